@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace packer {
+
+// One entry to pack: `name` uses `\` between folders, as the archive stores it.
+struct PackEntry {
+    std::string name;
+    bool folder = false;
+    std::vector<std::uint8_t> data;
+};
+
+enum class PackMethod { Stored, Compressed };
+
+struct PackOptions {
+    PackMethod method = PackMethod::Compressed;
+    bool endBlock = false;                   // write the 7-byte end block after the last entry
+    std::uint32_t dosTime = 0x5A6B4000;      // one fixed time for every entry: reproducible bytes
+};
+
+// Writes a complete archive: marker, archive header, then the entries in the order given.
+std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);
+
+// The raw version-20 compressed stream of `data` (what follows a file header with method 0x33).
+std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data);
+
+// Every file and folder under `dir`, names relative to it with `\` separators, sorted by name,
+// so the same tree gives the same archive on every machine.
+std::vector<PackEntry> collectDirectory(const std::filesystem::path& dir);
+
+}  // namespace packer
