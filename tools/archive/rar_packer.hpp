@@ -19,18 +19,26 @@ enum class PackMethod { Stored, Compressed };
 
 struct PackOptions {
     PackMethod method = PackMethod::Compressed;
-    bool endBlock = false;                   // write the 7-byte end block after the last entry
-    std::uint32_t dosTime = 0x5A6B4000;      // one fixed time for every entry: reproducible bytes
+    bool endBlock = false;               // write the 7-byte end block after the last entry
+    std::uint32_t dosTime = 0x5A6B4000;  // one fixed time for every entry: reproducible bytes
 };
 
 // Writes a complete archive: marker, archive header, then the entries in the order given.
+// Throws std::length_error / std::invalid_argument for an entry the format cannot hold (empty
+// name, name over 65503 bytes, more than 4 GiB, a folder with data).
 std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);
 
 // The raw version-20 compressed stream of `data` (what follows a file header with method 0x33).
 std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data);
 
 // Every file and folder under `dir`, names relative to it with `\` separators, sorted by name,
-// so the same tree gives the same archive on every machine.
+// so the same tree gives the same archive on every machine. Only regular files and folders are
+// taken; links are never followed. Throws std::runtime_error when something cannot be read or a
+// file name holds a `\`.
 std::vector<PackEntry> collectDirectory(const std::filesystem::path& dir);
+
+// The same, and every path left out (links, devices, sockets) is added to `skipped` when given.
+std::vector<PackEntry> collectDirectory(const std::filesystem::path& dir,
+                                        std::vector<std::filesystem::path>* skipped);
 
 }  // namespace packer
