@@ -1,0 +1,296 @@
+#include "media/media_archive.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "media/crc32.hpp"
+#include "media/unpacker20.hpp"
+
+namespace media {
+namespace {
+
+constexpr std::array<std::uint8_t, 7> kMarker = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
+constexpr std::uint32_t kArchiveHeaderBytes = 13;
+constexpr std::uint32_t kBlockReadBytes = 32;
+constexpr std::uint32_t kMinBlockHeader = 7;
+constexpr std::uint32_t kMaxNameBytes = 259;
+constexpr std::uint32_t kMaxPasswordBytes = 127;
+
+constexpr std::uint8_t kTypeFile = 0x74;
+constexpr std::uint8_t kTypeSubBlock = 0x77;
+constexpr std::uint16_t kArchiveSolid = 0x0008;
+constexpr std::uint16_t kEntryEncrypted = 0x0004;
+constexpr std::uint16_t kEntrySolid = 0x0010;
+constexpr std::uint16_t kBlockHasData = 0x8000;
+constexpr std::uint8_t kMethodStored = 0x30;
+constexpr std::uint8_t kMinUnpackVersion = 13;
+constexpr std::uint8_t kMaxUnpackVersion = 20;
+
+// Header sizes are only claims. No entry may ask for more than 1 GiB, and a compressed one not
+// for more than its data can describe: every code takes at least one bit and yields at most
+// 260 bytes (a few bytes of slack for a last code that runs into the padding).
+constexpr std::uint32_t kMaxEntrySize = 1u << 30;
+constexpr std::uint64_t kMaxBytesPerPackedByte = 260 * 8;
+constexpr std::uint64_t kPackedSlackBytes = 4;
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Reads n bytes at the view's offset and advances it; a read of nothing, or one that would run
+// past the end, copies nothing and leaves the offset where it was.
+bool readBytes(ResourceView& view, std::uint8_t* dst, std::uint32_t n) {
+    if (n == 0 || view.data == nullptr || static_cast<std::uint64_t>(view.offset) + n > view.size) {
+        return false;
+    }
+    std::memcpy(dst, view.data + view.offset, n);
+    view.offset += n;
+    return true;
+}
+
+void moveTo(ResourceView& view, std::uint64_t position) {
+    view.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(position, view.size));
+}
+
+// Checks the marker and reads the archive header; the view is left at the first block.
+bool openArchive(ResourceView& view, bool& solid) {
+    view.offset = 0;
+    std::array<std::uint8_t, kMarker.size()> marker{};
+    if (!readBytes(view, marker.data(), static_cast<std::uint32_t>(marker.size())) || marker != kMarker) {
+        return false;
+    }
+    std::array<std::uint8_t, kArchiveHeaderBytes> header{};
+    if (!readBytes(view, header.data(), kArchiveHeaderBytes)) {
+        return false;
+    }
+    solid = (le16(&header[3]) & kArchiveSolid) != 0;
+    moveTo(view, kMarker.size() + static_cast<std::uint64_t>(le16(&header[5])));
+    return true;
+}
+
+struct Block {
+    ArchiveEntryInfo info;
+    std::uint64_t next = 0;  // where the block after this one starts
+};
+
+enum class Walk { End, File, SubBlock };
+
+Walk nextBlock(ResourceView& view, Block& block) {
+    for (;;) {
+        const std::uint32_t start = view.offset;
+        std::array<std::uint8_t, kBlockReadBytes> h{};
+        if (!readBytes(view, h.data(), kBlockReadBytes)) {
+            return Walk::End;
+        }
+        const std::uint8_t type = h[2];
+        const std::uint16_t flags = le16(&h[3]);
+        const std::uint16_t headerSize = le16(&h[5]);
+        if (headerSize < kMinBlockHeader) {
+            return Walk::End;
+        }
+        // 64-bit so that a huge data size cannot wrap round to a plausible position.
+        const std::uint64_t next =
+            static_cast<std::uint64_t>(start) + headerSize + ((flags & kBlockHasData) ? le32(&h[7]) : 0u);
+        if (next <= start) {
+            return Walk::End;
+        }
+        if (type == kTypeFile) {
+            ArchiveEntryInfo& e = block.info;
+            e.flags = flags;
+            e.packedSize = le32(&h[7]);
+            e.unpackedSize = le32(&h[11]);
+            e.hostSystem = h[15];
+            e.crc = le32(&h[16]);
+            e.fileTime = le32(&h[20]);
+            e.unpackVersion = h[24];
+            e.method = h[25];
+            e.attributes = le32(&h[28]);
+            e.headerOffset = start;
+            e.dataOffset = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(start) + headerSize, view.size));
+            const std::uint32_t nameBytes = std::min<std::uint32_t>(le16(&h[26]), kMaxNameBytes);
+            std::array<std::uint8_t, kMaxNameBytes> name{};
+            if (nameBytes > 0 && !readBytes(view, name.data(), nameBytes)) {
+                return Walk::End;  // the name runs past the archive: it was cut short
+            }
+            e.name.assign(reinterpret_cast<const char*>(name.data()), nameBytes);
+            block.next = next;
+            return Walk::File;
+        }
+        if (type == kTypeSubBlock) {
+            view.offset = start;
+            return Walk::SubBlock;
+        }
+        if (next >= view.size) {
+            return Walk::End;
+        }
+        view.offset = static_cast<std::uint32_t>(next);
+    }
+}
+
+// Overwrites secret bytes in a way the optimiser keeps.
+void wipe(std::span<char> bytes) {
+    volatile char* p = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        p[i] = 0;
+    }
+}
+
+struct Extraction {
+    ResourceView& view;
+    std::string_view path;
+    bool solidArchive = false;
+    std::unique_ptr<Unpacker20> unpacker;  // made with its window on the first compressed entry
+    std::vector<std::uint8_t>& out;
+    std::uint32_t produced = 0;
+
+    // Unpacks one entry: into `out` when it is the requested one, otherwise only to carry a
+    // solid archive's state on to the next entry.
+    bool unpack(const ArchiveEntryInfo& e, bool requested) {
+        if (e.unpackVersion < kMinUnpackVersion || e.unpackVersion > kMaxUnpackVersion) {
+            return false;
+        }
+        if (e.flags & kEntryEncrypted) {
+            return false;  // no cipher: an encrypted entry cannot be read, nor a solid state carried past it
+        }
+        if (static_cast<std::uint64_t>(e.dataOffset) + e.packedSize > view.size) {
+            return false;
+        }
+        const bool stored = e.method == kMethodStored;
+        if (e.unpackedSize > kMaxEntrySize ||
+            (!stored && e.unpackedSize > (e.packedSize + kPackedSlackBytes) * kMaxBytesPerPackedByte)) {
+            return false;
+        }
+        const std::span<const std::uint8_t> packed(view.data + e.dataOffset, e.packedSize);
+
+        if (requested) {
+            out.assign(e.unpackedSize, 0);
+            produced = 0;
+        }
+        if (stored) {
+            if (requested) {
+                const std::uint32_t n = std::min(e.unpackedSize, e.packedSize);
+                if (n > 0) {
+                    std::memcpy(out.data(), packed.data(), n);
+                }
+                produced = n;
+            }
+        } else {
+            if (!unpacker) {
+                unpacker = std::make_unique<Unpacker20>();
+            }
+            std::uint32_t made = 0;
+            std::uint8_t* target = requested && !out.empty() ? out.data() : nullptr;
+            if (!unpacker->decompress(packed, e.unpackedSize, target, made, (e.flags & kEntrySolid) != 0)) {
+                return false;
+            }
+            if (requested) {
+                produced = made;
+            }
+        }
+        if (requested) {
+            // A short entry is as wrong as a changed one, even where the CRC of the zero-filled
+            // rest happens to agree.
+            if (produced != e.unpackedSize || crc32Of(out.data(), out.size()) != e.crc) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool run() {
+        if (!openArchive(view, solidArchive)) {
+            return false;
+        }
+        Block block;
+        while (nextBlock(view, block) == Walk::File) {
+            const bool requested = entryNameMatches(block.info.name, path);
+            if ((requested || solidArchive) && !unpack(block.info, requested)) {
+                return false;
+            }
+            moveTo(view, block.next);
+            if (requested) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int MediaArchive::extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path,
+                          ResourceView& view, const char* password) {
+    out = {};
+    size = 0;
+    std::array<char, kMaxPasswordBytes + 1> passwordCopy{};
+    if (password != nullptr) {
+        std::strncpy(passwordCopy.data(), password, kMaxPasswordBytes);
+    }
+
+    bool ok = false;
+    try {
+        Extraction extraction{view, path.substr(0, kMaxNameBytes), false, nullptr, out};
+        ok = extraction.run();
+        size = extraction.produced;
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+
+    wipe(passwordCopy);
+    if (!ok) {
+        out = {};
+        size = 0;
+        return 0;
+    }
+    return 1;
+}
+
+MediaArchive& mediaArchive() {
+    static MediaArchive archive;
+    return archive;
+}
+
+bool entryNameMatches(std::string_view entryName, std::string_view path) {
+    if (entryName.size() != path.size()) {
+        return false;
+    }
+    auto fold = [](char c) {
+        if (c == '\\' || c == '/') {
+            return '_';
+        }
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (fold(entryName[i]) != fold(path[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<ArchiveEntryInfo> listEntries(const ResourceView& archive) {
+    std::vector<ArchiveEntryInfo> entries;
+    ResourceView view = archive;
+    bool solid = false;
+    if (!openArchive(view, solid)) {
+        return entries;
+    }
+    Block block;
+    while (nextBlock(view, block) == Walk::File) {
+        entries.push_back(block.info);
+        moveTo(view, block.next);
+    }
+    return entries;
+}
+
+}  // namespace media
