@@ -95,6 +95,34 @@ void BlockFrequencies::add(const LzCommand& command) {
     if (c.distanceSymbol != 0xFF) {
         ++distance[c.distanceSymbol];
     }
+    extraBits += c.lengthExtraBits + c.distanceExtraBits;
+}
+
+void BlockFrequencies::add(const BlockFrequencies& other) {
+    for (std::size_t s = 0; s < literal.size(); ++s) {
+        literal[s] += other.literal[s];
+    }
+    for (std::size_t s = 0; s < distance.size(); ++s) {
+        distance[s] += other.distance[s];
+    }
+    for (std::size_t s = 0; s < repeat.size(); ++s) {
+        repeat[s] += other.repeat[s];
+    }
+    extraBits += other.extraBits;
+}
+
+std::uint64_t codedBits(const BlockFrequencies& frequencies, const CodeLengths& lengths) {
+    std::uint64_t bits = frequencies.extraBits;
+    for (std::size_t s = 0; s < kLiteralCount; ++s) {
+        bits += frequencies.literal[s] * lengths[s];
+    }
+    for (std::size_t s = 0; s < kDistanceCount; ++s) {
+        bits += frequencies.distance[s] * lengths[kLiteralCount + s];
+    }
+    for (std::size_t s = 0; s < lz20::kRepeatCount; ++s) {
+        bits += frequencies.repeat[s] * lengths[kLiteralCount + kDistanceCount + s];
+    }
+    return bits;
 }
 
 CodeLengths blockCodeLengths(const BlockFrequencies& frequencies, bool announceNext) {
@@ -107,21 +135,6 @@ CodeLengths blockCodeLengths(const BlockFrequencies& frequencies, bool announceN
     copyLengths(frequencies.distance, lengths, kLiteralCount);
     copyLengths(frequencies.repeat, lengths, kLiteralCount + kDistanceCount);
     return lengths;
-}
-
-std::uint64_t commandBits(std::span<const LzCommand> commands, const CodeLengths& lengths) {
-    std::uint64_t bits = 0;
-    for (const LzCommand& command : commands) {
-        const CodedCommand c = code(command);
-        bits += lengths[c.literalSymbol] + c.lengthExtraBits + c.distanceExtraBits;
-        if (command.kind == LzCommand::Kind::OldDistance) {
-            bits += lengths[kLiteralCount + kDistanceCount + c.lengthSymbol];
-        }
-        if (c.distanceSymbol != 0xFF) {
-            bits += lengths[kLiteralCount + c.distanceSymbol];
-        }
-    }
-    return bits;
 }
 
 void writeBlock(BitWriter& out, std::span<const LzCommand> commands, const CodeLengths& lengths,

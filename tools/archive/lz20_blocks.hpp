@@ -25,16 +25,18 @@ struct BlockFrequencies {
     std::array<std::uint64_t, lz20::kLiteralCount> literal{};
     std::array<std::uint64_t, lz20::kDistanceCount> distance{};
     std::array<std::uint64_t, lz20::kRepeatCount> repeat{};
+    std::uint64_t extraBits = 0;
 
     void add(const LzCommand& command);
+    void add(const BlockFrequencies& other);
 };
+
+// Bits the counted symbols cost under `lengths`, extra bits included, table not.
+std::uint64_t codedBits(const BlockFrequencies& frequencies, const CodeLengths& lengths);
 
 // The code lengths for a block's frequencies, all codes within 15 bits. `announceNext` reserves a
 // code for the new-table symbol that ends the block.
 CodeLengths blockCodeLengths(const BlockFrequencies& frequencies, bool announceNext);
-
-// Bits the commands cost under `lengths`, without the table.
-std::uint64_t commandBits(std::span<const LzCommand> commands, const CodeLengths& lengths);
 
 // Writes one block: its table (against `previous` when the decoder still holds one), the commands,
 // and the new-table symbol when another block follows.
