@@ -1,0 +1,34 @@
+#include <utility>
+
+#include "assets/models/byte_writer.hpp"
+#include "assets/models/esa_document.hpp"
+
+namespace assets::models {
+
+std::vector<std::uint8_t> writeEsa(const EsaDocument& document) {
+    ByteWriter out;
+    out.raw(std::string_view("esa\0", 4));
+    out.u16(0x0300);
+    out.u32(document.duration);
+    out.u32(document.keyInterval);
+    for (const EsaTrack& track : document.tracks) {
+        out.u32(static_cast<std::uint32_t>(track.positions.size()));
+        for (const EsaPositionKey& k : track.positions) {
+            out.i32(k.time);
+            out.f32(k.position.x);
+            out.f32(k.position.y);
+            out.f32(k.position.z);
+        }
+        out.u32(static_cast<std::uint32_t>(track.rotations.size()));
+        for (const EsaRotationKey& k : track.rotations) {
+            out.i32(k.time);
+            out.f32(k.rotation.x);
+            out.f32(k.rotation.y);
+            out.f32(k.rotation.z);
+            out.f32(k.rotation.w);
+        }
+    }
+    return std::move(out.bytes());
+}
+
+}  // namespace assets::models
