@@ -1,10 +1,9 @@
 #include "rar_packer.hpp"
 
-#include <zlib.h>
-
-#include <algorithm>
 #include <array>
 #include <stdexcept>
+
+#include "media/crc32.hpp"
 
 namespace packer {
 
@@ -31,14 +30,7 @@ constexpr std::uint32_t kAttributeFolder = 0x10;
 constexpr std::size_t kFileHeaderFixed = 32;
 
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes the length as uInt; feed large entries in pieces.
-    while (!bytes.empty()) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
-        crc = crc32(crc, bytes.data(), static_cast<uInt>(piece));
-        bytes = bytes.subspan(piece);
-    }
-    return static_cast<std::uint32_t>(crc);
+    return media::crc32Of(bytes.data(), bytes.size());
 }
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
