@@ -505,6 +505,10 @@ bool OpenAlLibrary::channelSetFlags(Handle channel, std::uint32_t flags) {
     }
     if (StreamSlot* slot = streamFor(channel)) {
         slot->loop = loop;
+        // A short file may have been read to its end already; looping now carries on from its start.
+        if (loop && slot->playing && slot->ended) {
+            slot->ended = false;
+        }
         return true;
     }
     fail(kErrorHandle);
