@@ -97,12 +97,9 @@ Walk nextBlock(ResourceView& view, Block& block) {
         if (headerSize < kMinBlockHeader) {
             return Walk::End;
         }
-        // 64-bit so that a huge data size cannot wrap round to a plausible position.
+        // In 64 bits a huge data size cannot wrap round to a position at or before the start.
         const std::uint64_t next =
             static_cast<std::uint64_t>(start) + headerSize + ((flags & kBlockHasData) ? le32(&h[7]) : 0u);
-        if (next <= start) {
-            return Walk::End;
-        }
         if (type == kTypeFile) {
             ArchiveEntryInfo& e = block.info;
             e.flags = flags;
@@ -230,7 +227,8 @@ struct Extraction {
 
 int MediaArchive::extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path,
                           ResourceView& view, const char* password) {
-    out = {};
+    // Assigning `{}` would keep the capacity; a failed call must leave nothing allocated.
+    std::vector<std::uint8_t>().swap(out);
     size = 0;
     std::array<char, kMaxPasswordBytes + 1> passwordCopy{};
     if (password != nullptr) {
@@ -248,7 +246,7 @@ int MediaArchive::extract(std::vector<std::uint8_t>& out, std::uint32_t& size, s
 
     wipe(passwordCopy);
     if (!ok) {
-        out = {};
+        std::vector<std::uint8_t>().swap(out);
         size = 0;
         return 0;
     }
