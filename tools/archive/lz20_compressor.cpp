@@ -2,6 +2,8 @@
 #include <optional>
 #include <span>
 
+#include "lz20_compressor.hpp"
+
 #include "huffman_lengths.hpp"
 #include "lz20_blocks.hpp"
 #include "match_finder.hpp"
@@ -14,11 +16,11 @@ namespace {
 
 // The input is parsed in segments; each segment either joins the current block (one table) or
 // starts a new one, whichever codes smaller.
-constexpr std::uint32_t kSegmentSize = 1u << 16;
+constexpr std::uint32_t kSegmentSize = 1u << 15;
 constexpr std::uint32_t kMaxBlockInput = 1u << 20;  // bounds the commands held before writing
 constexpr unsigned kSearchDepth = 64;
-constexpr std::uint32_t kNiceLength = 256;
-constexpr unsigned kPasses = 6;
+constexpr std::uint32_t kNiceLength = 128;  // matches this long are taken whole
+constexpr unsigned kMaxPasses = 6;
 constexpr std::uint32_t kAbsentBits = 13;
 
 BlockMatches findSegmentMatches(MatchFinder& finder, std::uint32_t begin, std::uint32_t end) {
@@ -106,9 +108,10 @@ SegmentChoice parseSegment(std::span<const std::uint8_t> data, const BlockMatche
     }
     CodeLengths guide = canJoin ? currentLengths : guessLengths(data, begin, end);
     std::optional<SegmentChoice> best;
-    for (unsigned pass = 0; pass < kPasses; ++pass) {
-        ParseResult parse =
-            parseOptimal(data, begin, end, matches, SymbolPrices(guide, kAbsentBits), start, kNiceLength);
+    unsigned idle = 0;  // passes since the best one; the statistics have settled after two
+    for (unsigned pass = 0; pass < kMaxPasses && idle < 2; ++pass) {
+        ParseResult parse = parseOptimal(
+            data, begin, end, matches, SymbolPrices(costsOfLengths(guide, kAbsentBits)), start, kNiceLength);
         SegmentChoice choice;
         for (const LzCommand& c : parse.commands) {
             choice.frequencies.add(c);
@@ -133,13 +136,20 @@ SegmentChoice parseSegment(std::span<const std::uint8_t> data, const BlockMatche
         choice.endState = parse.endState;
         if (!best || choice.bits < best->bits) {
             best = std::move(choice);
+            idle = 0;
+        } else {
+            ++idle;
         }
     }
     return std::move(*best);
 }
 
 void writePending(BitWriter& out, const PendingBlock& block, std::optional<CodeLengths>& written,
-                  bool announceNext) {
+                  bool announceNext, CompressionTrace* trace) {
+    if (trace != nullptr) {
+        trace->commands.insert(trace->commands.end(), block.commands.begin(), block.commands.end());
+        ++trace->tables;
+    }
     const CodeLengths lengths = blockCodeLengths(block.frequencies, announceNext);
     const EncodedLengthTable table = encodeLengthTable(lengths, written ? &*written : nullptr);
     writeBlock(out, block.commands, lengths, table, announceNext);
@@ -149,11 +159,21 @@ void writePending(BitWriter& out, const PendingBlock& block, std::optional<CodeL
 }  // namespace
 
 std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data) {
+    return compress20(data, nullptr);
+}
+
+std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data, CompressionTrace* trace) {
     BitWriter out;
+    if (trace != nullptr) {
+        *trace = CompressionTrace{};
+    }
     if (data.empty()) {
         // The decoder reads a table before it looks at the size; give it a valid one.
         const CodeLengths none{};
         writeLengthTable(out, encodeLengthTable(none, nullptr));
+        if (trace != nullptr) {
+            trace->tables = 1;
+        }
         return out.finish();
     }
     MatchFinder finder(data, lz20::kMaxDistance, kSearchDepth, lz20::kLongestMatch);
@@ -167,7 +187,7 @@ std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data) {
         SegmentChoice choice =
             parseSegment(data, matches, begin, end, state, current, written ? &*written : nullptr);
         if (!choice.join && !current.empty()) {
-            writePending(out, current, written, true);
+            writePending(out, current, written, true, trace);
             current = PendingBlock{};
         }
         current.commands.insert(current.commands.end(), choice.commands.begin(), choice.commands.end());
@@ -175,7 +195,7 @@ std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data) {
         current.inputBytes += end - begin;
         state = choice.endState;
     }
-    writePending(out, current, written, false);
+    writePending(out, current, written, false, trace);
     return out.finish();
 }
 

@@ -38,28 +38,34 @@ std::uint32_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::ui
 
 }  // namespace
 
-SymbolPrices::SymbolPrices(const CodeLengths& lengths, std::uint32_t absentBits) {
-    const auto price = [&](std::size_t symbol) -> std::uint32_t {
-        return lengths[symbol] > 0 ? lengths[symbol] : absentBits;
-    };
+SymbolPrices::SymbolPrices(const SymbolCosts& cost) {
+    constexpr std::uint32_t bit = kPriceScale;
     for (std::size_t s = 0; s < literal.size(); ++s) {
-        literal[s] = price(s);
+        literal[s] = cost[s];
     }
     for (unsigned v = 0; v < 256; ++v) {
         const unsigned slot = lz20::kLengthSlot[v];
-        matchLength[v] = literal[lz20::kSymMatch + slot] + lz20::kLengthBits[slot];
+        matchLength[v] = literal[lz20::kSymMatch + slot] + lz20::kLengthBits[slot] * bit;
         for (unsigned j = 0; j < 4; ++j) {
             repeatLength[j][v] = literal[lz20::kSymOldDistance + j] +
-                                 price(lz20::kLiteralCount + lz20::kDistanceCount + slot) +
-                                 lz20::kLengthBits[slot];
+                                 cost[lz20::kLiteralCount + lz20::kDistanceCount + slot] +
+                                 lz20::kLengthBits[slot] * bit;
         }
     }
     for (unsigned d = 0; d < lz20::kDistanceCount; ++d) {
-        distanceSlot[d] = price(lz20::kLiteralCount + d) + lz20::kDistanceBits[d];
+        distanceSlot[d] = cost[lz20::kLiteralCount + d] + lz20::kDistanceBits[d] * bit;
     }
     for (unsigned k = 0; k < 8; ++k) {
-        shortSlot[k] = literal[lz20::kSymShortDistance + k] + lz20::kShortBits[k];
+        shortSlot[k] = literal[lz20::kSymShortDistance + k] + lz20::kShortBits[k] * bit;
     }
+}
+
+SymbolCosts costsOfLengths(const CodeLengths& lengths, std::uint32_t absentBits) {
+    SymbolCosts cost{};
+    for (std::size_t s = 0; s < cost.size(); ++s) {
+        cost[s] = (lengths[s] > 0 ? lengths[s] : absentBits) * kPriceScale;
+    }
+    return cost;
 }
 
 ParseResult parseOptimal(std::span<const std::uint8_t> data, std::uint32_t begin, std::uint32_t end,

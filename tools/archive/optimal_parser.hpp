@@ -35,10 +35,19 @@ struct BlockMatches {
     }
 };
 
-// Bit prices of every symbol under one set of code lengths; a symbol without a code is priced as
-// if it had `absentBits`, so a parse may still start using it.
+// Prices are counted in sixteenths of a bit.
+constexpr std::uint32_t kPriceScale = 16;
+
+// The price of each of the 374 symbols.
+using SymbolCosts = std::array<std::uint32_t, lz20::kTableSize>;
+
+// Prices under one set of code lengths; a symbol without a code is priced as if it had
+// `absentBits`, so a parse may still start using it.
+SymbolCosts costsOfLengths(const CodeLengths& lengths, std::uint32_t absentBits);
+
+// The price of every step the parser may take, extra bits included.
 struct SymbolPrices {
-    SymbolPrices(const CodeLengths& lengths, std::uint32_t absentBits);
+    explicit SymbolPrices(const SymbolCosts& cost);
 
     std::array<std::uint32_t, lz20::kLiteralCount> literal{};
     std::array<std::uint32_t, 256> matchLength{};                    // symbol + extra bits, by coded length

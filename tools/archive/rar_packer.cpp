@@ -62,43 +62,30 @@ void writeArchiveHeader(std::vector<std::uint8_t>& out) {
     sealHeader(out, start, 11);
 }
 
-void writeEntry(std::vector<std::uint8_t>& out, const PackEntry& entry, const PackOptions& options) {
+void writeEntry(std::vector<std::uint8_t>& out, const PreparedEntry& entry, const PackOptions& options) {
     if (entry.name.empty() || entry.name.size() > 0xFFFF - kFileHeaderFixed) {
         throw std::length_error("archive entry name must hold 1 to 65503 bytes: \"" + entry.name + "\"");
     }
-    if (entry.data.size() > 0xFFFFFFFFu) {
-        throw std::length_error("archive entry larger than 4 GiB: " + entry.name);
+    if (entry.packed.size() > 0xFFFFFFFFu) {
+        throw std::length_error("packed entry larger than 4 GiB: " + entry.name);
     }
-    if (entry.folder && !entry.data.empty()) {
-        throw std::invalid_argument("folder entry with data: " + entry.name);
-    }
-    const bool stored = entry.folder || options.method == PackMethod::Stored;
-    std::vector<std::uint8_t> compressed;
-    if (!stored) {
-        compressed = compress20(entry.data);
-        if (compressed.size() > 0xFFFFFFFFu) {
-            throw std::length_error("packed entry larger than 4 GiB: " + entry.name);
-        }
-    }
-    const std::vector<std::uint8_t>& packed = stored ? entry.data : compressed;
-
     const std::size_t start = out.size();
     put16(out, 0);
     out.push_back(kFileHeaderType);
     put16(out, kDataFollows | (entry.folder ? kFolderBits : kWindow1MiB));
     put16(out, static_cast<std::uint32_t>(kFileHeaderFixed + entry.name.size()));
-    put32(out, static_cast<std::uint32_t>(packed.size()));
-    put32(out, static_cast<std::uint32_t>(entry.data.size()));
+    put32(out, static_cast<std::uint32_t>(entry.packed.size()));
+    put32(out, entry.unpackedSize);
     out.push_back(kHostWin32);
-    put32(out, entry.folder ? 0 : crc32Of(entry.data));
+    put32(out, entry.crc);
     put32(out, options.dosTime);
     out.push_back(kUnpackVersion);
-    out.push_back(stored ? kMethodStored : kMethodCompressed);
+    out.push_back(entry.method);
     put16(out, static_cast<std::uint32_t>(entry.name.size()));
     put32(out, entry.folder ? kAttributeFolder : kAttributeFile);
     out.insert(out.end(), entry.name.begin(), entry.name.end());
     sealHeader(out, start, out.size() - start - 2);
-    out.insert(out.end(), packed.begin(), packed.end());
+    out.insert(out.end(), entry.packed.begin(), entry.packed.end());
 }
 
 void writeEndBlock(std::vector<std::uint8_t>& out) {
@@ -112,16 +99,52 @@ void writeEndBlock(std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
-std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options) {
+PreparedEntry prepareEntry(const PackEntry& entry, PackMethod method) {
+    if (entry.data.size() > 0xFFFFFFFFu) {
+        throw std::length_error("archive entry larger than 4 GiB: " + entry.name);
+    }
+    if (entry.folder && !entry.data.empty()) {
+        throw std::invalid_argument("folder entry with data: " + entry.name);
+    }
+    PreparedEntry prepared;
+    prepared.name = entry.name;
+    prepared.folder = entry.folder;
+    prepared.unpackedSize = static_cast<std::uint32_t>(entry.data.size());
+    if (entry.folder) {
+        prepared.method = kMethodStored;
+        return prepared;
+    }
+    prepared.crc = crc32Of(entry.data);
+    if (method == PackMethod::Stored) {
+        prepared.method = kMethodStored;
+        prepared.packed = entry.data;
+    } else {
+        prepared.method = kMethodCompressed;
+        prepared.packed = compress20(entry.data);
+    }
+    return prepared;
+}
+
+std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries,
+                                       const PackOptions& options) {
     std::vector<std::uint8_t> out(kMarker.begin(), kMarker.end());
     writeArchiveHeader(out);
-    for (const PackEntry& entry : entries) {
+    for (const PreparedEntry& entry : entries) {
         writeEntry(out, entry, options);
     }
     if (options.endBlock) {
         writeEndBlock(out);
     }
     return out;
+}
+
+std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options) {
+    std::vector<PreparedEntry> prepared;
+    prepared.reserve(entries.size());
+    for (const PackEntry& entry : entries) {
+        prepared.push_back(prepareEntry(entry, options.method));
+    }
+    return writeArchive(prepared, options);
 }
 
 }  // namespace packer

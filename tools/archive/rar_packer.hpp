@@ -23,6 +23,23 @@ struct PackOptions {
     std::uint32_t dosTime = 0x5A6B4000;  // one fixed time for every entry: reproducible bytes
 };
 
+// An entry as the container stores it, its packed bytes already made.
+struct PreparedEntry {
+    std::string name;
+    bool folder = false;
+    std::uint8_t method = 0x30;  // 0x30 stored, 0x33 compressed
+    std::uint32_t unpackedSize = 0;
+    std::uint32_t crc = 0;  // CRC-32 of the unpacked bytes
+    std::vector<std::uint8_t> packed;
+};
+
+// Packs one entry with `method` (folders are always stored). Throws like packArchive.
+PreparedEntry prepareEntry(const PackEntry& entry, PackMethod method);
+
+// Writes marker, archive header and the prepared entries in the order given, with the end block
+// when `options.endBlock` is set (`options.method` plays no part here).
+std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries, const PackOptions& options);
+
 // Writes a complete archive: marker, archive header, then the entries in the order given.
 // Throws std::length_error / std::invalid_argument for an entry the format cannot hold (empty
 // name, name over 65503 bytes, more than 4 GiB, a folder with data).
