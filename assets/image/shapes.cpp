@@ -62,6 +62,25 @@ void strokePolyline(Canvas& canvas, const Polyline& line, float width, const Rgb
         colour, softness);
 }
 
+void strokeTapered(Canvas& canvas, const Polyline& line, const std::vector<float>& widths, const Paint& paint,
+                   float softness) {
+    if (line.size() < 2 || widths.size() != line.size()) {
+        return;
+    }
+    const float widest = *std::max_element(widths.begin(), widths.end());
+    const auto distance = [&](Vec2 p) {
+        float best = 1e30f;
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const Vec2 ab = line[i + 1] - line[i];
+            const float t = std::clamp(dot(p - line[i], ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            const float half = 0.5f * (widths[i] + (widths[i + 1] - widths[i]) * t);
+            best = std::min(best, length(p - (line[i] + ab * t)) - half);
+        }
+        return best;
+    };
+    fillShape(canvas, boundsOf(line, widest * 0.5f + 1.0f), distance, paint, softness);
+}
+
 void fillAll(Canvas& canvas, const Paint& paint) {
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {

@@ -26,6 +26,11 @@ void fillRoundedBox(Canvas& canvas, Box box, float radius, const Rgba& colour, f
 void strokePolyline(Canvas& canvas, const Polyline& line, float width, const Rgba& colour,
                     float softness = 1.0f);
 
+// A line whose width changes along it: `widths[i]` at `line[i]`, interpolated between. As a
+// distance field it never folds over itself where the line bends, as offset outlines do.
+void strokeTapered(Canvas& canvas, const Polyline& line, const std::vector<float>& widths, const Paint& paint,
+                   float softness = 1.0f);
+
 // Covers the whole canvas with `paint`.
 void fillAll(Canvas& canvas, const Paint& paint);
 

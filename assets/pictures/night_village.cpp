@@ -190,23 +190,12 @@ void paintRoad(Canvas& canvas, const Frame& f, const VillageLayout& layout, std:
     const Vec2 end{layout.hutX * f.w + 0.17f * u, layout.hutBase * f.h - 0.01f * f.h};
     const Polyline centre = cubicBezier(start, {start.x + 0.18f * f.w, start.y - 0.14f * f.h},
                                         {end.x - 0.05f * f.w, end.y + 0.12f * f.h}, end, 48);
-    // A stroke whose width shrinks with distance; as a distance field it cannot fold over itself
-    // where the road bends, as offset outlines do.
-    std::vector<float> half(centre.size());
+    // Narrowing with distance; ruts of cart wheels run along it.
+    std::vector<float> widths(centre.size());
     for (std::size_t i = 0; i < centre.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(centre.size() - 1);
-        half[i] = (layout.roadBottomWidth * f.w * (1.0f - t) * (1.0f - t) + 0.1f * u) * 0.5f;
+        widths[i] = layout.roadBottomWidth * f.w * (1.0f - t) * (1.0f - t) + 0.1f * u;
     }
-    const Distance road = [&](Vec2 p) {
-        float best = 1e9f;
-        for (std::size_t i = 0; i + 1 < centre.size(); ++i) {
-            const Vec2 ab = centre[i + 1] - centre[i];
-            const float s = std::clamp(dot(p - centre[i], ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-            const float width = half[i] + (half[i + 1] - half[i]) * s;
-            best = std::min(best, length(p - (centre[i] + ab * s)) - width);
-        }
-        return best;
-    };
     const Paint dust = [&](Vec2 p) {
         const float v = p.y / f.h;
         const float near = std::clamp((v - layout.hutBase) / (1.0f - layout.hutBase), 0.0f, 1.0f);
@@ -214,7 +203,23 @@ void paintRoad(Canvas& canvas, const Frame& f, const VillageLayout& layout, std:
         const Rgba c = mix(fromHex(0x1f263a), fromHex(0x363e55), near);
         return scaled(c, 0.8f + 0.35f * n);
     };
-    fillShape(canvas, boundsOf(centre, half[0]), road, dust, std::max(1.0f, f.h * 0.006f));
+    strokeTapered(canvas, centre, widths, dust, std::max(1.0f, f.h * 0.006f));
+    for (float side : {-0.26f, 0.26f}) {
+        Polyline rut;
+        std::vector<float> rutWidths;
+        // Only where the road has narrowed: near the viewer the offset curves would loop at the bend.
+        for (std::size_t i = centre.size() * 3 / 10; i + 4 < centre.size(); ++i) {
+            const Vec2 a = centre[i];
+            const Vec2 b = centre[i + 1];
+            Vec2 n{-(b.y - a.y), b.x - a.x};
+            n = n * (1.0f / std::max(length(n), 1e-4f));
+            rut.push_back(a + n * (widths[i] * side));
+            rutWidths.push_back(widths[i] * 0.07f);
+        }
+        strokeTapered(
+            canvas, rut, rutWidths, [](Vec2) { return fromHex(0x121726, 0.55f); },
+            std::max(1.0f, f.h * 0.008f));
+    }
 }
 
 void paintGrave(Canvas& canvas, Vec2 base, float height, bool cross, const Rgba& lit, const Rgba& dark) {
