@@ -1,0 +1,77 @@
+// gravemoor-sounds: synthesises the saver's sound effects and music and writes their files.
+//
+//   gravemoor-sounds --sfx DIR --music FILE [--wav DIR]
+//
+// --sfx DIR writes DIR/SFX/<name> for every effect (DIR is the staging folder of archive 453),
+// --music FILE writes the music loop, --wav DIR also leaves plain WAV copies for listening.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "assets/sound/encoders.hpp"
+#include "assets/sound/sound_set.hpp"
+
+namespace {
+
+using namespace assets::sound;
+
+bool makeFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool emit(const ShippedSound& sound, const std::string& target, const std::string& wavDir) {
+    std::vector<std::uint8_t> bytes;
+    if (!encode(sound, bytes) || !writeFile(target, bytes)) {
+        std::fprintf(stderr, "gravemoor-sounds: cannot write %s\n", target.c_str());
+        return false;
+    }
+    if (!wavDir.empty()) {
+        std::string name = sound.path.substr(sound.path.find_last_of('/') + 1);
+        name = name.substr(0, name.find_last_of('.')) + ".wav";
+        if (!writeFile(wavDir + "/" + name, wavBytes(sound))) {
+            std::fprintf(stderr, "gravemoor-sounds: cannot write %s/%s\n", wavDir.c_str(), name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string sfxDir, musicFile, wavDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--sfx" || arg == "--music" || arg == "--wav") && i + 1 < argc) {
+            (arg == "--sfx" ? sfxDir : arg == "--music" ? musicFile : wavDir) = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: gravemoor-sounds --sfx DIR --music FILE [--wav DIR]\n");
+            return 2;
+        }
+    }
+    if (sfxDir.empty() && musicFile.empty()) {
+        std::fprintf(stderr, "usage: gravemoor-sounds --sfx DIR --music FILE [--wav DIR]\n");
+        return 2;
+    }
+    if (!wavDir.empty() && !makeFolder(wavDir)) {
+        std::fprintf(stderr, "gravemoor-sounds: cannot create %s\n", wavDir.c_str());
+        return 1;
+    }
+    if (!sfxDir.empty()) {
+        if (!makeFolder(sfxDir) || !makeFolder(sfxDir + "/SFX")) {
+            std::fprintf(stderr, "gravemoor-sounds: cannot create %s/SFX\n", sfxDir.c_str());
+            return 1;
+        }
+        for (const ShippedSound& effect : makeEffects()) {
+            if (!emit(effect, sfxDir + "/" + effect.path, wavDir)) {
+                return 1;
+            }
+        }
+    }
+    if (!musicFile.empty() && !emit(makeMusic(), musicFile, wavDir)) {
+        return 1;
+    }
+    return 0;
+}
