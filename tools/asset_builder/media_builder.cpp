@@ -92,6 +92,7 @@ void stageDigits(Writer& out) {
     }
 }
 
+// The scene's generators write their files under stage453/<folder>; everything there is packed.
 void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
