@@ -33,21 +33,23 @@ void buildDecodeTable(DecodeTable& table, const std::uint8_t* lengths, std::uint
     table.symbolCount = count;
 
     // For lengths up to kQuickBits both the length test and the symbol index depend only on the
-    // top kQuickBits bits (every limit below the cap is a multiple of 2^(16 - length)), so one
-    // representative per prefix decides the entry.
+    // top kQuickBits bits (every limit below the cap is a multiple of 2^(16 - length)), so each
+    // prefix resolves as its first 16-bit value would. The limits never decrease: the prefixes of
+    // one length follow those of the length before.
     constexpr std::uint32_t kShift = 16 - DecodeTable::kQuickBits;
-    for (std::uint32_t prefix = 0; prefix < table.quick.size(); ++prefix) {
-        const std::uint32_t b = prefix << kShift;
-        std::uint16_t entry = 0;
-        for (std::uint32_t len = 1; len <= DecodeTable::kQuickBits; ++len) {
-            if (b < table.limit[len]) {
-                const std::uint32_t i = table.start[len] + ((b - table.limit[len - 1]) >> (16 - len));
-                const std::uint32_t symbol = i < count ? table.symbols[i] : table.symbols[0];
-                entry = static_cast<std::uint16_t>(symbol << 4 | len);
-                break;
-            }
+    constexpr std::uint32_t kPrefixes = 1u << DecodeTable::kQuickBits;
+    std::uint32_t prefix = 0;
+    for (std::uint32_t len = 1; len <= DecodeTable::kQuickBits; ++len) {
+        const std::uint32_t end = std::min(kPrefixes, (table.limit[len] + (1u << kShift) - 1) >> kShift);
+        for (; prefix < end; ++prefix) {
+            const std::uint32_t i =
+                table.start[len] + (((prefix << kShift) - table.limit[len - 1]) >> (16 - len));
+            const std::uint32_t symbol = i < count ? table.symbols[i] : table.symbols[0];
+            table.quick[prefix] = static_cast<std::uint16_t>(symbol << 4 | len);
         }
-        table.quick[prefix] = entry;
+    }
+    for (; prefix < kPrefixes; ++prefix) {
+        table.quick[prefix] = 0;
     }
 }
 

@@ -30,9 +30,10 @@ constexpr std::uint8_t kMethodStored = 0x30;
 constexpr std::uint8_t kMinUnpackVersion = 13;
 constexpr std::uint8_t kMaxUnpackVersion = 20;
 
-// Header sizes are only claims. No entry may ask for more than 1 GiB, and a compressed one not
-// for more than its data can describe: every code takes at least one bit and yields at most
-// 260 bytes (a few bytes of slack for a last code that runs into the padding).
+// Header sizes are only claims. No entry may ask for more than 1 GiB, nor for more than its data
+// can give: a stored entry its packed size, a compressed one 260 bytes per packed bit (every code
+// takes at least one bit and yields at most 260 bytes; a few bytes of slack for a last code that
+// runs into the padding).
 constexpr std::uint32_t kMaxEntrySize = 1u << 30;
 constexpr std::uint64_t kMaxBytesPerPackedByte = 260 * 8;
 constexpr std::uint64_t kPackedSlackBytes = 4;
@@ -162,9 +163,11 @@ struct Extraction {
         if (static_cast<std::uint64_t>(e.dataOffset) + e.packedSize > view.size) {
             return false;
         }
+        // Checked before anything is allocated for the entry.
         const bool stored = e.method == kMethodStored;
-        if (e.unpackedSize > kMaxEntrySize ||
-            (!stored && e.unpackedSize > (e.packedSize + kPackedSlackBytes) * kMaxBytesPerPackedByte)) {
+        const std::uint64_t mostPossible =
+            stored ? e.packedSize : (e.packedSize + kPackedSlackBytes) * kMaxBytesPerPackedByte;
+        if (e.unpackedSize > kMaxEntrySize || e.unpackedSize > mostPossible) {
             return false;
         }
         const std::span<const std::uint8_t> packed(view.data + e.dataOffset, e.packedSize);

@@ -92,8 +92,11 @@ inline void copyMatch(std::uint8_t* win, std::uint32_t& unp, std::uint32_t dista
 }  // namespace
 
 Unpacker20::Unpacker20()
-    : window_(std::make_unique<std::uint8_t[]>(kWindowSize)),
-      input_(std::make_unique<std::uint8_t[]>(kInputSize + kInputPadding)) {}
+    : window_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindowSize)),
+      input_(std::make_unique_for_overwrite<std::uint8_t[]>(kInputSize + kInputPadding)) {
+    // A first entry flagged solid continues from this: a cleared window, as for any new entry.
+    resetState();
+}
 
 void Unpacker20::resetState() {
     audio_.fill(AudioChannelState{});
@@ -106,7 +109,10 @@ void Unpacker20::resetState() {
     lastDist_ = 0;
     lastLength_ = 0;
     previousLengths_.fill(0);
-    std::memset(window_.get(), 0, kWindowSize);
+    if (windowDirty_) {
+        std::memset(window_.get(), 0, kWindowSize);
+        windowDirty_ = false;
+    }
     unpPos_ = 0;
     wrPos_ = 0;
 }
@@ -487,6 +493,7 @@ bool Unpacker20::decompress(std::span<const std::uint8_t> packed, std::uint32_t 
     if (!solid) {
         resetState();
     }
+    windowDirty_ = true;
     output_ = output;
     outputSize_ = unpackedSize;
     produced_ = 0;

@@ -81,6 +81,7 @@ class Unpacker20 {
     std::unique_ptr<std::uint8_t[]> input_;
     std::uint32_t unpPos_ = 0;
     std::uint32_t wrPos_ = 0;
+    bool windowDirty_ = true;  // a window nothing was decoded into since its clearing needs none
 
     // Bit input.
     const std::uint8_t* source_ = nullptr;  // packed bytes not yet taken into the buffer

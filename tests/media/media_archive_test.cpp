@@ -325,6 +325,19 @@ TEST(MediaArchive, HeadersWithImpossibleSizesFail) {
              e.unpackedSize = 4;
              e.crc = media::crc32Of(padded.data(), padded.size());
          }},
+        // A last match past the end: the flush appends nothing, and the CRC recorded is that of
+        // the untouched, zero-filled buffer.
+        {"compressed, overshooting",
+         [](Entry& e) {
+             fixtures::LzStream s;
+             s.tables();
+             s.literal('a');
+             s.match(10, 1);
+             e.packed = s.bytes();
+             const std::vector<std::uint8_t> zeros(5, 0);
+             e.unpackedSize = 5;
+             e.crc = media::crc32Of(zeros.data(), zeros.size());
+         }},
         {"version 12", [](Entry& e) { e.version = 12; }},
         {"version 21", [](Entry& e) { e.version = 21; }},
         {"encrypted", [](Entry& e) { e.flags |= 0x0004; }},
