@@ -27,6 +27,7 @@ class FakeLibrary final : public audio::Library {
     // Channels report as playing until the test says they ended.
     std::map<audio::Handle, int> active;
     std::map<audio::Handle, audio::SampleInfo> infos;
+    audio::Vec3 listenerPosition, listenerFront, listenerTop;
 
     bool load() override {
         add("load");
@@ -57,6 +58,11 @@ class FakeLibrary final : public audio::Library {
     void apply3D() override { add("apply3D"); }
     bool set3DPosition(const audio::Vec3* pos, const audio::Vec3* vel, const audio::Vec3* front,
                        const audio::Vec3* top) override {
+        if (pos && front && top) {
+            listenerPosition = *pos;
+            listenerFront = *front;
+            listenerTop = *top;
+        }
         return add("listener " + v(pos) + " " + v(vel) + " " + v(front) + " " + v(top));
     }
     audio::Handle sampleLoad(const void*, std::size_t length, std::uint32_t max,
