@@ -23,14 +23,25 @@ class BitWriter {
         pending_ &= (1u << pendingBits_) - 1u;
     }
 
+    // Appends a Huffman code; see finish.
+    void putCode(std::uint32_t code, unsigned length) {
+        lastCodeStart_ = bitCount();
+        put(code, length);
+    }
+
     std::uint64_t bitCount() const { return bytes_.size() * 8u + pendingBits_; }
 
-    // Pads the last byte with zero bits and hands the bytes over.
+    // Pads the last byte with zero bits and hands the bytes over. Decoders that look a whole
+    // 16-bit window ahead for every code (unar among them) must find that window inside the
+    // packed data also for the last code, so zero bytes follow until it fits.
     std::vector<std::uint8_t> finish() {
         if (pendingBits_ > 0) {
             bytes_.push_back(static_cast<std::uint8_t>(pending_ << (8 - pendingBits_)));
             pending_ = 0;
             pendingBits_ = 0;
+        }
+        while (bitCount() < lastCodeStart_ + kLookAheadBits) {
+            bytes_.push_back(0);
         }
         return std::move(bytes_);
     }
@@ -39,6 +50,8 @@ class BitWriter {
     std::vector<std::uint8_t> bytes_;
     std::uint32_t pending_ = 0;
     unsigned pendingBits_ = 0;
+    std::uint64_t lastCodeStart_ = 0;
+    static constexpr unsigned kLookAheadBits = 16;
 };
 
 }  // namespace packer

@@ -130,7 +130,7 @@ void writeLengthTable(BitWriter& out, const EncodedLengthTable& table) {
     }
     const auto codes = canonicalCodes(table.codeLengths);
     for (const auto& token : table.tokens) {
-        out.put(codes[token.symbol], table.codeLengths[token.symbol]);
+        out.putCode(codes[token.symbol], table.codeLengths[token.symbol]);
         out.put(token.extra, token.extraBits);
     }
 }

@@ -148,7 +148,7 @@ void writeBlock(BitWriter& out, std::span<const LzCommand> commands, const CodeL
         const auto partCodes = canonicalCodes(part);
         codes.insert(codes.end(), partCodes.begin(), partCodes.end());
     }
-    const auto put = [&](std::size_t symbol) { out.put(codes[symbol], lengths[symbol]); };
+    const auto put = [&](std::size_t symbol) { out.putCode(codes[symbol], lengths[symbol]); };
     for (const LzCommand& command : commands) {
         const CodedCommand c = code(command);
         put(c.literalSymbol);
