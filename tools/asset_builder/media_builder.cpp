@@ -72,6 +72,36 @@ class Writer {
     std::vector<std::string> written_;
 };
 
+// A resource as the media folder names it: <Type>_<id>.<ext>.
+bool isResourceFileName(const std::string& name) {
+    const std::size_t underscore = name.rfind('_');
+    const std::size_t dot = name.rfind('.');
+    if (underscore == std::string::npos || underscore == 0 || dot == std::string::npos ||
+        dot < underscore + 2 || dot + 1 == name.size()) {
+        return false;
+    }
+    for (std::size_t i = underscore + 1; i < dot; ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folder shows exactly what ships: resources of an earlier run (a text since removed, say)
+// and pieces of an interrupted one go before anything is written.
+void clearOldOutput(const fs::path& dir) {
+    for (const char* transient : {"stage452", "stage453", "preview"}) {
+        fs::remove_all(dir / transient);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && (isResourceFileName(name) || entry.path().extension() == ".part")) {
+            fs::remove(entry.path());
+        }
+    }
+}
+
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -145,9 +175,7 @@ MediaBuildResult buildMedia(const MediaBuildOptions& options) {
     out.setPreviews(options.previews);
     try {
         fs::create_directories(options.outDir);
-        for (const char* transient : {"stage452", "stage453", "preview"}) {
-            fs::remove_all(options.outDir / transient);
-        }
+        clearOldOutput(options.outDir);
         stageDigits(out);
         stageScene(out);
         pack(out, "stage452", "MediaData_452.rar", {packer::PackMethod::Stored, true});

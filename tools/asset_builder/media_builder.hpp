@@ -22,8 +22,8 @@ struct MediaBuildResult {
 
 // Paints every picture, stages the archive trees (stage452, stage453), packs MediaData_452.rar
 // (stored) and MediaData_453.rar (compressed), and writes each linked resource as
-// <Type>_<id>.<ext>. The staging and preview folders are emptied first, so nothing from an
-// earlier run is ever packed. Same source, same bytes.
+// <Type>_<id>.<ext>. Resource files, staging and preview folders of an earlier run are removed
+// first, so nothing stale is ever packed or shown. Same source, same bytes.
 MediaBuildResult buildMedia(const MediaBuildOptions& options);
 
 }  // namespace asset_builder
