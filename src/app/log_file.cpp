@@ -1,0 +1,43 @@
+#include "app/log_file.hpp"
+
+#include "platform/message_box.hpp"
+
+namespace app {
+
+void LogFile::open(const std::string& fileName) {
+    if (!enabled) {
+        return;
+    }
+    isOpen = false;
+    // Binary, so the line ends are CR LF exactly as written.
+    stream_.open(fileName, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!stream_.is_open()) {
+        platform::showMessageBox("Cant create log  file", "Warning", platform::MessageBoxIcon::None);
+        return;
+    }
+    writeLine("Log started");
+    isOpen = true;
+}
+
+void LogFile::write(std::string_view text) {
+    if (enabled && isOpen) {
+        writeLine(text);
+    }
+}
+
+void LogFile::close() {
+    if (enabled && isOpen) {
+        writeLine("");
+        writeLine("Log finished");
+        stream_.close();
+        isOpen = false;
+    }
+}
+
+void LogFile::writeLine(std::string_view text) {
+    stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream_.write("\r\n", 2);
+    stream_.flush();
+}
+
+}  // namespace app

@@ -1,0 +1,422 @@
+#include "app/saver_app.hpp"
+
+#include <cstdio>
+
+#include "media/resources.hpp"
+#include "media/text_table.hpp"
+#include "platform/bitmap_image.hpp"
+#include "platform/clock.hpp"
+#include "platform/message_box.hpp"
+#include "platform/registry_file.hpp"
+#include "platform/sdl_window_system.hpp"
+#include "platform/termination_signal.hpp"
+
+namespace app {
+namespace {
+
+using platform::Event;
+using platform::EventKind;
+using platform::EventResult;
+
+// What renderFrame answers while there is no device to draw with.
+constexpr std::int32_t kNoDevice = static_cast<std::int32_t>(0x80004005);
+
+void noticeBox(std::string_view text, std::string_view caption) {
+    platform::showMessageBox(text, caption, platform::MessageBoxIcon::None);
+}
+
+std::optional<platform::Image> loadBitmapResource(std::string_view type, std::uint32_t id) {
+    media::ResourceView view;
+    platform::Image image;
+    if (!media::findResource(type, id, view) || !platform::decodeBitmap(view.data, view.size, image)) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
+SaverApp::SaverApp() : registryPath(platform::defaultRegistryPath()) {
+    media::DefaultSettingsText text(noticeBox);
+    text.parseResource();
+    const media::LoadedDefaults loaded = media::loadDefaults(text);
+    defaults = loaded.block;
+    fireRenderingDefault = loaded.fireRendering;
+    settings = settingsFromDefaults(defaults);
+    debugWindowed = false;
+    logEnabled = false;
+}
+
+SaverApp::~SaverApp() = default;
+
+void SaverApp::setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem) {
+    windowSystem_ = std::move(windowSystem);
+}
+
+platform::WindowSystem& SaverApp::windowSystem() {
+    if (!windowSystem_) {
+        windowSystem_ = std::make_unique<platform::SdlWindowSystem>();
+    }
+    return *windowSystem_;
+}
+
+EventResult SaverApp::handleWindowMessage(const Event& event) {
+    return windowSystem().defaultHandling(event);
+}
+
+SaverMode SaverApp::parseCommandLine(std::string_view text) {
+    return app::parseCommandLine(text, argWindow);
+}
+
+void SaverApp::reportFatal(std::string_view text) {
+    platform::showMessageBox(text, "Error!", platform::MessageBoxIcon::Error,
+                             windowSystem_ ? windowSystem_->sdlWindow(mainWindow) : nullptr);
+    exitStatus_ = 1;
+}
+
+void SaverApp::create(std::string_view commandLine) {
+    media::textTable().loadResource();
+    setDefaults();
+    if (developer.log) {
+        logEnabled = true;
+    }
+    // The dialog toolkit initialises its own controls when the dialog opens.
+    mode = parseCommandLine(commandLine);
+    if (debugWindowed) {
+        mode = SaverMode::Saver;
+    }
+
+    log.enabled = logEnabled;
+    if (mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver) {
+        log.open("Saver_Log.txt");
+    } else if (mode == SaverMode::Config) {
+        log.open("Config_Log.txt");
+    }
+
+    // DEVICE SCAFFOLDING: the rendering layer creates its driver and enumerates the adapters here,
+    // in every mode, and mayRun becomes the result of that enumeration. Until it does, the
+    // enumeration counts as succeeded.
+    mayRun = true;
+
+    // Another saver with windows, or an open configuration dialog, ends this start at once and
+    // silently. Each mode then holds the lock of what it shows until the process ends.
+    using platform::LockKind;
+    const bool showsWindows =
+        mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
+    if (showsWindows) {
+        mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+    } else if (mode == SaverMode::Config) {
+        mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
+    } else {
+        mayRun = !platform::InstanceLocks::heldElsewhere(LockKind::Saver) &&
+                 !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+    }
+    if (!mayRun) {
+        locks_.release(LockKind::Saver);
+        locks_.release(LockKind::Dialog);
+        return;
+    }
+
+    beforeWindows();
+    enumerateDisplays();
+
+    if (showsWindows) {
+        const bool created = createWindows();
+        if (!created) {
+            log.write("Cannot create Saver Window!");
+        }
+        log.write("Create Saver Window complete");
+        // Without its window a preview has nothing to show and nothing would ever end it.
+        if (!created && mode == SaverMode::Preview) {
+            mayRun = false;
+            return;
+        }
+    }
+    if (mode == SaverMode::Preview) {
+        runPreviewStartLoop();
+    }
+}
+
+void SaverApp::runPreviewStartLoop() {
+    platform::WindowSystem& ws = windowSystem();
+    previewStarting = true;
+    ws.postUser(mainWindow);
+    while (previewStarting) {
+        Event event;
+        ws.waitEvent(event);
+        if (event.kind == EventKind::Quit) {
+            ws.postQuit();  // for the main loop
+            break;
+        }
+        ws.dispatch(event);
+    }
+}
+
+void SaverApp::enumerateDisplays() {
+    displayCount = 0;
+    displays = {};
+    const std::vector<platform::DisplayInfo> found = windowSystem().displays(kMaxDisplays);
+    for (const platform::DisplayInfo& info : found) {
+        if (displayCount >= kMaxDisplays) {
+            break;
+        }
+        DisplayRecord& record = displays[displayCount];
+        record = DisplayRecord{};
+        record.deviceText = info.deviceName.substr(0, 127);
+        record.monitorText = info.monitorName.substr(0, 127);
+        if (info.attached) {
+            record.desktop = info.bounds;
+            if (info.primary) {
+                // The primary display is the desktop's origin.
+                record.desktop = platform::Rect{0, 0, info.bounds.width(), info.bounds.height()};
+            }
+            record.monitor = static_cast<std::uint32_t>(displayCount + 1);
+        }
+        ++displayCount;
+    }
+}
+
+bool SaverApp::createWindows() {
+    platform::WindowSystem& ws = windowSystem();
+    ws.setWindowProcedure([this](const Event& event) { return handleEvent(event); });
+    const std::optional<platform::Image> icon = loadBitmapResource("ICON", media::resource_id::kIcon);
+
+    platform::WindowDesc desc;
+    desc.title = kWindowTitle;
+    desc.icon = icon ? &*icon : nullptr;
+    mainWindow = platform::kNoWindow;
+    switch (mode) {
+        case SaverMode::Preview:
+            desc.style = platform::WindowStyle::Child;
+            desc.parent = argWindow;
+            mainWindow = ws.createWindow(desc);
+            break;
+        case SaverMode::Test:
+            desc.style = platform::WindowStyle::Captioned;
+            desc.rect = platform::Rect{50, 50, 650, 450};
+            mainWindow = ws.createWindow(desc);
+            break;
+        case SaverMode::Saver:
+            desc.style = platform::WindowStyle::FullScreenPopup;
+            for (std::size_t i = 0; i < displayCount; ++i) {
+                DisplayRecord& record = displays[i];
+                if (record.monitor == 0) {
+                    continue;
+                }
+                desc.rect = record.desktop;
+                desc.owner = mainWindow;
+                record.window = ws.createWindow(desc);
+                if (record.window == platform::kNoWindow) {
+                    return false;
+                }
+                if (mainWindow == platform::kNoWindow) {
+                    mainWindow = record.window;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    if (mainWindow == platform::kNoWindow) {
+        return false;
+    }
+    ws.hideCursor();
+    return true;
+}
+
+void SaverApp::run() {
+    if (!mayRun) {
+        return;
+    }
+    switch (mode) {
+        case SaverMode::Config:
+            runConfig();
+            return;
+        case SaverMode::PasswordChange:
+            changePassword(argWindow);
+            return;
+        default:
+            break;
+    }
+    readSettings(registryPath, settings);
+    readExtraSettings();
+    // DEVICE SCAFFOLDING: the rendering layer selects the display mode that matches width,
+    // height, bit count and samples here and writes the selection back into the settings.
+    startSaver();
+    // Every way out of the saver tears it down, not only the closing events that call
+    // requestClose, so nothing it changed outlives it.
+    if (!shutdownDone_) {
+        shutdown();
+    }
+    windowSystem().destroyWindow(mainWindow);
+}
+
+void SaverApp::runConfig() {
+    // The configuration dialog is not part of this build yet: read what it would show and stop.
+    readSettings(registryPath, settings);
+    restoreExtraDefaults();
+    readExtraSettings();
+    std::fprintf(stderr,
+                 "Gravemoor 3D Screensaver: the configuration dialog is not available yet; "
+                 "the settings in %s were read and left unchanged.\n",
+                 registryPath.c_str());
+    log.close();
+}
+
+int SaverApp::createDeviceStandIn() {
+    // DEVICE SCAFFOLDING: stands for createDevice on mainWindow until the rendering layer
+    // replaces it: without a window no device can be made (result 2), otherwise the window
+    // is what the device will draw into.
+    return mainWindow == platform::kNoWindow ? 2 : 0;
+}
+
+int SaverApp::startSaver() {
+    isWin9x = isWindows9x();
+    if (mode == SaverMode::Saver && isWin9x) {
+        verifyPassword = installPasswordHook();
+    }
+    platform::WindowSystem& ws = windowSystem();
+    if (mode != SaverMode::Preview) {
+        const int created = createDeviceStandIn();
+        if (created == 1) {
+            reportFatal("Cant get Desktop DisplayMode.");
+            return 0;
+        }
+        if (created == 2) {
+            reportFatal("Could not find any compatible Direct3D\ndevices.");
+            return 0;
+        }
+        // DEVICE SCAFFOLDING: loadDigitTextures, then loadScene and loadSceneTextures with the
+        // device, come here once the device exists.
+        initAfterLoad();
+        log.write("All Data Was Loaded.");
+        lastFrameTime = static_cast<float>(platform::timeGetTime());
+    }
+    ws.setTimer(mainWindow, kFrameRateTimer, 1000);
+    // A termination signal that came during the start must not be forgotten, nor may a preview
+    // whose window went away in the meantime wait for events that never come.
+    quitRequested = platform::terminationRequested() || !ws.isWindow(mainWindow);
+    lastFrameTime = static_cast<float>(platform::timeGetTime());
+
+    bool quitTaken = false;
+    while (!quitTaken && !quitRequested) {
+        Event event;
+        if (ws.peekEvent(event)) {
+            if (event.kind == EventKind::Quit) {
+                quitTaken = true;
+            } else {
+                ws.dispatch(event);
+            }
+        } else if (mode != SaverMode::Preview) {
+            renderFrame();
+        }
+        platform::sleepMilliseconds(2);
+    }
+    return 0;
+}
+
+std::int32_t SaverApp::renderFrame() {
+    // DEVICE SCAFFOLDING: the frame cycle (elapsed time, device test and reset, frameMove,
+    // render, parity and frame count) belongs to the rendering layer; with no device there is
+    // nothing to draw.
+    return kNoDevice;
+}
+
+int SaverApp::requestClose() {
+    if (mode != SaverMode::Test && mode != SaverMode::Saver) {
+        return 0;
+    }
+    if (mode == SaverMode::Saver && isWin9x && verifyPassword) {
+        // The rendering layer presents the last frame once more here when frameParity is 0.
+        if (verifyPassword(mainWindow) == 0) {
+            windowSystem().hideCursor();
+            mouseMoveAllowance = 0;  // the very next move asks again
+            frameParity = 1;
+            lastFrameTime = static_cast<float>(platform::timeGetTime());
+            return 0;
+        }
+    }
+    shutdown();
+    return 1;
+}
+
+void SaverApp::shutdown() {
+    beforeShutdown();
+    // DEVICE SCAFFOLDING: the identity gamma ramp is set and every texture released here.
+    finalCleanup();
+    // DEVICE SCAFFOLDING: the device and then the driver are released here.
+    windowSystem().killTimer(mainWindow, kFrameRateTimer);
+    verifyPassword = nullptr;
+    quitRequested = true;
+    log.close();
+    shutdownDone_ = true;
+}
+
+void SaverApp::paintPreview(platform::WindowId window) {
+    if (previewBitmap) {
+        windowSystem().drawImage(window, *previewBitmap, 0, 0);
+    }
+}
+
+EventResult SaverApp::handleEvent(const Event& event) {
+    switch (event.kind) {
+        case EventKind::Create:
+            if (mode == SaverMode::Preview) {
+                previewBitmap = loadBitmapResource("BITMAP", media::resource_id::kPreviewBitmap);
+            }
+            break;
+        case EventKind::Paint:
+            if (mode == SaverMode::Preview) {
+                paintPreview(event.window);
+                return 0;
+            }
+            break;
+        case EventKind::Close:
+        case EventKind::Destroy:
+            quitRequested = true;
+            return 1;
+        case EventKind::SetCursor:
+            if (mode == SaverMode::Saver) {
+                return 1;  // the cursor stays hidden
+            }
+            break;
+        case EventKind::ActivateApp:
+            if (event.param == 0 && mode != SaverMode::Test) {
+                return requestClose();
+            }
+            break;
+        case EventKind::KeyDown:
+        case EventKind::LeftButtonDown:
+        case EventKind::RightButtonDown:
+        case EventKind::MiddleButtonDown:
+            if (mode != SaverMode::Test) {
+                return requestClose();
+            }
+            break;
+        case EventKind::MouseMove:
+            // The desktop sends a few moves on its own when the windows appear.
+            if (mode != SaverMode::Preview && settings.exitOnMouseMove) {
+                if (--mouseMoveAllowance < 0) {
+                    return requestClose();
+                }
+            }
+            break;
+        case EventKind::User:
+            windowSystem().setTimer(event.window, kPreviewTimer, 500);
+            break;
+        case EventKind::Timer:
+            if (event.param == kPreviewTimer) {
+                previewStarting = false;
+                windowSystem().killTimer(event.window, kPreviewTimer);
+            } else if (event.param == kFrameRateTimer) {
+                framesPerSecond = frameCount;
+                frameCount = 0;
+            }
+            break;
+        case EventKind::Quit:
+            break;
+    }
+    return handleWindowMessage(event);
+}
+
+}  // namespace app

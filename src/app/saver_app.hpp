@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.hpp"
+#include "app/dialog_hooks.hpp"
+#include "app/log_file.hpp"
+#include "app/password_hook.hpp"
+#include "app/saver_mode.hpp"
+#include "app/saver_settings.hpp"
+#include "media/default_settings.hpp"
+#include "platform/event.hpp"
+#include "platform/instance_lock.hpp"
+#include "platform/window_system.hpp"
+
+namespace gfx {
+class Device;
+}
+
+namespace app {
+
+// One display of the desktop and the saver window on it.
+struct DisplayRecord {
+    std::string deviceText;
+    std::string monitorText;
+    std::uint32_t monitor = 0;  // 0: not part of the desktop
+    platform::Rect desktop;
+    platform::WindowId window = platform::kNoWindow;
+};
+
+inline constexpr std::size_t kMaxDisplays = 9;
+inline constexpr const char* kWindowTitle = "Gravemoor 3D Screensaver";
+inline constexpr std::uint32_t kPreviewTimer = 1;
+inline constexpr std::uint32_t kFrameRateTimer = 7;
+
+// The application: command line, windows, the loop and the rules that end it. Everything a
+// particular saver adds comes in through the virtual operations, which the layers below call
+// back up through.
+class SaverApp {
+  public:
+    // Reads the shipped defaults (resource "CustomData" 487) into the defaults block and the
+    // settings.
+    SaverApp();
+    virtual ~SaverApp();
+    SaverApp(const SaverApp&) = delete;
+    SaverApp& operator=(const SaverApp&) = delete;
+
+    // --- The virtual operations, in their fixed order. ---
+    virtual void setDefaults() {}
+    virtual void readExtraSettings() {}
+    virtual void writeExtraSettings() {}
+    virtual void restoreExtraDefaults() {}
+    virtual void initDialogExtra(DialogControls&) {}
+    virtual int dialogCommandExtra(DialogControls&, const DialogMessage&) { return 0; }
+    // What the message handler does not consume; the window system's default handling.
+    virtual platform::EventResult handleWindowMessage(const platform::Event& event);
+    virtual void initAfterLoad() {}
+    virtual void beforeShutdown() {}
+    virtual void beforeWindows() {}
+    // The device operations: the rendering layer gives the base versions their generic state,
+    // loading screen, view and frame.
+    virtual std::int32_t initDeviceObjects(gfx::Device&) { return 0; }
+    virtual void showLoadingScreen(gfx::Device&) {}
+    virtual int loadScene(gfx::Device&) { return 0; }
+    virtual int loadSceneTextures(gfx::Device&) { return 0; }
+    virtual void frameMove(gfx::Device&, float /*elapsedMs*/) {}
+    virtual void render(gfx::Device&) {}
+    virtual int finalCleanup() { return 0; }
+
+    // --- The sequence. ---
+    // Everything up to the windows of the mode; `commandLine` as `commandLineText` gives it.
+    void create(std::string_view commandLine);
+    // The dialog, the password change, or the saver run.
+    void run();
+    // Device, loading and the loop for Preview, Saver and Test.
+    int startSaver();
+    // 1 when the saver was shut down, 0 when it goes on (in Config and Preview it never ends so).
+    int requestClose();
+    // The ordered teardown.
+    void shutdown();
+    // The message handler of the saver's windows.
+    platform::EventResult handleEvent(const platform::Event& event);
+
+    SaverMode parseCommandLine(std::string_view text);
+    void enumerateDisplays();
+    bool createWindows();
+    // One pass of the frame cycle; a failure code while there is no device.
+    std::int32_t renderFrame();
+
+    // 0 for a normal run, 1 after a fatal start-up failure that showed an "Error!" box.
+    int exitStatus() const { return exitStatus_; }
+
+    // The window system to use; the desktop's (SDL) when none is given before `create`.
+    void setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem);
+    platform::WindowSystem& windowSystem();
+
+    // --- State other parts share. ---
+    bool quitRequested = false;
+    bool debugWindowed = false;  // developer switch: forces Saver, device windowed 800 x 600
+    bool mayRun = false;
+    std::uint64_t argWindow = 0;
+    SaverMode mode = SaverMode::Config;
+    platform::WindowId mainWindow = platform::kNoWindow;
+    std::array<DisplayRecord, kMaxDisplays> displays{};
+    std::size_t displayCount = 0;
+    bool previewStarting = false;
+    bool isWin9x = false;
+    PasswordVerifier verifyPassword;
+    SaverSettings settings;
+    media::DefaultsBlock defaults;          // the shipped defaults, for "Restore Defaults"
+    std::uint8_t fireRenderingDefault = 0;  // the default the derived saver's fire flag starts from
+    std::uint32_t frameParity = 1;
+    std::uint32_t framesPerSecond = 0;
+    std::uint32_t frameCount = 0;
+    float lastFrameTime = 0.0f;
+    std::optional<platform::Image> previewBitmap;
+    std::int32_t mouseMoveAllowance = 30;
+    bool logEnabled = false;  // developer switch, copied into the log before it opens
+    LogFile log;
+    // The rendering layer adds the device enumeration, the device, its present parameters, the
+    // digits and the overlay state here.
+
+    // Switches from the command line that developers use; applied in `create` after
+    // `setDefaults`, which clears the log switch.
+    DeveloperSwitches developer;
+    // The settings file (the registry key lives there).
+    std::string registryPath;
+
+  protected:
+    // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
+    void reportFatal(std::string_view text);
+
+  private:
+    void runPreviewStartLoop();
+    void runConfig();
+    void paintPreview(platform::WindowId window);
+    int createDeviceStandIn();
+
+    std::unique_ptr<platform::WindowSystem> windowSystem_;
+    platform::InstanceLocks locks_;
+    bool shutdownDone_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/saver_app.hpp"
+
+namespace app {
+
+// The night scene's saver. It keeps one setting of its own, the fire flag ("UPS"): read, written
+// and reset with the others, though nothing draws differently by it.
+class SceneSaver : public SaverApp {
+  public:
+    static constexpr int kFireCheckBox = 1112;
+
+    SceneSaver();
+
+    void setDefaults() override;
+    void readExtraSettings() override;
+    void writeExtraSettings() override;
+    void restoreExtraDefaults() override;
+    void initDialogExtra(DialogControls& dialog) override;
+    int dialogCommandExtra(DialogControls& dialog, const DialogMessage& message) override;
+
+    bool fireRendering = true;
+};
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The settings registry of a Windows user, kept as a REGEDIT4 text file of DWORD values:
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\Software\Some Company\Some Product]
+//   "Name"=dword:0000000a
+//
+// Key paths and value names compare without regard to ASCII case, as in the registry.
+
+struct RegistryValue {
+    std::string name;
+    std::uint32_t data = 0;
+};
+
+struct RegistryKeyData {
+    std::string path;  // with its root, e.g. "HKEY_CURRENT_USER\\Software\\..."
+    std::vector<RegistryValue> values;
+};
+
+struct RegistryDocument {
+    std::vector<RegistryKeyData> keys;
+};
+
+// The document of a whole, well-formed file; nullopt for anything else (not REGEDIT4, a line of
+// another form, a last line without its line end as a torn write would leave it).
+std::optional<RegistryDocument> parseRegistryText(std::string_view text);
+std::string formatRegistryText(const RegistryDocument& document);
+
+// ${XDG_CONFIG_HOME:-$HOME/.config}/gravemoor/registry.reg
+std::string defaultRegistryPath();
+
+enum class RegistryAccess { Read, Write };
+
+// One open key of the registry file, with the calls the settings code makes of a registry key.
+// Changes are kept in memory and written by `flush` (or `close`): a new file is written next to
+// the old one, synced and renamed over it, so the file on disk is always either the old or the
+// new one, whole.
+class RegistryKey {
+  public:
+    RegistryKey() = default;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    ~RegistryKey() { close(); }
+
+    // Opens `keyPath` (below HKEY_CURRENT_USER) in the file, creating the key when it is absent.
+    // A file that is missing, unreadable or damaged holds no values. Fails only for Write when
+    // the folder of the file cannot be made.
+    bool create(const std::string& filePath, std::string_view keyPath, RegistryAccess access);
+    bool isOpen() const { return open_; }
+
+    bool queryDword(std::string_view name, std::uint32_t& value) const;
+    bool setDword(std::string_view name, std::uint32_t value);
+
+    // Writes the file if anything changed since it was read. False when the write failed; the old
+    // file is then untouched.
+    bool flush();
+    void close();
+
+  private:
+    RegistryKeyData* key();
+    const RegistryKeyData* key() const;
+
+    std::string filePath_;
+    std::string keyPath_;
+    RegistryDocument document_;
+    bool open_ = false;
+    bool dirty_ = false;
+};
+
+// Called after the new file is complete and synced, just before it replaces the old one; lets a
+// test stop a writer at the worst moment. Null for none.
+using RegistryReplaceHook = void (*)(const char* temporaryPath);
+void setRegistryReplaceHook(RegistryReplaceHook hook);
+
+}  // namespace platform

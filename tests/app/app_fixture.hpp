@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scene_saver.hpp"
+#include "fake_window_system.hpp"
+#include "platform/message_box.hpp"
+#include "test_support.hpp"
+
+namespace app_test {
+
+// The scene saver with its hooks noted in the fake's call list, so that their order against the
+// window system's calls shows.
+class ProbeSaver : public app::SceneSaver {
+  public:
+    explicit ProbeSaver(std::vector<std::string>& calls) : calls_(calls) {}
+    void beforeWindows() override { calls_.push_back("beforeWindows"); }
+    void initAfterLoad() override { calls_.push_back("initAfterLoad"); }
+    void beforeShutdown() override { calls_.push_back("beforeShutdown"); }
+    int finalCleanup() override {
+        calls_.push_back("finalCleanup");
+        return 0;
+    }
+
+  private:
+    std::vector<std::string>& calls_;
+};
+
+class AppFixture : public ::testing::Test {
+  protected:
+    AppFixture() : boxes_(recorder) {
+        auto ws = std::make_unique<FakeWindowSystem>();
+        fake = ws.get();
+        saver = std::make_unique<ProbeSaver>(fake->calls);
+        saver->setWindowSystem(std::move(ws));
+        saver->registryPath = scratch.file("config/gravemoor/registry.reg");
+        fake->displayList = {platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1024, 768}}};
+    }
+
+    // create and run as the entry point does, with the log switch on unless told otherwise.
+    void start(const std::string& commandLine, bool withLog = true) {
+        saver->developer.log = withLog;
+        saver->create("\"/usr/bin/gravemoor\" " + commandLine);
+    }
+
+    std::string logText(const char* name = "Saver_Log.txt") const {
+        return readWholeFile(scratch.file(name));
+    }
+
+    static platform::Event event(platform::EventKind kind, platform::WindowId window = 1,
+                                 std::uint32_t param = 0) {
+        return platform::Event{kind, window, param};
+    }
+
+    bool passedOn() const {
+        for (const std::string& c : fake->calls) {
+            if (c == "default") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool called(const std::string& what) const {
+        for (const std::string& c : fake->calls) {
+            if (c == what) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ScratchFolder scratch;
+    platform::RecordingMessageBoxes recorder;
+    FakeWindowSystem* fake = nullptr;
+    std::unique_ptr<ProbeSaver> saver;
+
+  private:
+    platform::ScopedMessageBoxSink boxes_;
+};
+
+}  // namespace app_test

@@ -1,0 +1,90 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::SaverMode;
+
+struct CommandLineCase {
+    const char* text;
+    SaverMode mode;
+    std::uint64_t argWindow;
+};
+
+class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTable, ModeAndWindow) {
+    const CommandLineCase& c = GetParam();
+    std::uint64_t argWindow = 77;  // must be cleared whatever the line says
+    EXPECT_EQ(app::parseCommandLine(c.text, argWindow), c.mode) << c.text;
+    EXPECT_EQ(argWindow, c.argWindow) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealLines, CommandLineTable,
+    ::testing::Values(
+        // No switch at all, or nothing after the module path: the dialog.
+        CommandLineCase{"gravemoor", SaverMode::Config, 0},
+        CommandLineCase{"\"C:\\Program Files\\Gravemoor\\gravemoor.scr\"", SaverMode::Config, 0},
+        CommandLineCase{"/usr/bin/gravemoor ", SaverMode::Config, 0},
+        // The module path is skipped, so slashes and dashes inside it never count.
+        CommandLineCase{"/usr/lib/gravemoor-3d/gravemoor /s", SaverMode::Saver, 0},
+        CommandLineCase{"\"/opt/my-savers/gravemoor saver\" /t", SaverMode::Test, 0},
+        CommandLineCase{"\"/opt/my-savers/gravemoor saver\"", SaverMode::Config, 0},
+        CommandLineCase{"C:\\WINDOWS\\GRAVEM~1.SCR /S", SaverMode::Saver, 0},
+        CommandLineCase{"gravemoor -s", SaverMode::Saver, 0},
+        // Any other letter, and a switch with nothing after it, start the saver.
+        CommandLineCase{"gravemoor /x", SaverMode::Saver, 0},
+        CommandLineCase{"gravemoor /", SaverMode::Saver, 0},
+        CommandLineCase{"gravemoor /T", SaverMode::Test, 0},
+        // Preview in all its spellings.
+        CommandLineCase{"gravemoor /p 1234", SaverMode::Preview, 1234},
+        CommandLineCase{"gravemoor /p:1234", SaverMode::Preview, 1234},
+        CommandLineCase{"gravemoor -P1234", SaverMode::Preview, 1234},
+        CommandLineCase{"\"gravemoor\" /p \t 4194311", SaverMode::Preview, 4194311},
+        CommandLineCase{"gravemoor /p", SaverMode::Preview, 0},
+        CommandLineCase{"gravemoor /p 99999999999999999999999", SaverMode::Preview, UINT64_MAX},
+        // The dialog with and without its owner window.
+        CommandLineCase{"gravemoor /c", SaverMode::Config, 0},
+        CommandLineCase{"gravemoor /c:5678", SaverMode::Config, 5678},
+        CommandLineCase{"gravemoor -C 5678", SaverMode::Config, 5678},
+        // Password change, with and without the window.
+        CommandLineCase{"gravemoor /a 42", SaverMode::PasswordChange, 42},
+        CommandLineCase{"gravemoor /a", SaverMode::PasswordChange, 0},
+        // Only the first switch counts; the number is the first after its letter.
+        CommandLineCase{"gravemoor /t /p 12", SaverMode::Test, 0},
+        CommandLineCase{"gravemoor /p abc 12 34", SaverMode::Preview, 12},
+        // An unterminated quoted path swallows the rest of the line.
+        CommandLineCase{"\"gravemoor /s", SaverMode::Config, 0}, CommandLineCase{"", SaverMode::Config, 0}));
+
+TEST(CommandLineText, QuotesTheModulePathSoItsBlanksAreSkipped) {
+    const std::vector<std::string> args{"/home/me/My Savers/gravemoor", "/c"};
+    const std::string text = app::commandLineText(args);
+    EXPECT_EQ(text, "\"/home/me/My Savers/gravemoor\" /c");
+    std::uint64_t window = 0;
+    EXPECT_EQ(app::parseCommandLine(text, window), SaverMode::Config);
+
+    // A quote in the path must not end the path early.
+    const std::string quoted = app::commandLineText({"/tmp/a\"b /t/gravemoor", "/p", "9"});
+    EXPECT_EQ(app::parseCommandLine(quoted, window), SaverMode::Preview);
+    EXPECT_EQ(window, 9u);
+}
+
+TEST(DeveloperSwitches, AreTakenOffBeforeTheModeIsRead) {
+    std::vector<std::string> args{"/usr/bin/gravemoor", "--log", "/c", "--frobnicate"};
+    const app::DeveloperSwitches switches = app::takeDeveloperSwitches(args);
+    EXPECT_TRUE(switches.log);
+    ASSERT_EQ(switches.unknown.size(), 1u);
+    EXPECT_EQ(switches.unknown[0], "--frobnicate");
+    ASSERT_EQ(args.size(), 2u);
+    std::uint64_t window = 0;
+    // Left in, "--log" would have been read as the saver switch.
+    EXPECT_EQ(app::parseCommandLine(app::commandLineText(args), window), SaverMode::Config);
+
+    std::vector<std::string> plain{"gravemoor", "/s", "-x"};
+    EXPECT_FALSE(app::takeDeveloperSwitches(plain).log);
+    EXPECT_EQ(plain.size(), 3u);
+}
+
+}  // namespace
