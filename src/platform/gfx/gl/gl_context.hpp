@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/types.hpp"
+
+namespace gfx::gl {
+
+// An OpenGL 3.3 core context, either on an SDL window or offscreen on EGL (no display needed).
+class GlContext {
+  public:
+    virtual ~GlContext() = default;
+    virtual bool makeCurrent() = 0;
+    // Shows what was drawn into the window's own framebuffer; nothing offscreen.
+    virtual void swap() = 0;
+    // The window's drawable size in pixels; false for an offscreen context.
+    virtual bool windowSize(int& width, int& height) const = 0;
+};
+
+// Offscreen on Mesa's surfaceless EGL platform, or on the first EGL device where that is missing.
+// Null, with the reason in `error`, when there is no EGL or no OpenGL 3.3 core context.
+std::unique_ptr<GlContext> createOffscreenContext(std::string& error);
+
+// On a window created with SDL_WINDOW_OPENGL. Null, with the reason, when no 3.3 core context can
+// be made there.
+std::unique_ptr<GlContext> createWindowContext(WindowHandle window, std::string& error);
+
+// Makes `context` current unless it already is; every GL call of a device goes through this.
+bool ensureCurrent(GlContext* context);
+// Forget which context is current (the context is going away).
+void forgetCurrent(GlContext* context);
+
+}  // namespace gfx::gl

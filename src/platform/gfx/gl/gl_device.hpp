@@ -1,0 +1,140 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/device.hpp"
+#include "platform/gfx/gl/gl_probe.hpp"
+#include "platform/gfx/gl/gl_program.hpp"
+#include "platform/gfx/gl/gl_resources.hpp"
+#include "platform/gfx/state_block.hpp"
+
+namespace gfx::gl {
+
+// The Direct3D 8 device over OpenGL 3.3 core. The back buffer is a framebuffer object of the
+// requested size, colour format, depth format and sample count; one program emulates the fixed
+// pipeline; Present resolves the back buffer and draws it to the window (or, offscreen, to a picture
+// of the back buffer's size) through the gamma ramp.
+class GlDevice : public Device {
+  public:
+    static Result create(std::unique_ptr<GlContext> context, const GlCapabilities& caps,
+                         std::uint32_t adapter, PresentParameters& params, std::unique_ptr<Device>& out,
+                         std::string& error);
+    GlDevice(std::shared_ptr<GlShared> shared, const GlCapabilities& caps, std::uint32_t adapter);
+    ~GlDevice() override;
+
+    Result testCooperativeLevel() override;
+    Result reset(PresentParameters& params) override;
+    Result beginScene() override;
+    Result endScene() override;
+    Result clear(std::uint32_t flags, Color colour, float z, std::uint32_t stencil) override;
+    Result present() override;
+    Result getFrontBuffer(FrontBufferCopy& out) override;
+    void getDeviceCaps(Caps& out) const override { out = caps_.caps(adapter_); }
+    void getGammaRamp(GammaRamp& out) const override { out = gamma_; }
+    void setGammaRamp(std::uint32_t flags, const GammaRamp& ramp) override;
+    Result setRenderState(RenderState state, std::uint32_t value) override;
+    Result getRenderState(RenderState state, std::uint32_t& value) const override;
+    Result setTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value) override;
+    Result getTextureStageState(std::uint32_t stage, StageState state, std::uint32_t& value) const override;
+    Result setTransform(TransformType type, const Matrix& m) override;
+    Result getTransform(TransformType type, Matrix& m) const override;
+    Result setMaterial(const Material& m) override;
+    Result getMaterial(Material& m) const override;
+    Result setLight(std::uint32_t index, const Light& light) override;
+    Result getLight(std::uint32_t index, Light& light) const override;
+    Result lightEnable(std::uint32_t index, bool enable) override;
+    Result getLightEnable(std::uint32_t index, bool& enable) const override;
+    Result setViewport(const Viewport& vp) override;
+    Result getViewport(Viewport& vp) const override;
+    Result setTexture(std::uint32_t stage, const TexturePtr& texture) override;
+    Result getTexture(std::uint32_t stage, TexturePtr& texture) const override;
+    Result setVertexShader(std::uint32_t fvf) override;
+    Result setStreamSource(std::uint32_t stream, const VertexBufferPtr& buffer,
+                           std::uint32_t stride) override;
+    Result setIndices(const IndexBufferPtr& buffer, std::uint32_t baseVertexIndex) override;
+    Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
+                         std::uint32_t primitiveCount) override;
+    Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t numVertices,
+                                std::uint32_t startIndex, std::uint32_t primitiveCount) override;
+    Result createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+                         Format format, Pool pool, TexturePtr& out) override;
+    Result createVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, Pool pool,
+                              VertexBufferPtr& out) override;
+    Result createIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format, Pool pool,
+                             IndexBufferPtr& out) override;
+    Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
+                                     MultiSampleType multiSample, SurfacePtr& out) override;
+    Result getRenderTarget(SurfacePtr& out) override;
+    Result getDepthStencilSurface(SurfacePtr& out) override;
+    Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
+
+  private:
+    bool initialise(std::string& error);
+    Result createBackBuffer(const PresentParameters& params);
+    void releaseBackBuffer();
+    bool checkParameters(PresentParameters& params) const;
+    void bindCurrentTarget();
+    Result prepareDraw(std::uint32_t& glMode, PrimitiveType type);
+    void applyFixedState(bool pretransformed);
+    void applySamplers();
+    void fillBlock(FixedFunctionBlock& block, bool pretransformed, bool hasNormal, bool hasDiffuse,
+                   bool hasSpecular);
+    void bindVertices();
+    void drawPresentPass(GLuint targetFbo, int width, int height);
+    GLuint frameTexture();
+
+    std::shared_ptr<GlShared> shared_;
+    GlCapabilities caps_;
+    std::uint32_t adapter_;
+    PresentParameters params_;
+    StateBlock state_;
+    GammaRamp gamma_ = GammaRamp::identity();
+    bool inScene_ = false;
+
+    Program fixed_;
+    Program presentProgram_;
+    GLuint ubo_ = 0;
+    GLuint vao_ = 0;
+    GLuint presentVao_ = 0;
+    GLuint samplers_[2] = {0, 0};
+    GLuint presentSamplers_[2] = {0, 0};  // nearest, linear
+    GLuint gammaTexture_ = 0;
+
+    // The back buffer: a texture when single-sampled, renderbuffers resolved into `resolveTexture_`
+    // when multisampled.
+    GLuint backFbo_ = 0;
+    GLuint backColourTexture_ = 0;
+    GLuint backColourRb_ = 0;
+    GLuint backDepthRb_ = 0;
+    GLuint resolveFbo_ = 0;
+    GLuint resolveTexture_ = 0;
+    // Offscreen, the picture the viewer would see stands in for the window.
+    GLuint frontFbo_ = 0;
+    GLuint frontTexture_ = 0;
+    GLuint targetFbo_ = 0;
+    bool drawnToFront_ = false;
+
+    SurfacePtr backSurface_;
+    SurfacePtr backDepthSurface_;
+    SurfacePtr currentColour_;
+    SurfacePtr currentDepth_;
+    std::uint32_t targetWidth_ = 0;
+    std::uint32_t targetHeight_ = 0;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+
+    FixedFunctionBlock uploaded_{};
+    bool uploadedValid_ = false;
+    const GlBuffer* boundBuffer_ = nullptr;
+    std::uint32_t boundFvf_ = 0;
+    std::uint32_t boundStride_ = 0;
+    std::uint32_t boundFirst_ = 0;
+    std::array<std::array<GLint, 6>, 2> samplerState_{};
+    bool samplerStateValid_ = false;
+};
+
+}  // namespace gfx::gl

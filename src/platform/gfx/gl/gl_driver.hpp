@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/driver.hpp"
+
+namespace gfx::gl {
+
+struct GlDriverOptions {
+    // No display: one adapter whose desktop is `width` x `height`, and devices that present into
+    // an offscreen picture (EGL without a window system).
+    bool offscreen = false;
+    std::uint32_t width = 800;
+    std::uint32_t height = 600;
+};
+
+// The stand-in for creating the Direct3D object: the adapters are SDL's displays (or the offscreen
+// one), their modes SDL's display modes, and the format, depth and sample answers come from probing
+// OpenGL once. Fails, with the reason in `error`, when there is no display, no EGL or no OpenGL 3.3.
+Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& out, std::string& error);
+
+// Direct3D's format for an SDL pixel format: by layout, not by bit count. Unknown for the rest.
+Format formatOfSdlPixelFormat(std::uint32_t sdlFormat);
+
+}  // namespace gfx::gl

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gl_test_support.hpp"
+#include "platform/gfx/format_info.hpp"
+
+namespace {
+
+using namespace gfxtest;
+using gfx::Format;
+using gfx::RenderState;
+using gfx::StageState;
+
+class GlDeviceTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { driver_ = offscreenDriver(64, 64).release(); }
+    static void TearDownTestSuite() {
+        delete driver_;  // NOLINT: the suite's one driver, made in SetUpTestSuite
+        driver_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(driver_, nullptr); }
+
+    std::unique_ptr<gfx::Device> device(Format format = Format::X8R8G8B8, gfx::MultiSampleType samples = 0) {
+        return offscreenDevice(*driver_, 64, 64, format, samples);
+    }
+
+    static gfx::TexturePtr texture(gfx::Device& d, std::uint32_t w, std::uint32_t h,
+                                   const std::vector<std::uint32_t>& argb, Format format = Format::A8R8G8B8) {
+        gfx::TexturePtr t;
+        EXPECT_EQ(d.createTexture(w, h, 1, 0, format, gfx::Pool::Managed, t), gfx::kOk);
+        gfx::LockedRect rect;
+        EXPECT_EQ(t->lockRect(0, rect, 0), gfx::kOk);
+        for (std::uint32_t y = 0; y < h; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(rect.bits) + y * rect.pitch, &argb[y * w], w * 4);
+        }
+        EXPECT_EQ(t->unlockRect(0), gfx::kOk);
+        return t;
+    }
+
+    static gfx::Driver* driver_;
+};
+
+gfx::Driver* GlDeviceTest::driver_ = nullptr;
+
+TEST_F(GlDeviceTest, ScreenQuadCoversExactlyItsPixelsAndIsWhiteWithoutTexture) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    d->beginScene();
+    drawStrip(*d, makeBuffer(*d, screenQuad(10, 20, 30, 40, 0xFFFFFFFF), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    // No texture on stage 0 samples white, so the vertex colour shows unchanged.
+    drawStrip(*d, makeBuffer(*d, screenQuad(40, 5, 50, 15, 0xFFFF0000), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "untextured_quads");
+    EXPECT_EQ(at(f, 10, 20), 0xFFFFFFu);
+    EXPECT_EQ(at(f, 29, 39), 0xFFFFFFu);
+    EXPECT_EQ(at(f, 9, 20), 0u);
+    EXPECT_EQ(at(f, 30, 20), 0u);
+    EXPECT_EQ(at(f, 10, 19), 0u);
+    EXPECT_EQ(at(f, 10, 40), 0u);
+    EXPECT_EQ(at(f, 45, 10), 0xFF0000u);
+}
+
+TEST_F(GlDeviceTest, LitWhiteVertexQuadTakesTheLightsColour) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // Identity transforms: the quad faces the viewer, who looks along +z.
+    const std::vector<LitVertex> quad = {{-0.5f, -0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                                         {-0.5f, 0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                         {0.5f, -0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 1},
+                                         {0.5f, 0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 0}};
+    gfx::Light light;
+    light.type = gfx::LightType::Directional;
+    light.diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
+    light.direction = {0.0f, 0.0f, 1.0f};
+    d->setLight(0, light);
+    d->lightEnable(0, true);
+    gfx::Material m;
+    m.diffuse = {0.1f, 0.1f, 0.1f, 1.0f};  // the vertex colour is the diffuse source, not this
+    d->setMaterial(m);
+    d->setRenderState(RenderState::CullMode, gfx::Cull::None);
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    d->beginScene();
+    drawStrip(*d, makeBuffer(*d, quad, kLitFvf), kLitFvf, sizeof(LitVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "lit_quad");
+    const std::uint32_t c = at(f, 32, 32);
+    EXPECT_EQ(channel(c, 16), 255);
+    EXPECT_NEAR(channel(c, 8), 128, 1);
+    EXPECT_NEAR(channel(c, 0), 64, 1);
+    EXPECT_EQ(at(f, 4, 4), 0u);
+}
+
+TEST_F(GlDeviceTest, TexturesReadTheTopRowAtVZeroAndAnEmptyStageOnePassesThrough) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // Top row red, bottom row green.
+    auto t = texture(*d, 2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+    d->setTexture(0, t);
+    d->setTextureStageState(1, StageState::ColorOp, gfx::TextureOp::Modulate);
+    d->setTextureStageState(1, StageState::ColorArg1, gfx::TextureArg::Texture);
+    d->setTextureStageState(1, StageState::ColorArg2, gfx::TextureArg::Current);
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    d->beginScene();
+    drawStrip(*d, makeBuffer(*d, screenQuad(0, 0, 64, 64, 0xFFFFFFFF), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "stage1_passthrough");
+    EXPECT_EQ(at(f, 32, 8), 0xFF0000u);
+    EXPECT_EQ(at(f, 32, 56), 0x00FF00u);
+}
+
+TEST_F(GlDeviceTest, SixteenBitBackBufferReallyQuantises) {
+    const std::uint32_t colour = 0xFF858A8F;
+    auto expected565 = [](int v, int bits) {
+        const int levels = (1 << bits) - 1;
+        const int q = static_cast<int>(std::lround(v / 255.0 * levels));
+        return static_cast<int>(std::lround(q * 255.0 / levels));
+    };
+    for (Format format : {Format::X8R8G8B8, Format::R5G6B5}) {
+        auto d = device(format);
+        ASSERT_TRUE(d);
+        d->clear(gfx::ClearFlags::Target, colour, 1.0f, 0);
+        const auto f = presentAndRead(*d, format == Format::R5G6B5 ? "clear_r5g6b5" : "clear_x8r8g8b8");
+        const std::uint32_t c = at(f, 10, 10);
+        if (format == Format::X8R8G8B8) {
+            EXPECT_EQ(c, colour & 0xFFFFFF);
+        } else {
+            EXPECT_NEAR(channel(c, 16), expected565(0x85, 5), 1);
+            EXPECT_NEAR(channel(c, 8), expected565(0x8A, 6), 1);
+            EXPECT_NEAR(channel(c, 0), expected565(0x8F, 5), 1);
+            EXPECT_NE(c, colour & 0xFFFFFF);
+        }
+    }
+}
+
+TEST_F(GlDeviceTest, GammaRampIsAPerChannelLookupInThePresentPass) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    gfx::GammaRamp ramp = gfx::GammaRamp::identity();
+    for (int i = 0; i < 256; ++i) {
+        ramp.green[i] = static_cast<std::uint16_t>((255 - i) * 257);
+        ramp.blue[i] = 0x4000;
+    }
+    d->setGammaRamp(gfx::GammaFlags::Calibrate, ramp);
+    d->clear(gfx::ClearFlags::Target, 0xFF806040, 1.0f, 0);
+    const auto f = presentAndRead(*d, "gamma_lookup");
+    const std::uint32_t c = at(f, 5, 5);
+    EXPECT_EQ(channel(c, 16), 0x80);
+    EXPECT_EQ(channel(c, 8), 255 - 0x60);
+    EXPECT_NEAR(channel(c, 0), 64, 1);
+}
+
+TEST_F(GlDeviceTest, CounterClockwiseCullingAndTheDepthTest) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // Left triangle clockwise on the y-down screen (kept), right one counter-clockwise (culled).
+    const std::vector<ScreenVertex> tris = {
+        {4, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},   {28, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+        {4, 28, 0.5f, 1, 0xFFFFFFFF, 0, 0},  {36, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+        {36, 28, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {60, 4, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+    };
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    d->beginScene();
+    auto vb = makeBuffer(*d, tris, kScreenFvf);
+    d->setVertexShader(kScreenFvf);
+    d->setStreamSource(0, vb, sizeof(ScreenVertex));
+    EXPECT_EQ(d->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), gfx::kOk);
+    // Depth: a near red quad, then a far blue one over it; then blue again with the test off.
+    d->setRenderState(RenderState::CullMode, gfx::Cull::None);
+    drawStrip(*d, makeBuffer(*d, screenQuad(0, 40, 64, 64, 0xFFFF0000, 0.2f), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    drawStrip(*d, makeBuffer(*d, screenQuad(0, 40, 32, 64, 0xFF0000FF, 0.8f), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->setRenderState(RenderState::ZEnable, gfx::ZBuffer::False);
+    drawStrip(*d, makeBuffer(*d, screenQuad(32, 40, 64, 64, 0xFF0000FF, 0.8f), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "cull_depth");
+    EXPECT_EQ(at(f, 8, 8), 0xFFFFFFu);
+    EXPECT_EQ(at(f, 40, 8), 0u);
+    EXPECT_EQ(at(f, 10, 50), 0xFF0000u);
+    EXPECT_EQ(at(f, 50, 50), 0x0000FFu);
+}
+
+TEST_F(GlDeviceTest, AlphaTestDiscardsAndBlendingMixes) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // Left texel nearly transparent, right one opaque.
+    auto t = texture(*d, 2, 1, {0x20FFFFFF, 0xFFFFFFFF});
+    d->setTexture(0, t);
+    d->setTextureStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
+    d->setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
+    d->setRenderState(RenderState::AlphaTestEnable, 1);
+    d->setRenderState(RenderState::AlphaRef, 48);
+    d->setRenderState(RenderState::AlphaFunc, gfx::Cmp::GreaterEqual);
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF0000FF, 1.0f, 0);
+    d->beginScene();
+    drawStrip(*d, makeBuffer(*d, screenQuad(0, 0, 64, 32, 0xFFFFFFFF), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->setRenderState(RenderState::AlphaTestEnable, 0);
+    d->setTexture(0, nullptr);
+    d->setRenderState(RenderState::AlphaBlendEnable, 1);
+    d->setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    d->setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+    drawStrip(*d, makeBuffer(*d, screenQuad(0, 32, 64, 64, 0x80FF0000), kScreenFvf), kScreenFvf,
+              sizeof(ScreenVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "alpha_test_blend");
+    EXPECT_EQ(at(f, 8, 16), 0x0000FFu);   // discarded: the clear colour stays
+    EXPECT_EQ(at(f, 56, 16), 0xFFFFFFu);  // opaque texel drawn
+    const std::uint32_t mixed = at(f, 32, 48);
+    EXPECT_NEAR(channel(mixed, 16), 128, 2);
+    EXPECT_NEAR(channel(mixed, 0), 127, 2);
+}
+
+TEST_F(GlDeviceTest, LinearTableFogFollowsEyeDepth) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    gfx::Matrix projection = gfx::Matrix::identity();
+    projection.m[2][2] = 1.0f / 20.0f;  // eye depth 0..20 to clip depth 0..1
+    d->setTransform(gfx::TransformType::Projection, projection);
+    d->setRenderState(RenderState::Lighting, 0);
+    d->setRenderState(RenderState::CullMode, gfx::Cull::None);
+    d->setRenderState(RenderState::FogEnable, 1);
+    d->setRenderState(RenderState::FogTableMode, gfx::FogMode::Linear);
+    d->setRenderState(RenderState::FogStart, gfx::floatBits(0.0f));
+    d->setRenderState(RenderState::FogEnd, gfx::floatBits(10.0f));
+    d->setRenderState(RenderState::FogColor, 0xFF00FF00);
+    const std::vector<LitVertex> quad = {{-1, -1, 5, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                         {-1, 1, 5, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                         {1, -1, 5, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                         {1, 1, 5, 0, 0, -1, 0xFFFFFFFF, 0, 0}};
+    d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    d->beginScene();
+    drawStrip(*d, makeBuffer(*d, quad, kLitFvf), kLitFvf, sizeof(LitVertex));
+    d->endScene();
+    const auto f = presentAndRead(*d, "linear_fog");
+    const std::uint32_t c = at(f, 32, 32);
+    EXPECT_NEAR(channel(c, 16), 128, 2);  // half way from 0 to 10: half white, half green
+    EXPECT_EQ(channel(c, 8), 255);
+    EXPECT_NEAR(channel(c, 0), 128, 2);
+}
+
+TEST_F(GlDeviceTest, RenderTargetTextureIsSampledUprightAndMultisamplingResolves) {
+    for (gfx::MultiSampleType samples : {0u, 4u}) {
+        auto d = device(Format::X8R8G8B8, samples);
+        ASSERT_TRUE(d);
+        gfx::TexturePtr target;
+        ASSERT_EQ(d->createTexture(32, 32, 1, gfx::Usage::RenderTarget, Format::X8R8G8B8, gfx::Pool::Default,
+                                   target),
+                  gfx::kOk);
+        gfx::SurfacePtr targetSurface, depth, back, backDepth;
+        ASSERT_EQ(target->getSurfaceLevel(0, targetSurface), gfx::kOk);
+        ASSERT_EQ(d->createDepthStencilSurface(32, 32, Format::D24X8, 0, depth), gfx::kOk);
+        d->getRenderTarget(back);
+        d->getDepthStencilSurface(backDepth);
+
+        ASSERT_EQ(d->setRenderTarget(targetSurface, depth), gfx::kOk);
+        gfx::Viewport vp;
+        d->getViewport(vp);
+        EXPECT_EQ(vp.width, 32u);
+        d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFFFF0000, 1.0f, 0);
+        d->beginScene();
+        drawStrip(*d, makeBuffer(*d, screenQuad(0, 0, 32, 16, 0xFF00FF00), kScreenFvf), kScreenFvf,
+                  sizeof(ScreenVertex));
+        d->endScene();
+        ASSERT_EQ(d->setRenderTarget(back, backDepth), gfx::kOk);
+
+        d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        d->beginScene();
+        d->setTexture(0, target);
+        drawStrip(*d, makeBuffer(*d, screenQuad(0, 0, 64, 64, 0xFFFFFFFF), kScreenFvf), kScreenFvf,
+                  sizeof(ScreenVertex));
+        d->endScene();
+        const auto f = presentAndRead(*d, samples ? "render_target_msaa" : "render_target");
+        EXPECT_EQ(at(f, 32, 10), 0x00FF00u) << samples;  // the top half drawn green into the target
+        EXPECT_EQ(at(f, 32, 54), 0xFF0000u) << samples;
+    }
+}
+
+TEST_F(GlDeviceTest, RefusesWhatItCannotDo) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    gfx::TexturePtr t;
+    EXPECT_LT(d->createTexture(0, 4, 1, 0, Format::A8R8G8B8, gfx::Pool::Managed, t), 0);
+    EXPECT_LT(d->createTexture(4, 4, 1, 0, Format::D24X8, gfx::Pool::Managed, t), 0);
+    EXPECT_LT(d->createTexture(1u << 20, 4, 1, 0, Format::A8R8G8B8, gfx::Pool::Managed, t), 0);
+    EXPECT_FALSE(t);
+    // Drawing outside a scene, or past the end of the buffer, is refused rather than read out of bounds.
+    auto vb = makeBuffer(*d, screenQuad(0, 0, 8, 8, 0xFFFFFFFF), kScreenFvf);
+    d->setVertexShader(kScreenFvf);
+    d->setStreamSource(0, vb, sizeof(ScreenVertex));
+    EXPECT_LT(d->drawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2), 0);
+    d->beginScene();
+    EXPECT_LT(d->drawPrimitive(gfx::PrimitiveType::TriangleStrip, 1, 2), 0);
+    EXPECT_EQ(d->drawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2), gfx::kOk);
+    d->endScene();
+    EXPECT_EQ(d->testCooperativeLevel(), gfx::kOk);
+}
+
+}  // namespace
