@@ -1,0 +1,1 @@
+gravemoor_fuzz_target(fuzz_registry_text ${CMAKE_CURRENT_LIST_DIR}/fuzz_registry_text.cpp LIBS gravemoor_platform)
