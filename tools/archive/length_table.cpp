@@ -59,8 +59,13 @@ std::vector<EncodedLengthTable::Token> cheapestTokens(const CodeLengths& lengths
         for (std::size_t k = 3; k <= std::min<std::size_t>(z, 10); ++k) {
             consider(cost[kShortZeros] + 3, {kShortZeros, 3, static_cast<std::uint8_t>(k - 3)}, k);
         }
-        for (std::size_t k = 11; k <= std::min<std::size_t>(z, 138); ++k) {
-            consider(cost[kLongZeros] + 7, {kLongZeros, 7, static_cast<std::uint8_t>(k - 11)}, k);
+        // A long zero run costs the same whatever its length: only its longest forms, which leave
+        // room for a short run or single lengths after it, can be worth it.
+        if (z >= 11) {
+            const std::size_t longest = std::min<std::size_t>(z, 138);
+            for (std::size_t k = longest; k >= 11 && k + 10 >= longest; --k) {
+                consider(cost[kLongZeros] + 7, {kLongZeros, 7, static_cast<std::uint8_t>(k - 11)}, k);
+            }
         }
         best[i] = bestCost;
     }
@@ -103,9 +108,10 @@ EncodedLengthTable encodeAgainst(const CodeLengths& lengths, const CodeLengths& 
             cost[s] = codeLengths[s] > 0 ? codeLengths[s] : 7;
         }
         candidate.bits = bits;
-        if (bits < best.bits) {
-            best = std::move(candidate);
+        if (bits >= best.bits) {
+            break;  // settled
         }
+        best = std::move(candidate);
     }
     return best;
 }

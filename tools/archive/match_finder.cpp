@@ -8,11 +8,12 @@ namespace packer {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr unsigned kHash3Bits = 18;
+constexpr unsigned kMaxHash3Bits = 18;
+constexpr unsigned kMinHash3Bits = 8;
 
-std::uint32_t hash3(const std::uint8_t* p) {
+std::uint32_t hash3(const std::uint8_t* p, unsigned bits) {
     const std::uint32_t v = p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
-    return (v * 2654435761u) >> (32 - kHash3Bits);
+    return (v * 2654435761u) >> (32 - bits);
 }
 
 }  // namespace
@@ -27,7 +28,10 @@ MatchFinder::MatchFinder(std::span<const std::uint8_t> data, std::uint32_t maxDi
     mask_ = slots - 1;
     tree_.assign(2 * std::size_t{slots}, kNone);
     head2_.assign(1u << 16, kNone);
-    head3_.assign(1u << kHash3Bits, kNone);
+    // Small entries get small tables: clearing them would cost more than the search.
+    hashBits_ =
+        std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(reach)), kMinHash3Bits, kMaxHash3Bits);
+    head3_.assign(std::size_t{1} << hashBits_, kNone);
 }
 
 void MatchFinder::find(std::uint32_t pos, std::uint32_t shortReach, std::vector<Match>& out) {
@@ -55,7 +59,7 @@ void MatchFinder::insert(std::uint32_t pos, std::vector<Match>* out) {
     }
     const std::uint8_t* const cur = data_.data() + pos;
     const std::uint32_t limit = static_cast<std::uint32_t>(std::min<std::size_t>(available, maxLength_));
-    const std::uint32_t h = hash3(cur);
+    const std::uint32_t h = hash3(cur, hashBits_);
     std::uint32_t candidate = head3_[h];
     head3_[h] = pos;
 

@@ -37,6 +37,7 @@ class MatchFinder {
     std::uint32_t mask_;
     unsigned depth_;
     std::uint32_t maxLength_;
+    unsigned hashBits_;
     std::vector<std::uint32_t> head2_;
     std::vector<std::uint32_t> head3_;
     std::vector<std::uint32_t> tree_;  // two children per window slot: smaller, larger
