@@ -49,7 +49,9 @@ void breathe(Motion& m, float cycles, float depth) {
         return BonePose{euler(1.3f * depth * s, 0, 0), {0, 0.12f * depth * s, 0}};
     });
     m.layer("spine", [=](float t) {
-        const float s = std::sin(2.0f * kPi * cycles * t / d + 0.6f);
+        // Trails the chest by a little, and like it is still at both ends of the clip.
+        const float x = t / d;
+        const float s = std::sin(2.0f * kPi * cycles * x) * std::sin(kPi * x);
         return BonePose{euler(-0.6f * depth * s, 0, 0), {}};
     });
 }
