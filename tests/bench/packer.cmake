@@ -1,0 +1,5 @@
+find_package(ZLIB REQUIRED)
+add_executable(packer_bench ${CMAKE_CURRENT_LIST_DIR}/packer_bench.cpp)
+target_link_libraries(packer_bench PRIVATE gravemoor_packer benchmark::benchmark ZLIB::ZLIB)
+target_compile_definitions(packer_bench PRIVATE GRAVEMOOR_TESTDATA_DIR="${GRAVEMOOR_TESTDATA_DIR}")
+gravemoor_warnings(packer_bench)
