@@ -8,8 +8,9 @@ namespace {
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
 
 // tables[0] is the classic one-byte table; tables[k][b] is the CRC of byte b followed by k zero
-// bytes, which lets eight input bytes be folded in with eight independent lookups.
-using SliceTables = std::array<std::array<std::uint32_t, 256>, 8>;
+// bytes, which lets sixteen input bytes be folded in with sixteen independent lookups.
+constexpr std::size_t kSlices = 16;
+using SliceTables = std::array<std::array<std::uint32_t, 256>, kSlices>;
 
 constexpr SliceTables makeTables() {
     SliceTables t{};
@@ -20,7 +21,7 @@ constexpr SliceTables makeTables() {
         }
         t[0][b] = v;
     }
-    for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t k = 1; k < kSlices; ++k) {
         for (std::uint32_t b = 0; b < 256; ++b) {
             const std::uint32_t prev = t[k - 1][b];
             t[k][b] = t[0][prev & 0xFFu] ^ (prev >> 8);
@@ -46,14 +47,18 @@ std::uint32_t crc32Bytewise(std::uint32_t crc, const std::uint8_t* data, std::si
 }
 
 std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
-    while (length >= 8) {
-        const std::uint32_t lo = loadLittle32(data) ^ crc;
-        const std::uint32_t hi = loadLittle32(data + 4);
-        crc = kTables[7][lo & 0xFFu] ^ kTables[6][(lo >> 8) & 0xFFu] ^ kTables[5][(lo >> 16) & 0xFFu] ^
-              kTables[4][lo >> 24] ^ kTables[3][hi & 0xFFu] ^ kTables[2][(hi >> 8) & 0xFFu] ^
-              kTables[1][(hi >> 16) & 0xFFu] ^ kTables[0][hi >> 24];
-        data += 8;
-        length -= 8;
+    const auto& t = kTables;
+    while (length >= kSlices) {
+        const std::uint32_t w0 = loadLittle32(data) ^ crc;
+        const std::uint32_t w1 = loadLittle32(data + 4);
+        const std::uint32_t w2 = loadLittle32(data + 8);
+        const std::uint32_t w3 = loadLittle32(data + 12);
+        crc = t[15][w0 & 0xFFu] ^ t[14][(w0 >> 8) & 0xFFu] ^ t[13][(w0 >> 16) & 0xFFu] ^ t[12][w0 >> 24] ^
+              t[11][w1 & 0xFFu] ^ t[10][(w1 >> 8) & 0xFFu] ^ t[9][(w1 >> 16) & 0xFFu] ^ t[8][w1 >> 24] ^
+              t[7][w2 & 0xFFu] ^ t[6][(w2 >> 8) & 0xFFu] ^ t[5][(w2 >> 16) & 0xFFu] ^ t[4][w2 >> 24] ^
+              t[3][w3 & 0xFFu] ^ t[2][(w3 >> 8) & 0xFFu] ^ t[1][(w3 >> 16) & 0xFFu] ^ t[0][w3 >> 24];
+        data += kSlices;
+        length -= kSlices;
     }
     return crc32Bytewise(crc, data, length);
 }

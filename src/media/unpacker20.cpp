@@ -41,10 +41,16 @@ static_assert(kDistanceBase[47] + (1u << kDistanceBits[47]) == kWindowSize);
 constexpr std::uint32_t kFlushMargin = 270;
 
 inline std::uint32_t peek16(const std::uint8_t* in, std::uint32_t pos, std::uint32_t bit) {
-    const std::uint32_t v = static_cast<std::uint32_t>(in[pos]) << 24 |
-                            static_cast<std::uint32_t>(in[pos + 1]) << 16 |
-                            static_cast<std::uint32_t>(in[pos + 2]) << 8 | in[pos + 3];
-    return (v << bit) >> 16;
+    std::uint32_t v;
+    std::memcpy(&v, in + pos, sizeof v);
+    return (__builtin_bswap32(v) << bit) >> 16;
+}
+
+// The next 64 bits from byte `pos`, most significant first.
+inline std::uint64_t load64(const std::uint8_t* in, std::uint32_t pos) {
+    std::uint64_t v;
+    std::memcpy(&v, in + pos, sizeof v);
+    return __builtin_bswap64(v);
 }
 
 inline void consume(std::uint32_t& pos, std::uint32_t& bit, std::uint32_t n) {
@@ -54,29 +60,43 @@ inline void consume(std::uint32_t& pos, std::uint32_t& bit, std::uint32_t n) {
 }
 
 // Copies `length` bytes from `distance` back, byte by byte in effect: an overlapping copy repeats
-// what it has just written.
+// what it has just written. Chunks are loaded before they are stored, and only ever read bytes
+// that already hold their final value, so the wide copies give the byte-wise result.
 inline void copyMatch(std::uint8_t* win, std::uint32_t& unp, std::uint32_t distance, std::uint32_t length) {
     const std::uint32_t src = (unp - distance) & kWindowMask;
     if (unp + length <= kWindowSize && src + length <= kWindowSize) {
         std::uint8_t* d = win + unp;
         const std::uint8_t* s = win + src;
         unp += length;
-        if (s == d) {
-            return;  // a distance of 0 or of the whole window leaves the bytes as they are
-        }
-        if (s > d || d - s >= 8) {
-            // Each chunk is loaded before it is stored, which matches the byte-wise order.
-            while (length >= 8) {
+        if (s < d) {
+            const std::size_t back = static_cast<std::size_t>(d - s);
+            if (back >= 8 && length >= 8) {
                 std::uint64_t chunk;
-                std::memcpy(&chunk, s, 8);
-                std::memcpy(d, &chunk, 8);
-                s += 8;
-                d += 8;
-                length -= 8;
+                for (std::uint32_t i = 0; i + 8 <= length; i += 8) {
+                    std::memcpy(&chunk, s + i, 8);
+                    std::memcpy(d + i, &chunk, 8);
+                }
+                // The last 8 bytes again, ending exactly at the end: their sources lie 8 or more
+                // bytes back, all written by now.
+                std::memcpy(&chunk, s + length - 8, 8);
+                std::memcpy(d + length - 8, &chunk, 8);
+                return;
             }
-        } else if (d - s == 1) {
-            std::memset(d, s[0], length);
-            return;
+            if (back >= 4 && length >= 4 && length <= 8) {
+                std::uint32_t head;
+                std::uint32_t tail;
+                std::memcpy(&head, s, 4);
+                std::memcpy(d, &head, 4);
+                std::memcpy(&tail, s + length - 4, 4);
+                std::memcpy(d + length - 4, &tail, 4);
+                return;
+            }
+            if (back == 1) {
+                std::memset(d, s[0], length);
+                return;
+            }
+        } else if (s == d) {
+            return;  // a distance of 0 or of the whole window leaves the bytes as they are
         }
         while (length-- > 0) {
             *d++ = *s++;
@@ -347,58 +367,83 @@ bool Unpacker20::runLz(std::int64_t& remainingOut) {
     std::uint32_t pos = inPos_;
     std::uint32_t bit = inBit_;
     std::uint32_t guard = inGuard_;
-    std::uint32_t unp = unpPos_;
-    std::uint32_t wr = wrPos_;
+    std::uint32_t unp = unpPos_ & kWindowMask;
     bool ok = true;
+
+    // The flush is due once the bytes since the last one bring the unpack position within the
+    // margin of the write position; counted down on `remaining`, which falls by every byte made.
+    constexpr std::int64_t kFlushEvery = kWindowSize - kFlushMargin + 1;
+    std::int64_t flushAt = remaining - (kFlushEvery - ((unp - wrPos_) & kWindowMask));
 
     auto save = [&] {
         inPos_ = pos;
         inBit_ = bit;
         unpPos_ = unp;
-        wrPos_ = wr;
-    };
-    auto load = [&] {
-        pos = inPos_;
-        bit = inBit_;
-        guard = inGuard_;
-        unp = unpPos_;
-        wr = wrPos_;
-    };
-    auto symbol = [&](const DecodeTable& table) {
-        const DecodedSymbol d = decodeSymbolFast(table, peek16(in, pos, bit));
-        consume(pos, bit, d.length);
-        return d.symbol;
-    };
-    auto bits = [&](std::uint32_t n) {
-        const std::uint32_t v = peek16(in, pos, bit) >> (16 - n);
-        consume(pos, bit, n);
-        return v;
     };
 
     while (remaining >= 0) {
         unp &= kWindowMask;
-        if (pos >= guard) {
+        if (pos >= guard || remaining <= flushAt) [[unlikely]] {
             save();
-            ok = serviceInput();
-            load();
-            if (!ok) {
-                break;
+            if (pos >= guard) {
+                ok = serviceInput();
+                pos = inPos_;
+                bit = inBit_;
+                guard = inGuard_;
+                if (!ok) {
+                    break;
+                }
             }
-        }
-        if (((wr - unp) & kWindowMask) < kFlushMargin && wr != unp) {
-            save();
-            flush();
-            load();
-            if (stopped_) {
-                remaining = -1;
-                break;
+            if (remaining <= flushAt) {
+                flush();
+                flushAt = remaining - kFlushEvery;
+                if (stopped_) {
+                    remaining = -1;
+                    break;
+                }
             }
         }
 
-        const std::uint32_t s = symbol(ld_);
+        // One load serves the whole step: a symbol with its extra bits, a distance code with its
+        // extra bits, takes at most 51 bits, and the bit offset 7 more.
+        std::uint64_t v = load64(in, pos) << bit;
+        std::uint32_t used = bit;
+        auto symbol = [&](const DecodeTable& table) {
+            const DecodedSymbol d = decodeSymbolFast(table, static_cast<std::uint32_t>(v >> 48));
+            v <<= d.length;
+            used += d.length;
+            return d.symbol;
+        };
+        auto bits = [&](std::uint32_t n) {
+            const std::uint32_t r = static_cast<std::uint32_t>((v >> 32) >> (32 - n));
+            v <<= n;
+            used += n;
+            return r;
+        };
+        auto commit = [&] {
+            pos += used >> 3;
+            bit = used & 7;
+        };
+
+        std::uint32_t s = symbol(ld_);
         if (s < 256) {
-            win[unp++] = static_cast<std::uint8_t>(s);
-            --remaining;
+            // A run of literals from the same 64 bits, each with the checks of a step of its own.
+            for (;;) {
+                win[unp] = static_cast<std::uint8_t>(s);
+                unp = (unp + 1) & kWindowMask;
+                --remaining;
+                if (used > 64 - 16 || remaining < 0 || remaining <= flushAt) {
+                    break;
+                }
+                const DecodedSymbol d = decodeSymbolFast(ld_, static_cast<std::uint32_t>(v >> 48));
+                if (d.symbol >= 256) {
+                    break;
+                }
+                v <<= d.length;
+                used += d.length;
+                s = d.symbol;
+            }
+            commit();
             continue;
         }
 
@@ -416,9 +461,12 @@ bool Unpacker20::runLz(std::int64_t& remainingOut) {
                 }
             }
         } else if (s == 269) {
+            commit();
             save();
             readTables();
-            load();
+            pos = inPos_;
+            bit = inBit_;
+            guard = inGuard_;
             if (audioMode_) {
                 break;
             }
@@ -444,6 +492,7 @@ bool Unpacker20::runLz(std::int64_t& remainingOut) {
             distance = kShortBase[k] + 1 + bits(kShortBits[k]);
             length = 2;
         }
+        commit();
 
         oldDist_[oldDistCounter_++ & 3u] = distance;
         lastDist_ = distance;

@@ -41,8 +41,8 @@ class Unpacker20 {
 
   private:
     // The packed data pass through an 8 KiB buffer; these positions trigger its refill. Between
-    // two checks the decoder takes at most: a main-loop step 51 bits, a table header 80 bits, one
-    // table code 22 bits; peeks read 4 bytes from the byte position.
+    // two checks the decoder takes at most: a main-loop step 64 bits (one load of 8 bytes), a
+    // table header 80 bits, one table code 22 bits; other peeks read 4 bytes from the position.
     static constexpr std::uint32_t kInputSize = 8192;
     static constexpr std::uint32_t kInputKeep = 32;
     static constexpr std::uint32_t kRefillMain = 8162;
@@ -51,7 +51,7 @@ class Unpacker20 {
     static constexpr std::uint32_t kInputPadding = 8;
     static_assert(kRefillTableCode + (22 + 7) / 8 + 4 <= kInputSize + kInputPadding);
     static_assert(kRefillTableStart + (80 + 7) / 8 <= kRefillTableCode + (22 + 7) / 8);
-    static_assert(kRefillMain + (51 + 7) / 8 <= kRefillTableCode);
+    static_assert(kRefillMain + 8 + 8 <= kInputSize);
 
     static constexpr std::uint32_t kLzTableSize = 298 + 48 + 28;
     static constexpr std::uint32_t kAudioTableSize = 257;
