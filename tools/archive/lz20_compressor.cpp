@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 #include "lz20_compressor.hpp"
 
@@ -18,10 +19,11 @@ namespace {
 // starts a new one, whichever codes smaller.
 constexpr std::uint32_t kSegmentSize = 1u << 15;
 constexpr std::uint32_t kMaxBlockInput = 1u << 20;  // bounds the commands held before writing
-constexpr unsigned kSearchDepth = 64;
-constexpr std::uint32_t kNiceLength = 128;  // matches this long are taken whole
+constexpr unsigned kSearchDepth = 64;               // tree nodes visited per position
+constexpr std::uint32_t kNiceLength = 128;          // matches this long are taken whole
+// Each pass parses with the prices of the codes the pass before led to; they settle within a few.
 constexpr unsigned kMaxPasses = 6;
-constexpr std::uint32_t kAbsentBits = 13;
+constexpr std::uint32_t kAbsentBits = 13;  // price of a symbol the current codes leave out
 
 BlockMatches findSegmentMatches(MatchFinder& finder, std::uint32_t begin, std::uint32_t end) {
     BlockMatches block;
@@ -163,6 +165,9 @@ std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data) {
 }
 
 std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data, CompressionTrace* trace) {
+    if (data.size() > 0xFFFFFFFFu) {
+        throw std::length_error("more than 4 GiB to compress");  // positions are 32-bit, as in the format
+    }
     BitWriter out;
     if (trace != nullptr) {
         *trace = CompressionTrace{};

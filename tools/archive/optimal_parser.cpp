@@ -123,9 +123,10 @@ ParseResult parseOptimal(std::span<const std::uint8_t> data, std::uint32_t begin
                 continue;
             }
             const std::uint32_t minLen = lz20::minRepeatLength(d);
-            const std::uint32_t cap = std::min(lz20::maxRepeatLength(d), remain);
-            const std::uint32_t len = commonLength(cur, cur - d, cap);
-            if (j == 0 && state.lastLength >= 2 && state.lastLength <= len) {
+            // The plain repeat takes any length the last match had, up to the longest of all.
+            const std::uint32_t reach = commonLength(cur, cur - d, std::min(lz20::kLongestMatch, remain));
+            const std::uint32_t len = std::min(reach, lz20::maxRepeatLength(d));
+            if (j == 0 && state.lastLength >= 2 && state.lastLength <= reach) {
                 LzCommand repeat;
                 repeat.kind = LzCommand::Kind::RepeatLast;
                 repeat.length = static_cast<std::uint16_t>(state.lastLength);

@@ -46,6 +46,7 @@ std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries
 std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);
 
 // The raw version-20 compressed stream of `data` (what follows a file header with method 0x33).
+// Throws std::length_error beyond 4 GiB.
 std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data);
 
 // Every file and folder under `dir`, names relative to it with `\` separators, sorted by name,
