@@ -1,0 +1,128 @@
+#include "render/texture_manager.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/gfx/texture_loader.hpp"
+#include "platform/message_box.hpp"
+
+namespace render {
+
+TextureManager& textureManager() {
+    static TextureManager manager;
+    return manager;
+}
+
+void setText(std::array<char, kTextureNameLength>& field, std::string_view text) {
+    field.fill('\0');
+    const std::size_t n = std::min(text.size(), kTextureNameLength - 1);
+    std::memcpy(field.data(), text.data(), n);
+}
+
+void TextureManager::initialise(const gfx::Driver* driver, gfx::Device* device, gfx::Format backBufferFormat,
+                                gfx::WindowHandle ownerWindow, std::function<void()> hideCursor) {
+    if (device == nullptr) {
+        return;
+    }
+    ownerWindow_ = ownerWindow;
+    hideCursor_ = std::move(hideCursor);
+    device_ = device;
+    gfx::Caps caps;
+    device->getDeviceCaps(caps);
+    maxTextureWidth_ = caps.maxTextureWidth;
+    auto accepted = [&](gfx::Format f) {
+        return driver != nullptr &&
+               gfx::succeeded(driver->checkDeviceFormat(0, gfx::DeviceType::Hal, backBufferFormat, 0,
+                                                        gfx::ResourceType::Texture, f));
+    };
+    fallbackFormat_ = accepted(gfx::Format::A1R5G5B5) ? gfx::Format::A1R5G5B5 : gfx::Format::R5G6B5;
+    compressedFormat_ = gfx::Format::Unknown;
+    for (gfx::Format f :
+         {gfx::Format::Dxt5, gfx::Format::Dxt4, gfx::Format::Dxt1, gfx::Format::Dxt2, gfx::Format::Dxt3}) {
+        if (accepted(f)) {
+            compressedFormat_ = f;
+            break;
+        }
+    }
+}
+
+TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size_t size,
+                                            std::string_view name, std::string_view folder, bool share) {
+    TextureRef result;
+    setText(result.name, name);
+    setText(result.folder, folder);
+    if (device_ == nullptr) {
+        return result;
+    }
+    if (share) {
+        for (std::int32_t i = 0; i < count_; ++i) {
+            const Entry& e = (*entries_)[static_cast<std::size_t>(i)];
+            if (e.name == result.name && e.folder == result.folder) {
+                result.index = i;
+                return result;
+            }
+        }
+    }
+    if (count_ >= kMaxTextures) {
+        return result;  // every slot is taken: no texture
+    }
+    const std::int32_t index = count_++;
+    Entry& e = (*entries_)[static_cast<std::size_t>(index)];
+    e.texture.reset();
+    e.name = result.name;
+    e.folder = result.folder;
+    e.loaded = false;
+
+    gfx::Result r = gfx::createTextureFromFileInMemoryEx(
+        *device_, bytes, size, gfx::kFromFile, gfx::kFromFile, 0, 0, compressedFormat_, gfx::Pool::Managed,
+        gfx::kDefault, gfx::kDefault, 0, nullptr, e.texture);
+    if (gfx::failed(r)) {
+        const std::uint32_t s = std::min<std::uint32_t>(256, maxTextureWidth_);
+        r = gfx::createTextureFromFileInMemoryEx(*device_, bytes, size, s, s, 0, 0, fallbackFormat_,
+                                                 gfx::Pool::Managed, gfx::kDefault, gfx::kDefault, 0, nullptr,
+                                                 e.texture);
+    }
+    if (gfx::succeeded(r)) {
+        e.loaded = true;
+    } else {
+        e.texture.reset();
+        const std::string shown(result.nameText());
+        const std::string text =
+            r == gfx::kErrOutOfVideoMemory
+                ? "Not enought video memory to load " + shown +
+                      ". There why some objects will be white color."
+                : "Texture " + shown + " not loaded. There why some objects will be white color.";
+        platform::showMessageBox(text, "Warning!", platform::MessageBoxIcon::Warning, ownerWindow_);
+        if (hideCursor_) {
+            hideCursor_();
+        }
+    }
+    result.index = index;
+    return result;
+}
+
+void TextureManager::apply(std::uint32_t stage, const TextureRef& ref) {
+    if (device_ == nullptr) {
+        return;
+    }
+    if (ref.index == -1) {
+        device_->setTexture(stage, nullptr);
+        return;
+    }
+    if (ref.index >= 0 && ref.index < count_ && stage < 8) {
+        device_->setTexture(stage, (*entries_)[static_cast<std::size_t>(ref.index)].texture);
+    }
+}
+
+void TextureManager::releaseAll() {
+    for (std::int32_t i = 0; i < count_; ++i) {
+        Entry& e = (*entries_)[static_cast<std::size_t>(i)];
+        if (e.texture && e.loaded) {
+            e.texture.reset();
+            e.loaded = false;
+        }
+    }
+}
+
+}  // namespace render

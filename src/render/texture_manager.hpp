@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/gfx/device.hpp"
+#include "platform/gfx/driver.hpp"
+
+namespace render {
+
+constexpr std::size_t kTextureNameLength = 128;  // including the terminating NUL
+constexpr std::int32_t kMaxTextures = 1000;
+
+// A handle to a texture of the manager, copied by value: the image's name, its folder, and the
+// slot (-1 for none).
+struct TextureRef {
+    std::array<char, kTextureNameLength> name{};
+    std::array<char, kTextureNameLength> folder{};
+    std::int32_t index = -1;
+
+    std::string_view nameText() const { return name.data(); }
+    std::string_view folderText() const { return folder.data(); }
+};
+
+// Copies up to 127 bytes and terminates.
+void setText(std::array<char, kTextureNameLength>& field, std::string_view text);
+
+// The one owner of the system's textures: made once from image bytes, shared by name on request,
+// bound to stages by handle, released at shutdown.
+class TextureManager {
+  public:
+    struct Entry {
+        gfx::TexturePtr texture;
+        std::array<char, kTextureNameLength> name{};
+        std::array<char, kTextureNameLength> folder{};
+        bool loaded = false;
+    };
+
+    // Reads the maximum texture width, the 16-bit fallback format and the first DXT format the
+    // hardware takes. `ownerWindow` owns the warning boxes; `hideCursor` runs after each one.
+    void initialise(const gfx::Driver* driver, gfx::Device* device, gfx::Format backBufferFormat,
+                    gfx::WindowHandle ownerWindow, std::function<void()> hideCursor = {});
+
+    TextureRef createFromMemory(const std::uint8_t* bytes, std::size_t size, std::string_view name,
+                                std::string_view folder, bool share);
+    void apply(std::uint32_t stage, const TextureRef& ref);
+    void releaseAll();
+    // Forgets the device after releaseAll, so nothing reaches a device that is gone.
+    void detach() { device_ = nullptr; }
+
+    gfx::Format compressedFormat() const { return compressedFormat_; }
+    gfx::Format fallbackFormat() const { return fallbackFormat_; }
+    std::uint32_t maxTextureWidth() const { return maxTextureWidth_; }
+    std::int32_t count() const { return count_; }
+    const Entry* entry(std::int32_t index) const {
+        return index >= 0 && index < count_ ? &(*entries_)[static_cast<std::size_t>(index)] : nullptr;
+    }
+    gfx::Device* device() const { return device_; }
+
+  private:
+    gfx::Format compressedFormat_ = gfx::Format::Unknown;
+    gfx::Format fallbackFormat_ = gfx::Format::R5G6B5;
+    std::uint32_t maxTextureWidth_ = 0;
+    std::int32_t count_ = 0;
+    std::unique_ptr<std::array<Entry, kMaxTextures>> entries_ =
+        std::make_unique<std::array<Entry, kMaxTextures>>();
+    gfx::WindowHandle ownerWindow_ = nullptr;
+    std::function<void()> hideCursor_;
+    gfx::Device* device_ = nullptr;
+};
+
+// The one manager the system shares.
+TextureManager& textureManager();
+
+}  // namespace render
