@@ -36,6 +36,7 @@ static_assert(basesFollowBits(kLengthBase, kLengthBits));
 static_assert(basesFollowBits(kDistanceBase, kDistanceBits));
 static_assert(basesFollowBits(kShortBase, kShortBits));
 static_assert(kDistanceBase[47] + (1u << kDistanceBits[47]) == kWindowSize);
+static_assert(DecodeTable::kMaxSymbols >= 257);
 
 // Flushing this far ahead of the unflushed bytes keeps the longest match (260) off them.
 constexpr std::uint32_t kFlushMargin = 270;
@@ -275,9 +276,9 @@ void Unpacker20::readTables() {
             buildDecodeTable(md_[k], lengths + kAudioTableSize * k, kAudioTableSize);
         }
     } else {
-        buildDecodeTable(ld_, lengths, 298);
-        buildDecodeTable(dd_, lengths + 298, 48);
-        buildDecodeTable(rd_, lengths + 298 + 48, 28);
+        buildDecodeTable(ld_, lengths, kLiteralSymbols);
+        buildDecodeTable(dd_, lengths + kLiteralSymbols, kDistanceSymbols);
+        buildDecodeTable(rd_, lengths + kLiteralSymbols + kDistanceSymbols, kRepeatSymbols);
     }
 }
 
@@ -447,6 +448,7 @@ bool Unpacker20::runLz(std::int64_t& remainingOut) {
             continue;
         }
 
+        // A table yields only symbols below its count, so every class index below is in range.
         std::uint32_t length;
         std::uint32_t distance;
         if (s >= 270) {

@@ -53,8 +53,12 @@ class Unpacker20 {
     static_assert(kRefillTableStart + (80 + 7) / 8 <= kRefillTableCode + (22 + 7) / 8);
     static_assert(kRefillMain + 8 + 8 <= kInputSize);
 
-    static constexpr std::uint32_t kLzTableSize = 298 + 48 + 28;
+    static constexpr std::uint32_t kLiteralSymbols = 298;  // LD: literals, lengths, repeats, table reads
+    static constexpr std::uint32_t kDistanceSymbols = 48;  // DD
+    static constexpr std::uint32_t kRepeatSymbols = 28;    // RD
+    static constexpr std::uint32_t kLzTableSize = kLiteralSymbols + kDistanceSymbols + kRepeatSymbols;
     static constexpr std::uint32_t kAudioTableSize = 257;
+    static_assert(kLiteralSymbols == DecodeTable::kMaxSymbols);
     static constexpr std::uint32_t kMaxTableSize = kAudioTableSize * 4;
 
     void resetState();
