@@ -31,7 +31,7 @@ constexpr std::string_view kUsage =
     "list     one line per entry, fields separated by tabs:\n"
     "         name (as stored, '\\' between folders), unpacked size, packed size,\n"
     "         method (hex: 0x30 stored, 0x33 compressed), unpack version (decimal),\n"
-    "         CRC-32 (8 hex digits), flags (4 hex digits; 0x80E0 marks a folder).\n"
+    "         CRC-32 (8 hex digits), flags (4 hex digits; 80e0 marks a folder).\n"
     "extract  the bytes of the first entry matching PATH ('/' or '\\' between folders,\n"
     "         letters in any case), checked against its CRC-32, to FILE or standard output.\n"
     "create   packs every file and folder under DIR, sorted by name, with one fixed time:\n"
