@@ -1,0 +1,34 @@
+#include "media/media_archive.hpp"
+#include "model/model.hpp"
+
+namespace model {
+
+namespace {
+
+render::TextureRef made(const std::string& name, std::string_view folder, render::TextureManager& textures,
+                        media::ResourceView& archive) {
+    render::TextureRef ref;
+    render::setText(ref.name, name);
+    render::setText(ref.folder, folder);
+    if (name.empty()) {
+        return ref;  // no light map
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t size = 0;
+    if (media::mediaArchive().extract(bytes, size, std::string(folder) + name, archive, nullptr) == 1) {
+        ref = textures.createFromMemory(bytes.data(), size, name, folder, true);
+    }
+    return ref;
+}
+
+}  // namespace
+
+void Model::loadModelTextures(render::TextureManager& textures, media::ResourceView& archive) {
+    textures_ = &textures;
+    for (ModelMaterial& m : materials_) {
+        m.texture = made(m.textureName, kTextureFolder, textures, archive);
+        m.lightmap = made(m.lightmapName, kTextureFolder, textures, archive);
+    }
+}
+
+}  // namespace model
