@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "assets/image/bmp_writer.hpp"
+#include "assets/models/crow.hpp"
+#include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
 #include "assets/image/tga_writer.hpp"
@@ -122,12 +124,28 @@ void stageDigits(Writer& out) {
     }
 }
 
+Bytes encodeSound(const assets::sound::ShippedSound& sound) {
+    Bytes bytes;
+    if (!assets::sound::encode(sound, bytes)) {
+        throw std::runtime_error("cannot encode " + sound.path);
+    }
+    return bytes;
+}
+
 // The scene's generators write their files under stage453/<folder>; everything there is packed.
 void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
+    for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+        out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {
+        out.write("stage453/" + effect.path, encodeSound(effect));
+    }
 }
+
+void writeMusic(Writer& out) { out.write("SOUND_468.ogg", encodeSound(assets::sound::makeMusic())); }
 
 void pack(Writer& out, const std::string& stage, const std::string& name,
           const packer::PackOptions& options) {
@@ -181,6 +199,7 @@ MediaBuildResult buildMedia(const MediaBuildOptions& options) {
         pack(out, "stage452", "MediaData_452.rar", {packer::PackMethod::Stored, true});
         pack(out, "stage453", "MediaData_453.rar", {packer::PackMethod::Compressed, false});
         writePictures(out);
+        writeMusic(out);
         for (const auto& [source, name] : options.copies) {
             out.write(name, readFile(source));
         }
