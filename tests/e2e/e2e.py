@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real saver under Xvfb, driven with xdotool and x11_helper.
+
+Usage: e2e.py --exe PATH [--media DIR] SCENARIO
+
+Every run gets a private working folder (where logs land), runtime folder (the instance locks)
+and settings folder, so runs never touch the user's files or each other. Processes started here
+are ended when the scenario ends, however it ends."""
+
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+# The display is up once this runs: tell the wrapper not to start another one.
+if os.environ.get("GRAVEMOOR_E2E_STARTED"):
+    open(os.environ["GRAVEMOOR_E2E_STARTED"], "w").close()
+
+import x11_helper  # noqa: E402 (needs the display check above first)
+
+TITLE = "Gravemoor 3D Screensaver"
+SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
+WAIT = 30.0  # generous: CI machines may be slow and busy
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+class Session:
+    def __init__(self, exe):
+        self.exe = exe
+        self.root = tempfile.mkdtemp(prefix="gravemoor-e2e-")
+        self.cwd = os.path.join(self.root, "work")
+        self.config = os.path.join(self.root, "config")
+        self.runtime = os.path.join(self.root, "run")
+        for d in (self.cwd, self.config, self.runtime):
+            os.makedirs(d, mode=0o700)
+        self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.processes = []
+        self.helpers = []
+
+    def start(self, *args):
+        p = subprocess.Popen([self.exe, *args], cwd=self.cwd, env=self.env, start_new_session=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.processes.append(p)
+        return p
+
+    def finish(self, p, timeout=WAIT):
+        """The exit status of `p`, which must end by itself within the timeout."""
+        try:
+            p.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the saver did not end: " + " ".join(p.args))
+        self.stderr = p.stderr.read()
+        return p.returncode
+
+    def still_running(self, p, seconds):
+        try:
+            p.wait(seconds)
+            raise Failure("the saver ended early with %d: %s" % (p.returncode, p.stderr.read()))
+        except subprocess.TimeoutExpired:
+            pass
+
+    def settings(self, values):
+        folder = os.path.join(self.config, "gravemoor")
+        os.makedirs(folder, exist_ok=True)
+        lines = "".join('"%s"=dword:%08x\n' % (k, v) for k, v in values.items())
+        with open(os.path.join(folder, "registry.reg"), "w") as f:
+            f.write("REGEDIT4\n\n" + SETTINGS_KEY + "\n" + lines)
+
+    def log(self, name="Saver_Log.txt"):
+        with open(os.path.join(self.cwd, name), "rb") as f:
+            return f.read()
+
+    def plain_window(self, *geometry, name="e2e helper"):
+        w = x11_helper.PlainWindow(*geometry, name=name)
+        self.helpers.append(w)
+        return w
+
+    def close(self):
+        for p in self.processes:
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+            for stream in (p.stdout, p.stderr):
+                if stream:
+                    stream.close()
+        for w in self.helpers:
+            w.destroy()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def saver_windows():
+    return x11_helper.named_windows(TITLE)
+
+
+def window_of(session, p):
+    """The first saver window, once the saver has made it."""
+    def found():
+        if p.poll() is not None:
+            raise Failure("the saver ended before showing a window: %s" % p.stderr.read())
+        return saver_windows()
+    return wait_until(found, "the saver's window")[0]
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=WAIT)
+
+
+def full_screen_key(s):
+    """/s covers the screen and a key press ends it with status 0."""
+    p = s.start("/s", "--log")
+    w = window_of(s, p)
+    x, y, width, height, viewable = x11_helper.geometry(w)
+    check((x, y, width, height) == (0, 0, 1024, 768), "not full screen: %r" % ((x, y, width, height),))
+    check(viewable, "the window is not shown")
+    s.still_running(p, 0.5)
+    xdotool("mousemove", "512", "384")
+    xdotool("key", "space")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def test_window(s):
+    """/t survives keys and clicks and ends when its window is asked to close."""
+    p = s.start("/t", "--log")
+    w = window_of(s, p)
+    x, y, width, height, _ = x11_helper.geometry(w)
+    check((x, y, width, height) == (50, 50, 600, 400), "test window at %r" % ((x, y, width, height),))
+    xdotool("mousemove", "300", "250")
+    xdotool("key", "space", "Escape", "a")
+    for button in ("1", "3", "2"):
+        xdotool("click", button)
+    s.still_running(p, 1.0)
+    x11_helper.send_delete_window(w)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def second_instance(s):
+    """While a saver runs, a second /s, a /t, a /c and a /p end at once without a window."""
+    first = s.start("/s")
+    window_of(s, first)
+    parent = s.plain_window(10, 10, 160, 120)
+    for args in (["/s"], ["/t"], ["/c"], ["/p", str(parent.id)], []):
+        started = time.monotonic()
+        p = s.start(*args)
+        check(s.finish(p, timeout=10) == 0, "%r ended with %s" % (args, p.returncode))
+        check("configuration dialog" not in s.stderr, "%r went on: %s" % (args, s.stderr))
+        check(time.monotonic() - started < 10, "%r took too long" % (args,))
+        check(len(saver_windows()) == 1, "%r made a window" % (args,))
+        check(parent.children() == [], "%r drew a preview" % (args,))
+    check(first.poll() is None, "the first saver ended")
+    xdotool("mousemove", "500", "400")
+    xdotool("key", "Return")
+    check(s.finish(first) == 0, "first saver exit status")
+
+
+def wiggle(count, start=0):
+    for i in range(start, start + count):
+        xdotool("mousemove", str(200 + (i % 2) * 37 + i), str(300 + (i % 3) * 11))
+
+
+def mouse_move_on(s):
+    """With ExitOnMouseMove on, some thirty moves are allowed and then the saver ends."""
+    s.settings({"ExitOnMouseMove": 2})
+    p = s.start("/s")
+    window_of(s, p)
+    wiggle(10)
+    s.still_running(p, 0.3)
+    wiggle(40, 10)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def mouse_move_off(s):
+    """With ExitOnMouseMove off (the default), moving never ends the saver; a key does."""
+    p = s.start("/s")
+    window_of(s, p)
+    wiggle(60)
+    s.still_running(p, 0.5)
+    xdotool("key", "x")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def sigterm(s):
+    """SIGTERM ends every windowed mode through the teardown."""
+    for mode in ("/s", "/t"):
+        p = s.start(mode, "--log")
+        window_of(s, p)
+        s.still_running(p, 0.3)
+        os.kill(p.pid, signal.SIGTERM)
+        check(s.finish(p) == 0, "%s exit status %s" % (mode, p.returncode))
+        expected = (b"Log started\r\nCreate Saver Window complete\r\nAll Data Was Loaded.\r\n"
+                    b"\r\nLog finished\r\n")
+        check(s.log() == expected, "%s log: %r" % (mode, s.log()))
+        wait_until(lambda: not saver_windows(), "the windows to go")
+
+
+def activation(s):
+    """Losing activation ends the full-screen saver but not the test window."""
+    helper = s.plain_window(700, 600, 100, 80)
+    for mode, ends in (("/t", False), ("/s", True)):
+        p = s.start(mode)
+        w = window_of(s, p)
+        x11_helper.focus_window(w)
+        s.still_running(p, 0.5)
+        helper.focus()
+        if ends:
+            check(s.finish(p) == 0, "exit status %s" % p.returncode)
+        else:
+            s.still_running(p, 1.0)
+            x11_helper.send_delete_window(w)
+            check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def read_bmp(path):
+    """Rows of 0xRRGGBB, top first, of a 24-bit uncompressed .bmp."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    check(bits == 24, "the preview bitmap has %d bits" % bits)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for r in range(abs(height)):
+        row = r if height < 0 else abs(height) - 1 - r
+        base = offset + row * stride
+        rows.append([data[base + 3 * c + 2] << 16 | data[base + 3 * c + 1] << 8 | data[base + 3 * c]
+                     for c in range(width)])
+    return rows
+
+
+def preview(s, media):
+    """/p draws the preview picture into the window handed over and ends with that window."""
+    parent = s.plain_window(20, 20, 200, 150)
+    p = s.start("/p", str(parent.id), "--log")
+    child = wait_until(lambda: parent.children(), "the preview window")[0]
+    x, y, width, height, _ = x11_helper.geometry(child)
+    check((x, y, width, height) == (20, 20, 200, 150), "preview at %r" % ((x, y, width, height),))
+    bitmap = os.path.join(media, "BITMAP_432.bmp") if media else ""
+    if os.path.exists(bitmap):
+        rows = read_bmp(bitmap)
+        h, w = len(rows), len(rows[0])
+        points = [(0, 0), (w - 1, 0), (w // 2, h // 2), (0, h - 1), (w - 1, h - 1)]
+        want = [rows[py][px] for px, py in points]
+        wait_until(lambda: x11_helper.pixels(child, points) == want, "the picture in the preview")
+        # Unscaled: beyond the picture the window stays black.
+        check(x11_helper.pixels(child, [(w + 5, h + 5)]) == [0], "the picture was scaled")
+    keys_window = saver_windows()
+    check(len(keys_window) == 1, "one preview window expected")
+    s.still_running(p, 0.8)
+    parent.destroy()
+    s.helpers.remove(parent)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log() == b"Log started\r\nCreate Saver Window complete\r\n\r\nLog finished\r\n",
+          "log: %r" % s.log())
+
+    # Without a usable window the preview ends quietly at once.
+    for args in (["/p"], ["/p", "0"], ["/p:536870000"], ["-P99999999999999"]):
+        q = s.start(*args)
+        check(s.finish(q, timeout=10) == 0, "%r exit status %s" % (args, q.returncode))
+        check(s.stderr == "", "%r said %r" % (args, s.stderr))
+
+
+def no_log_without_switch(s, media):
+    """Without --log no mode leaves a file in the working folder; with it, the files appear."""
+    p = s.start("/s")
+    window_of(s, p)
+    xdotool("mousemove", "400", "300")
+    xdotool("key", "space")
+    s.finish(p)
+    p = s.start("/t")
+    x11_helper.send_delete_window(window_of(s, p))
+    s.finish(p)
+    parent = s.plain_window(0, 0, 160, 120)
+    p = s.start("/p", str(parent.id))
+    wait_until(lambda: parent.children(), "the preview window")
+    parent.destroy()
+    s.helpers.remove(parent)
+    s.finish(p)
+    for args in (["/c"], [], ["/a"], ["/a", "7"]):
+        s.finish(s.start(*args))
+    check(os.listdir(s.cwd) == [], "files left: %r" % os.listdir(s.cwd))
+
+    s.finish(s.start("/c", "--log"))
+    s.finish(s.start("/a", "--log"))
+    check(sorted(os.listdir(s.cwd)) == ["Config_Log.txt"], "with --log: %r" % os.listdir(s.cwd))
+
+
+SCENARIOS = {
+    "full_screen_key": full_screen_key,
+    "test_window": test_window,
+    "second_instance": second_instance,
+    "mouse_move_on": mouse_move_on,
+    "mouse_move_off": mouse_move_off,
+    "sigterm": sigterm,
+    "activation": activation,
+    "preview": preview,
+    "no_log_without_switch": no_log_without_switch,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--media", default="")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    session = Session(args.exe)
+    scenario = SCENARIOS[args.scenario]
+    try:
+        if scenario.__code__.co_argcount == 2:
+            scenario(session, args.media)
+        else:
+            scenario(session)
+    except Failure as failure:
+        print("FAILED %s: %s" % (args.scenario, failure), file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    print("passed " + args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
