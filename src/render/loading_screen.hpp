@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx/device.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/device_host.hpp"
+
+namespace render {
+
+// Creates the shared overlay quad and draws the loading picture twice (two presented frames):
+// the background (resource "CustomData" 483) over the whole viewport, then the 256 x 128 cells
+// of 478 (bottom right), 479 (bottom left), 481 (top left) and 480 (top right) blended on top.
+// The pictures are released afterwards and the blend states it changed are restored.
+void showLoadingScreen(gfx::Device& device, BufferPool& pool, BufferHandle& overlayQuad,
+                       std::uint32_t& frameParity, LogSink& log);
+
+}  // namespace render
