@@ -2,6 +2,11 @@
 
 #include <array>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GRAVEMOOR_CRC_CLMUL 1
+#endif
+
 namespace media {
 namespace {
 
@@ -37,6 +42,86 @@ std::uint32_t loadLittle32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+std::uint32_t crc32Sliced(std::uint32_t crc, const std::uint8_t* data, std::size_t length);
+
+#ifdef GRAVEMOOR_CRC_CLMUL
+
+// Folding with carry-less multiplication: a 128-bit block followed by n further bits has the
+// CRC of its low half times x^(n+32) plus its high half times x^(n-32) (reduced mod P, in the
+// reflected order) placed over the block n bits on. The constants are those powers, reduced.
+constexpr std::uint64_t foldConstant(unsigned exponent) {
+    std::uint32_t r = 1;
+    for (unsigned i = 0; i < exponent; ++i) {
+        r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;  // the polynomial, unreflected
+    }
+    std::uint32_t reflected = 0;
+    for (int i = 0; i < 32; ++i) {
+        reflected |= ((r >> i) & 1u) << (31 - i);
+    }
+    return static_cast<std::uint64_t>(reflected) << 1;
+}
+
+constexpr std::uint64_t kFold512Low = foldConstant(512 + 32);
+constexpr std::uint64_t kFold512High = foldConstant(512 - 32);
+constexpr std::uint64_t kFold128Low = foldConstant(128 + 32);
+constexpr std::uint64_t kFold128High = foldConstant(128 - 32);
+
+__attribute__((target("pclmul"))) inline __m128i fold(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)),
+                         next);
+}
+
+__attribute__((target("pclmul"))) inline __m128i load128(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Needs at least 64 bytes.
+__attribute__((target("pclmul"))) std::uint32_t crc32Folded(std::uint32_t crc, const std::uint8_t* data,
+                                                            std::size_t length) {
+    const __m128i k512 =
+        _mm_set_epi64x(static_cast<long long>(kFold512High), static_cast<long long>(kFold512Low));
+    const __m128i k128 =
+        _mm_set_epi64x(static_cast<long long>(kFold128High), static_cast<long long>(kFold128Low));
+    // The running value enters as the first four message bytes xored with it.
+    __m128i x0 = _mm_xor_si128(load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x1 = load128(data + 16);
+    __m128i x2 = load128(data + 32);
+    __m128i x3 = load128(data + 48);
+    data += 64;
+    length -= 64;
+    while (length >= 64) {
+        x0 = fold(x0, k512, load128(data));
+        x1 = fold(x1, k512, load128(data + 16));
+        x2 = fold(x2, k512, load128(data + 32));
+        x3 = fold(x3, k512, load128(data + 48));
+        data += 64;
+        length -= 64;
+    }
+    __m128i x = fold(x0, k128, x1);
+    x = fold(x, k128, x2);
+    x = fold(x, k128, x3);
+    while (length >= 16) {
+        x = fold(x, k128, load128(data));
+        data += 16;
+        length -= 16;
+    }
+    // What is left stands for everything so far: sixteen message bytes from a zero value.
+    std::array<std::uint8_t, 16> rest{};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest.data()), x);
+    crc = crc32Bytewise(0, rest.data(), rest.size());
+    return crc32Sliced(crc, data, length);
+}
+
+bool haveClmul() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("pclmul") != 0;
+    }();
+    return have;
+}
+
+#endif
+
 }  // namespace
 
 std::uint32_t crc32Bytewise(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
@@ -46,7 +131,9 @@ std::uint32_t crc32Bytewise(std::uint32_t crc, const std::uint8_t* data, std::si
     return crc;
 }
 
-std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+namespace {
+
+std::uint32_t crc32Sliced(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
     const auto& t = kTables;
     while (length >= kSlices) {
         const std::uint32_t w0 = loadLittle32(data) ^ crc;
@@ -61,6 +148,17 @@ std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t len
         length -= kSlices;
     }
     return crc32Bytewise(crc, data, length);
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+#ifdef GRAVEMOOR_CRC_CLMUL
+    if (length >= 64 && haveClmul()) {
+        return crc32Folded(crc, data, length);
+    }
+#endif
+    return crc32Sliced(crc, data, length);
 }
 
 }  // namespace media

@@ -28,16 +28,16 @@ TEST(Crc32, MatchesTheStandardCheckValues) {
     }
 }
 
-// The sliced path folds eight bytes at a time: every length, alignment and running value must
+// The fast paths take 16 and 64 bytes at a time: every length, alignment and running value must
 // give what the one-byte step gives, and a value can be carried across calls of any split.
 TEST(Crc32, FastPathEqualsTheByteStepAtEveryLengthAndOffset) {
     std::mt19937 rng(7);
-    std::vector<std::uint8_t> data(300);
+    std::vector<std::uint8_t> data(1500);
     for (auto& b : data) {
         b = static_cast<std::uint8_t>(rng());
     }
     for (std::size_t offset = 0; offset < 8; ++offset) {
-        for (std::size_t len = 0; len + offset <= data.size(); len += (len < 40 ? 1 : 37)) {
+        for (std::size_t len = 0; len + offset <= data.size(); len += (len < 140 ? 1 : 37)) {
             const std::uint32_t init = static_cast<std::uint32_t>(rng());
             ASSERT_EQ(media::crc32(init, data.data() + offset, len),
                       media::crc32Bytewise(init, data.data() + offset, len))
@@ -45,7 +45,7 @@ TEST(Crc32, FastPathEqualsTheByteStepAtEveryLengthAndOffset) {
         }
     }
     const std::uint32_t whole = media::crc32(0xFFFFFFFFu, data.data(), data.size());
-    for (std::size_t split : {1u, 7u, 8u, 9u, 150u, 299u}) {
+    for (std::size_t split : {1u, 7u, 8u, 9u, 63u, 64u, 150u, 1499u}) {
         const std::uint32_t first = media::crc32(0xFFFFFFFFu, data.data(), split);
         EXPECT_EQ(media::crc32(first, data.data() + split, data.size() - split), whole) << split;
     }
