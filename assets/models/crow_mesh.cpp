@@ -206,7 +206,7 @@ Mesh wing(const Skeleton& rig, float sx) {
     for (int i = 0; i < 7; ++i) {
         const float k = static_cast<float>(i) / 6.0f;
         const Vec3 root{3.95f - 0.1f * k, 11.9f - 1.3f * k, 3.4f + 2.4f * k};
-        const Vec3 tip{2.95f - 0.5f * k, 8.4f - 1.6f * k, 14.8f + 4.2f * k};
+        const Vec3 tip{2.0f - 0.75f * k, 6.4f - 2.3f * k, 14.8f + 4.2f * k};
         Mesh f = featherCard(root + Vec3{0.08f * static_cast<float>(i), 0, 0},
                              tip + Vec3{0.08f * static_cast<float>(i), 0, 0}, 2.1f, {1, 0.15f, 0}, 0.35f,
                              crow_atlas::kFlightFeather);
@@ -218,7 +218,7 @@ Mesh wing(const Skeleton& rig, float sx) {
     for (int i = 0; i < 6; ++i) {
         const float k = static_cast<float>(i) / 5.0f;
         const Vec3 root{4.1f, 13.9f - 2.1f * k, 0.9f + 2.6f * k};
-        const Vec3 tip{3.75f - 0.2f * k, 11.0f - 1.2f * k, 11.6f + 2.0f * k};
+        const Vec3 tip{2.5f - 0.3f * k, 9.6f - 1.2f * k, 11.6f + 2.0f * k};
         Mesh f = featherCard(root + Vec3{0.6f + 0.07f * static_cast<float>(i), 0, 0},
                              tip + Vec3{0.62f + 0.07f * static_cast<float>(i), 0, 0}, 2.3f, {1, 0.2f, 0},
                              0.3f, crow_atlas::kFlightFeather);

@@ -1,0 +1,77 @@
+#include "model/model_viewer.hpp"
+
+#include <cmath>
+
+#include "math/scalar.hpp"
+#include "math/view_matrices.hpp"
+#include "media/media_archive.hpp"
+#include "render/device_state.hpp"
+
+namespace model {
+
+namespace {
+
+bool extract(const std::string& path, media::ResourceView& archive, std::vector<std::uint8_t>& bytes) {
+    std::uint32_t size = 0;
+    return media::mediaArchive().extract(bytes, size, path, archive, nullptr) == 1;
+}
+
+}  // namespace
+
+bool ModelViewer::load(const ModelViewRequest& request, render::BufferPool& pool,
+                       render::TextureManager& textures, media::ResourceView& archive) {
+    request_ = request;
+    std::vector<std::uint8_t> bytes;
+    if (!extract(request.meshPath, archive, bytes) ||
+        model_.loadModel(request.meshPath, bytes, pool) != gfx::kOk) {
+        return false;
+    }
+    model_.loadModelTextures(textures, archive);
+    if (!request.motionPath.empty()) {
+        if (!extract(request.motionPath, archive, bytes) ||
+            model_.loadAnimation(request.motionPath, bytes) != gfx::kOk) {
+            return false;
+        }
+        model_.selectAnimation(0);
+    }
+    model_.alphaReference = request.alphaReference;
+    model_.fitSizeY(request.height);
+    model_.setPosition(0, 0, 0);
+    return true;
+}
+
+void ModelViewer::drawFrame(gfx::Device& device, float timeMs, float yawDegrees) {
+    render::applySceneDeviceState(device);
+    device.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, request_.backdrop, 1.0f, 0);
+
+    // A camera on a circle round the model, slightly above its centre, far enough that the whole
+    // of its bounds fits the 44-degree vertical view.
+    const math::Vector3 h = model_.scaledHalfExtent();
+    const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+    const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f;
+    const float yaw = math::toRadians(yawDegrees);
+    const math::Vector3 eye{-std::sin(yaw) * distance, 0.25f * distance, -std::cos(yaw) * distance};
+    math::lookAtMatrix(view_, eye, {0, 0, 0}, {0, 1, 0});
+    device.setTransform(gfx::TransformType::View, view_);
+    math::Frustum frustum;
+    math::buildFrustum(device, frustum);
+
+    device.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
+    device.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+    device.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    device.setRenderState(gfx::RenderState::Ambient, 0xFF7D7D7D);
+    device.setRenderState(gfx::RenderState::FogEnable, 0);
+    device.setRenderState(gfx::RenderState::CullMode, gfx::Cull::Ccw);
+    device.setTextureStageState(1, gfx::StageState::TexCoordIndex, 1);
+    device.setTextureStageState(1, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
+    device.setTextureStageState(1, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
+    device.setTextureStageState(1, gfx::StageState::ColorArg2, gfx::TextureArg::Current);
+    device.setRenderState(gfx::RenderState::Lighting, 1);
+
+    if (model_.animationCount() > 0) {
+        model_.setAnimationTime(timeMs);
+    }
+    model_.drawModel(device, frustum);
+}
+
+}  // namespace model

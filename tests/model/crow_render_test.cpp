@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "assets/models/crow.hpp"
+#include "math/matrix.hpp"
+#include "model/model_viewer.hpp"
+#include "platform/gfx/gl/gl_driver.hpp"
+#include "platform/image/png_writer.hpp"
+#include "render/device_state.hpp"
+#include "tools/archive/rar_packer.hpp"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 480;
+constexpr std::uint32_t kHeight = 360;
+
+// The crow's files packed as the scene archive packs them.
+std::vector<std::uint8_t> crowArchive() {
+    std::vector<packer::PackEntry> entries = {{"Meshes", true, {}}, {"Texture", true, {}}};
+    for (const assets::models::ModelFile& f : assets::models::crowFiles()) {
+        std::string name = f.path;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        entries.push_back({name, false, f.bytes});
+    }
+    return packer::packArchive(entries, packer::PackOptions{});
+}
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+class CrowRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gfx::gl::GlDriverOptions options;
+        options.offscreen = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        std::string error;
+        if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
+            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+        }
+        gfx::PresentParameters p;
+        p.backBufferWidth = kWidth;
+        p.backBufferHeight = kHeight;
+        p.backBufferFormat = gfx::Format::X8R8G8B8;
+        p.backBufferCount = 1;
+        p.swapEffect = gfx::SwapEffect::Discard;
+        p.enableAutoDepthStencil = true;
+        p.autoDepthStencilFormat = gfx::Format::D24X8;
+        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr,
+                                        gfx::CreateFlags::HardwareVertexProcessing, p, device_),
+                  gfx::kOk);
+        pool_.attach(device_.get());
+        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
+        archive_ = crowArchive();
+    }
+    void TearDown() override {
+        textures_.releaseAll();
+        textures_.detach();
+    }
+
+    // Draws one frame and returns its pixels; the PNG goes to the build folder for people to see.
+    gfx::FrontBufferCopy frame(model::ModelViewer& viewer, float timeMs, float yaw, const std::string& name) {
+        device_->beginScene();
+        viewer.drawFrame(*device_, timeMs, yaw);
+        device_->endScene();
+        device_->present();
+        gfx::FrontBufferCopy copy;
+        EXPECT_EQ(device_->getFrontBuffer(copy), gfx::kOk);
+        image::writePngArgb(std::string(GRAVEMOOR_BINARY_DIR) + "/" + name + ".png", copy.width, copy.height,
+                            copy.pixels, false);
+        return copy;
+    }
+
+    // The screen rectangle of the model's bounds as the last frame projected them.
+    Rect projectedBounds(model::ModelViewer& viewer) {
+        const model::Model& m = viewer.model();
+        math::Matrix wv, wvp;
+        math::multiply(wv, m.world(), viewer.view());
+        math::multiply(wvp, wv, render::sceneProjection());
+        Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int i = 0; i < 8; ++i) {
+            const math::Vector3 c{(i & 1) ? m.boundsMax().x : m.boundsMin().x,
+                                  (i & 2) ? m.boundsMax().y : m.boundsMin().y,
+                                  (i & 4) ? m.boundsMax().z : m.boundsMin().z};
+            const math::Vector3 p = math::transformCoord(c, wvp);
+            const float x = (p.x * 0.5f + 0.5f) * kWidth, y = (0.5f - p.y * 0.5f) * kHeight;
+            r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x), std::max(r.y1, y)};
+        }
+        return r;
+    }
+
+    std::unique_ptr<gfx::Driver> driver_;
+    std::unique_ptr<gfx::Device> device_;
+    render::BufferPool pool_;
+    render::TextureManager textures_;
+    std::vector<std::uint8_t> archive_;
+};
+
+bool differs(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(CrowRender, TheCrowFillsItsProjectedBoundsAndNothingElse) {
+    media::ResourceView view{archive_.data(), static_cast<std::uint32_t>(archive_.size()), 0};
+    model::ModelViewer viewer;
+    model::ModelViewRequest request;
+    request.motionPath = "Meshes/Crow1.esa";
+    ASSERT_TRUE(viewer.load(request, pool_, textures_, view));
+    ASSERT_GE(viewer.model().materials()[0].texture.index, 0);
+    const struct {
+        float time, yaw;
+        const char* name;
+    } shots[] = {
+        {0, 0, "crow_front"}, {0, 90, "crow_side"}, {1233.33f, 60, "crow_caw"}, {600, 200, "crow_behind"}};
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
+        const gfx::FrontBufferCopy copy = frame(viewer, s.time, s.yaw, s.name);
+        ASSERT_EQ(copy.pixels.size(), std::size_t{kWidth} * kHeight);
+        const Rect r = projectedBounds(viewer);
+        std::size_t changed = 0, inside = 0;
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                if (!differs(copy.pixels[std::size_t{y} * kWidth + x], request.backdrop)) {
+                    continue;
+                }
+                ++changed;
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                inside += (px >= r.x0 && px <= r.x1 && py >= r.y0 && py <= r.y1) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(static_cast<double>(changed), 0.02 * kWidth * kHeight);
+        EXPECT_GE(static_cast<double>(inside), 0.95 * static_cast<double>(changed));
+    }
+}
