@@ -41,6 +41,7 @@ class ConfigDialogModel {
     const ControlTable& controls() const { return controls_; }
     const DialogSettings& settings() const { return settings_; }
     const std::string& caption() const { return caption_; }
+    const media::TextTable& texts() const { return texts_; }
     // 0 while open, 1 after OK, 2 after Cancel.
     int result() const { return result_; }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "ui/about_box_model.hpp"
+
+namespace ui {
+
+// Shows the About box modally over `owner`; 1 after OK, 2 after Escape or the close box.
+int runAboutBox(GtkWindow* owner, const AboutBoxTexts& texts);
+
+}  // namespace ui
