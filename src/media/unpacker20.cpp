@@ -234,8 +234,7 @@ void Unpacker20::readTables() {
 
     std::array<std::uint8_t, 19> bitLengths{};
     for (auto& len : bitLengths) {
-        len = static_cast<std::uint8_t>(peekBits() >> 12);
-        consumeBits(4);
+        len = static_cast<std::uint8_t>(getBits(4));
     }
     buildDecodeTable(bd_, bitLengths.data(), static_cast<std::uint32_t>(bitLengths.size()));
 
@@ -256,15 +255,12 @@ void Unpacker20::readTables() {
         std::uint32_t n = 0;
         std::uint8_t value = 0;
         if (x == 16) {
-            n = (peekBits() >> 14) + 3;
-            consumeBits(2);
+            n = getBits(2) + 3;
             value = i > 0 ? lengths[i - 1] : 0;  // nothing to repeat at the start: length 0
         } else if (x == 17) {
-            n = (peekBits() >> 13) + 3;
-            consumeBits(3);
+            n = getBits(3) + 3;
         } else {
-            n = (peekBits() >> 9) + 11;
-            consumeBits(7);
+            n = getBits(7) + 11;
         }
         n = std::min(n, tableSize - i);
         std::memset(lengths + i, value, n);
