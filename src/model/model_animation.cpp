@@ -20,6 +20,14 @@ bool isZero(const math::Vector3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
 }
 
+// p x M for the bone poses, whose last column is (0, 0, 0, 1): the division by w that a general
+// transform needs is a division by exactly 1 here, so it is left out of the inner loop.
+inline void addWeighted(math::Vector3& sum, float weight, const math::Vector3& p, const math::Matrix& m) {
+    sum.x += weight * (p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0]);
+    sum.y += weight * (p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1]);
+    sum.z += weight * (p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]);
+}
+
 }  // namespace
 
 gfx::Result Model::loadAnimation(std::string_view path) {
@@ -135,10 +143,7 @@ void Model::skin() {
             math::Vector3 p{};
             for (std::uint32_t i = 0; i < v.weightCount; ++i) {
                 const BoneWeight& w = o.weights[v.firstWeight + i];
-                const math::Vector3 q = math::transformCoord(w.offset, bones_[w.bone].pose);
-                p.x += w.weight * q.x;
-                p.y += w.weight * q.y;
-                p.z += w.weight * q.z;
+                addWeighted(p, w.weight, w.offset, bones_[w.bone].pose);
             }
             for (std::uint32_t n = 0; n < v.normalCount; ++n) {
                 math::Vector3& skinned = o.skinnedNormals[v.firstNormal + n];
