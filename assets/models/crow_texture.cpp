@@ -169,10 +169,10 @@ assets::Canvas crowTexture() {
         return featherScales(s, t, w, h, 14, 17, true, 0.9f, 11u);
     });
     paintRect(c, crow_atlas::kCoverts, [](float s, float t, float w, float h) {
-        return featherScales(s, t, w, h, 7, 5, false, 1.0f, 23u);
+        return featherScales(s, t, w, h, 9, 6, false, 1.25f, 23u);
     });
     paintRect(c, crow_atlas::kHead, [](float s, float t, float w, float h) {
-        return featherScales(s, t, w, h, 18, 18, false, 0.6f, 37u);
+        return featherScales(s, t, w, h, 26, 26, false, 0.75f, 37u);
     });
     paintRect(c, crow_atlas::kBeak, [](float s, float t, float, float) {
         // Round the ring the culmen sits at s = 0.3; the tip (t = 1) is a little worn and paler.
