@@ -230,6 +230,47 @@ GLuint makeColourTexture(GLenum internalFormat, GLenum format, GLenum type, GLsi
 
 }  // namespace
 
+FixedFunctionKey keyOf(const FixedFunctionBlock& b) {
+    FixedFunctionKey key;
+    auto& v = key.values;
+    const bool lighting = b.flags[1] != 0;
+    v[FixedFunctionKey::kFlags + 0] = b.flags[0];
+    v[FixedFunctionKey::kFlags + 1] = b.flags[1];
+    v[FixedFunctionKey::kFlags + 2] = lighting ? b.flags[2] : 0;
+    v[FixedFunctionKey::kFlags + 3] = b.flags[3];
+    v[FixedFunctionKey::kInputs + 0] = lighting ? b.inputs[0] : 0;
+    v[FixedFunctionKey::kInputs + 1] = b.inputs[1];
+    v[FixedFunctionKey::kInputs + 2] = b.inputs[2];
+    v[FixedFunctionKey::kInputs + 3] = lighting && b.flags[3] != 0 ? b.inputs[3] : 0;
+    for (int i = 0; i < 4; ++i) {
+        v[static_cast<std::size_t>(FixedFunctionKey::kSources + i)] = lighting ? b.sources[i] : 0;
+        v[static_cast<std::size_t>(FixedFunctionKey::kStage0 + i)] = b.stage0[i];
+    }
+    v[FixedFunctionKey::kTexCoordIndex + 0] = b.texCoordIndex[0];
+    v[FixedFunctionKey::kTexCoordIndex + 1] = b.texCoordIndex[1];
+    for (int i = 0; i < 3; ++i) {
+        v[static_cast<std::size_t>(FixedFunctionKey::kStage0b + i)] = b.stage0b[i];
+    }
+    // Stage 1 only counts while stage 0 and stage 1 are both on.
+    const bool stage1 = b.stage0[0] != static_cast<std::int32_t>(TextureOp::Disable) &&
+                        b.stage1[0] != static_cast<std::int32_t>(TextureOp::Disable);
+    v[FixedFunctionKey::kStage1] = stage1 ? b.stage1[0] : static_cast<std::int32_t>(TextureOp::Disable);
+    if (stage1) {
+        for (int i = 1; i < 4; ++i) {
+            v[static_cast<std::size_t>(FixedFunctionKey::kStage1 + i)] = b.stage1[i];
+        }
+        for (int i = 0; i < 3; ++i) {
+            v[static_cast<std::size_t>(FixedFunctionKey::kStage1b + i)] = b.stage1b[i];
+        }
+    }
+    v[FixedFunctionKey::kAlphaTest + 0] = b.alphaTest[0];
+    v[FixedFunctionKey::kAlphaTest + 1] = b.alphaTest[0] != 0 ? b.alphaTest[1] : 0;
+    for (int i = 0; i < 3; ++i) {
+        v[static_cast<std::size_t>(FixedFunctionKey::kFog + i)] = b.fog[i];
+    }
+    return key;
+}
+
 GlDevice::GlDevice(std::shared_ptr<GlShared> shared, const GlCapabilities& caps, std::uint32_t adapter)
     : shared_(std::move(shared)), caps_(caps), adapter_(adapter) {}
 
@@ -303,20 +344,48 @@ bool GlDevice::checkParameters(PresentParameters& params) const {
     return true;
 }
 
+Program* GlDevice::programFor(const FixedFunctionKey& key) {
+    auto found = programs_.find(key);
+    if (found != programs_.end()) {
+        return found->second.get();
+    }
+    auto program = std::make_unique<Program>();
+    std::string error;
+    if (!program->build(fixedFunctionSource(kFixedFunctionVertexShader, key).c_str(),
+                        fixedFunctionSource(kFixedFunctionFragmentShader, key).c_str(), error)) {
+        return nullptr;
+    }
+    const GLuint id = program->id();
+    glUniformBlockBinding(id, glGetUniformBlockIndex(id, "FixedFunction"), 0);
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uTexture0"), 0);
+    glUniform1i(glGetUniformLocation(id, "uTexture1"), 1);
+    return programs_.emplace(key, std::move(program)).first->second.get();
+}
+
 bool GlDevice::initialise(std::string& error) {
-    if (!fixed_.build(kFixedFunctionVertexShader, kFixedFunctionFragmentShader, error) ||
-        !presentProgram_.build(kPresentVertexShader, kPresentFragmentShader, error)) {
+    if (!presentProgram_.build(kPresentVertexShader, kPresentFragmentShader, error)) {
         return false;
     }
-    const GLuint block = glGetUniformBlockIndex(fixed_.id(), "FixedFunction");
+    FixedFunctionKey plain;
+    Program* fixed = programFor(plain);
+    if (fixed == nullptr) {
+        std::string reason;
+        Program probe;
+        probe.build(fixedFunctionSource(kFixedFunctionVertexShader, plain).c_str(),
+                    fixedFunctionSource(kFixedFunctionFragmentShader, plain).c_str(), reason);
+        error = "the fixed-function program does not build: " + reason;
+        return false;
+    }
+    const GLuint block = glGetUniformBlockIndex(fixed->id(), "FixedFunction");
     GLint blockSize = 0;
-    glGetActiveUniformBlockiv(fixed_.id(), block, GL_UNIFORM_BLOCK_DATA_SIZE, &blockSize);
+    glGetActiveUniformBlockiv(fixed->id(), block, GL_UNIFORM_BLOCK_DATA_SIZE, &blockSize);
     // The C++ mirror of the block must match what the compiler laid out.
-    const char* probeNames[] = {"uFogColour", "uLights[1].diffuse", "uTexCoordIndex"};
+    const char* probeNames[] = {"uFogColour", "uLights[1].diffuse", "bTexCoordIndex"};
     GLuint probeIndices[3];
-    glGetUniformIndices(fixed_.id(), 3, probeNames, probeIndices);
+    glGetUniformIndices(fixed->id(), 3, probeNames, probeIndices);
     GLint offsets[3] = {-1, -1, -1};
-    glGetActiveUniformsiv(fixed_.id(), 3, probeIndices, GL_UNIFORM_OFFSET, offsets);
+    glGetActiveUniformsiv(fixed->id(), 3, probeIndices, GL_UNIFORM_OFFSET, offsets);
     if (block == GL_INVALID_INDEX || blockSize > static_cast<GLint>(sizeof(FixedFunctionBlock)) ||
         offsets[0] != static_cast<GLint>(offsetof(FixedFunctionBlock, fogColour)) ||
         offsets[1] != static_cast<GLint>(offsetof(FixedFunctionBlock, lights) +
@@ -325,10 +394,6 @@ bool GlDevice::initialise(std::string& error) {
         error = "the fixed-function uniform block does not have the expected layout";
         return false;
     }
-    glUniformBlockBinding(fixed_.id(), block, 0);
-    glUseProgram(fixed_.id());
-    glUniform1i(glGetUniformLocation(fixed_.id(), "uTexture0"), 0);
-    glUniform1i(glGetUniformLocation(fixed_.id(), "uTexture1"), 1);
     glUseProgram(presentProgram_.id());
     glUniform1i(glGetUniformLocation(presentProgram_.id(), "uFrame"), 0);
     glUniform1i(glGetUniformLocation(presentProgram_.id(), "uGamma"), 1);
@@ -1074,15 +1139,19 @@ Result GlDevice::prepareDraw(std::uint32_t& glMode, PrimitiveType type) {
         return kErrInvalidCall;
     }
     glMode = mode;
+    FixedFunctionBlock block;
+    fillBlock(block, layout.pretransformed, layout.normal != kAbsent, layout.diffuse != kAbsent,
+              layout.specular != kAbsent);
+    Program* program = programFor(keyOf(block));
+    if (program == nullptr) {
+        return kErrInvalidCall;
+    }
     bindCurrentTarget();
-    glUseProgram(fixed_.id());
+    glUseProgram(program->id());
     glBindVertexArray(vao_);
     applyFixedState(layout.pretransformed);
     applySamplers();
 
-    FixedFunctionBlock block;
-    fillBlock(block, layout.pretransformed, layout.normal != kAbsent, layout.diffuse != kAbsent,
-              layout.specular != kAbsent);
     if (!uploadedValid_ || std::memcmp(&block, &uploaded_, sizeof block) != 0) {
         // New storage each time, so draws queued with the previous values keep them without a stall.
         glBindBuffer(GL_UNIFORM_BUFFER, ubo_);

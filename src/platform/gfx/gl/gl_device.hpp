@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -95,7 +96,9 @@ class GlDevice : public Device {
     GammaRamp gamma_ = GammaRamp::identity();
     bool inScene_ = false;
 
-    Program fixed_;
+    Program* programFor(const FixedFunctionKey& key);
+
+    std::map<FixedFunctionKey, std::unique_ptr<Program>> programs_;
     Program presentProgram_;
     GLuint ubo_ = 0;
     GLuint vao_ = 0;

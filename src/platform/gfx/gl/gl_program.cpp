@@ -1,5 +1,6 @@
 #include "platform/gfx/gl/gl_program.hpp"
 
+#include <string>
 #include <vector>
 
 namespace gfx::gl {
@@ -72,9 +73,9 @@ bool Program::build(const char* vertexSource, const char* fragmentSource, std::s
     "    mat3 uNormalMatrix;\n"                \
     "    vec4 uTarget;\n"                      \
     "    vec4 uPixelFix;\n"                    \
-    "    ivec4 uFlags;\n"                      \
-    "    ivec4 uInputs;\n"                     \
-    "    ivec4 uSources;\n"                    \
+    "    ivec4 bFlags;\n"                      \
+    "    ivec4 bInputs;\n"                     \
+    "    ivec4 bSources;\n"                    \
     "    vec4 uMaterialDiffuse;\n"             \
     "    vec4 uMaterialAmbient;\n"             \
     "    vec4 uMaterialSpecular;\n"            \
@@ -83,14 +84,14 @@ bool Program::build(const char* vertexSource, const char* fragmentSource, std::s
     "    vec4 uAmbient;\n"                     \
     "    ivec4 uLightCount;\n"                 \
     "    LightBlock uLights[8];\n"             \
-    "    ivec4 uTexCoordIndex;\n"              \
-    "    ivec4 uStage0;\n"                     \
-    "    ivec4 uStage0b;\n"                    \
-    "    ivec4 uStage1;\n"                     \
-    "    ivec4 uStage1b;\n"                    \
+    "    ivec4 bTexCoordIndex;\n"              \
+    "    ivec4 bStage0;\n"                     \
+    "    ivec4 bStage0b;\n"                    \
+    "    ivec4 bStage1;\n"                     \
+    "    ivec4 bStage1b;\n"                    \
     "    vec4 uTextureFactor;\n"               \
-    "    ivec4 uAlphaTest;\n"                  \
-    "    ivec4 uFog;\n"                        \
+    "    ivec4 bAlphaTest;\n"                  \
+    "    ivec4 bFog;\n"                        \
     "    vec4 uFogParams;\n"                   \
     "    vec4 uFogColour;\n"                   \
     "};\n"
@@ -99,9 +100,7 @@ bool Program::build(const char* vertexSource, const char* fragmentSource, std::s
     "struct LightBlock { vec4 diffuse; vec4 specular; vec4 ambient; vec4 position; vec4 direction; vec4 " \
     "attenuation; vec4 spot; };\n"
 
-const char* const kFixedFunctionVertexShader =
-    "#version 330 core\n" GRAVEMOOR_LIGHT_STRUCT GRAVEMOOR_FIXED_BLOCK
-    R"(
+const char* const kFixedFunctionVertexShader = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
@@ -131,10 +130,10 @@ vec4 source(int which, vec4 material) {
 }
 
 void light(vec3 eyePos, vec3 n, out vec4 diffuse, out vec4 specular) {
-    vec4 cd = source(uSources.x, uMaterialDiffuse);
-    vec4 cs = source(uSources.y, uMaterialSpecular);
-    vec4 ca = source(uSources.z, uMaterialAmbient);
-    vec4 ce = source(uSources.w, uMaterialEmissive);
+    vec4 cd = source(kSources.x, uMaterialDiffuse);
+    vec4 cs = source(kSources.y, uMaterialSpecular);
+    vec4 ca = source(kSources.z, uMaterialAmbient);
+    vec4 ce = source(kSources.w, uMaterialEmissive);
     vec3 ambientSum = uAmbient.rgb;
     vec3 diffuseSum = vec3(0.0);
     vec3 specularSum = vec3(0.0);
@@ -163,8 +162,8 @@ void light(vec3 eyePos, vec3 n, out vec4 diffuse, out vec4 specular) {
         ambientSum += l.ambient.rgb * atten;
         float ndotl = max(dot(n, toLight), 0.0);
         diffuseSum += l.diffuse.rgb * ndotl * atten;
-        if (uFlags.w != 0 && ndotl > 0.0) {
-            vec3 toEye = uInputs.w != 0 ? normalize(-eyePos) : vec3(0.0, 0.0, -1.0);
+        if (kFlags.w != 0 && ndotl > 0.0) {
+            vec3 toEye = kInputs.w != 0 ? normalize(-eyePos) : vec3(0.0, 0.0, -1.0);
             vec3 h = normalize(toEye + toLight);
             specularSum += l.specular.rgb * pow(max(dot(n, h), 0.0), uMaterialPower.x) * atten;
         }
@@ -174,42 +173,40 @@ void light(vec3 eyePos, vec3 n, out vec4 diffuse, out vec4 specular) {
 }
 
 void main() {
-    if (uFlags.x != 0) {
+    if (kFlags.x != 0) {
         // Screen pixels with y down, z and reciprocal w as given.
         float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
         // Framebuffers hold their top row first, as Direct3D's surfaces do: GL's y runs down here.
         vec2 ndc = (aPosition.xy + 0.5) * uTarget.zw * 2.0 - 1.0;
         gl_Position = vec4(ndc * w, aPosition.z * w, w);
-        vDiffuse = uInputs.y != 0 ? aDiffuse : vec4(1.0);
-        vSpecular = uInputs.z != 0 ? aSpecular : vec4(0.0);
+        vDiffuse = kInputs.y != 0 ? aDiffuse : vec4(1.0);
+        vSpecular = kInputs.z != 0 ? aSpecular : vec4(0.0);
         vFogDepth = w;
     } else {
         vec4 eye = uView * (uWorld * vec4(aPosition.xyz, 1.0));
         gl_Position = uProjection * eye;
         gl_Position.y = -gl_Position.y;
         gl_Position.xy += uPixelFix.xy * gl_Position.w;
-        vFogDepth = uFog.y != 0 ? length(eye.xyz) : eye.z;
-        if (uFlags.y != 0) {
-            vec3 n = uInputs.x != 0 ? uNormalMatrix * aNormal : vec3(0.0);
-            if (uFlags.z != 0 && dot(n, n) > 0.0) n = normalize(n);
+        vFogDepth = kFog.y != 0 ? length(eye.xyz) : eye.z;
+        if (kFlags.y != 0) {
+            vec3 n = kInputs.x != 0 ? uNormalMatrix * aNormal : vec3(0.0);
+            if (kFlags.z != 0 && dot(n, n) > 0.0) n = normalize(n);
             light(eye.xyz, n, vDiffuse, vSpecular);
         } else {
-            vDiffuse = uInputs.y != 0 ? aDiffuse : vec4(1.0);
-            vSpecular = uInputs.z != 0 ? aSpecular : vec4(0.0);
+            vDiffuse = kInputs.y != 0 ? aDiffuse : vec4(1.0);
+            vSpecular = kInputs.z != 0 ? aSpecular : vec4(0.0);
         }
     }
-    if (uFog.z != 0) {
+    if (kFog.z != 0) {
         // No clip control: Direct3D's 0..1 depth goes to GL's -1..1.
         gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
     }
-    vTex0 = texSet(uTexCoordIndex.x);
-    vTex1 = texSet(uTexCoordIndex.y);
+    vTex0 = texSet(kTexCoordIndex.x);
+    vTex1 = texSet(kTexCoordIndex.y);
 }
 )";
 
-const char* const kFixedFunctionFragmentShader =
-    "#version 330 core\n" GRAVEMOOR_LIGHT_STRUCT GRAVEMOOR_FIXED_BLOCK
-    R"(
+const char* const kFixedFunctionFragmentShader = R"(
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 
@@ -289,30 +286,30 @@ bool passes(int func, float value, float reference) {
 void main() {
     vec4 diffuse = vDiffuse;
     vec4 current = diffuse;
-    if (uStage0.x != 1) {
-        vec4 t0 = sampleStage(uTexture0, vTex0, uStage0b);
-        current = stage(uStage0, uStage0b, t0, current, diffuse);
-        if (uStage1.x != 1) {
-            vec4 t1 = sampleStage(uTexture1, vTex1, uStage1b);
-            current = stage(uStage1, uStage1b, t1, current, diffuse);
+    if (kStage0.x != 1) {
+        vec4 t0 = sampleStage(uTexture0, vTex0, kStage0b);
+        current = stage(kStage0, kStage0b, t0, current, diffuse);
+        if (kStage1.x != 1) {
+            vec4 t1 = sampleStage(uTexture1, vTex1, kStage1b);
+            current = stage(kStage1, kStage1b, t1, current, diffuse);
         }
     }
-    if (uFlags.w != 0) {
+    if (kFlags.w != 0) {
         current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
     }
-    if (uAlphaTest.x != 0) {
+    if (kAlphaTest.x != 0) {
         float a = floor(current.a * 255.0 + 0.5);
-        if (!passes(uAlphaTest.y, a, float(uAlphaTest.z))) discard;
+        if (!passes(kAlphaTest.y, a, float(bAlphaTest.z))) discard;
     }
-    if (uFog.x != 0) {
+    if (kFog.x != 0) {
         float f = 1.0;
         float d = vFogDepth;
-        if (uFog.x == 3) {
+        if (kFog.x == 3) {
             float range = uFogParams.y - uFogParams.x;
             f = range != 0.0 ? (uFogParams.y - d) / range : (d < uFogParams.y ? 1.0 : 0.0);
-        } else if (uFog.x == 1) {
+        } else if (kFog.x == 1) {
             f = exp(-uFogParams.z * d);
-        } else if (uFog.x == 2) {
+        } else if (kFog.x == 2) {
             f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
         } else {
             f = vSpecular.a;
@@ -322,6 +319,30 @@ void main() {
     fragColour = current;
 }
 )";
+
+std::string fixedFunctionSource(const char* body, const FixedFunctionKey& key) {
+    const auto& k = key.values;
+    auto vec = [&k](const char* name, int first, int count) {
+        std::string line = std::string("const ivec4 ") + name + " = ivec4(";
+        for (int i = 0; i < 4; ++i) {
+            line += std::to_string(i < count ? k[static_cast<std::size_t>(first + i)] : 0);
+            line += i < 3 ? ", " : ");\n";
+        }
+        return line;
+    };
+    std::string source = "#version 330 core\n" GRAVEMOOR_LIGHT_STRUCT GRAVEMOOR_FIXED_BLOCK;
+    source += vec("kFlags", FixedFunctionKey::kFlags, 4);
+    source += vec("kInputs", FixedFunctionKey::kInputs, 4);
+    source += vec("kSources", FixedFunctionKey::kSources, 4);
+    source += vec("kTexCoordIndex", FixedFunctionKey::kTexCoordIndex, 2);
+    source += vec("kStage0", FixedFunctionKey::kStage0, 4);
+    source += vec("kStage0b", FixedFunctionKey::kStage0b, 3);
+    source += vec("kStage1", FixedFunctionKey::kStage1, 4);
+    source += vec("kStage1b", FixedFunctionKey::kStage1b, 3);
+    source += vec("kAlphaTest", FixedFunctionKey::kAlphaTest, 2);
+    source += vec("kFog", FixedFunctionKey::kFog, 3);
+    return source + body;
+}
 
 // The last pass of a frame: the back buffer to the window through the gamma ramp.
 const char* const kPresentVertexShader = R"(#version 330 core

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +48,30 @@ struct alignas(16) FixedFunctionBlock {
     float fogParams[4];  // start, end, density
     float fogColour[4];
 };
+
+// The state that chooses the fixed-function program's code paths. llvmpipe runs every branch of
+// a shader whose choices are uniforms, so each combination is compiled once with its choices as
+// constants, which the compiler folds away.
+struct FixedFunctionKey {
+    enum : int {
+        kFlags = 0,
+        kInputs = 4,
+        kSources = 8,
+        kTexCoordIndex = 12,
+        kStage0 = 14,
+        kStage0b = 18,
+        kStage1 = 21,
+        kStage1b = 25,
+        kAlphaTest = 28,
+        kFog = 30,
+        kCount = 33,
+    };
+    std::array<std::int32_t, kCount> values{};
+    auto operator<=>(const FixedFunctionKey&) const = default;
+};
+
+// The complete source of one stage of the fixed-function program for `key`.
+std::string fixedFunctionSource(const char* body, const FixedFunctionKey& key);
 
 class Program {
   public:

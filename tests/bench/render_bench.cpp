@@ -1,0 +1,98 @@
+// Frame cost of the clock and frames-per-second overlays at 800 x 600 on the OpenGL device
+// (llvmpipe here), against a clear-and-present frame of the same device in the same run. The two
+// kinds of frame alternate so that both see the same machine; every frame is finished before the
+// clock is read.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/gl/gl_driver.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/device_state.hpp"
+#include "render/frame_cycle.hpp"
+#include "render/loading_screen.hpp"
+#include "render/overlays.hpp"
+#include "render/texture_manager.hpp"
+
+namespace {
+
+struct Quiet : render::LogSink {
+    void write(std::string_view) override {}
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_OverlayFrameAgainstClearFrame(benchmark::State& state) {
+    gfx::gl::GlDriverOptions options;
+    options.offscreen = true;
+    std::unique_ptr<gfx::Driver> driver;
+    std::string error;
+    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    gfx::PresentParameters p;
+    p.backBufferWidth = 800;
+    p.backBufferHeight = 600;
+    p.backBufferFormat = gfx::Format::X8R8G8B8;
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = gfx::Format::D24X8;
+    std::unique_ptr<gfx::Device> device;
+    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
+        state.SkipWithError("no device");
+        return;
+    }
+    render::BufferPool pool;
+    pool.attach(device.get());
+    render::TextureManager textures;
+    textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
+    Quiet quiet;
+    render::OverlayState overlay;
+    overlay.layout = render::kSceneOverlayLayout;
+    render::loadDigitTextures(overlay.digits, textures, quiet);
+    std::uint32_t parity = 1;
+    render::showLoadingScreen(*device, pool, overlay.overlayQuad, parity, quiet);
+    render::applySceneDeviceState(*device);
+    const render::OverlayOptions shown{true, true, true, 100, "23:59:59"};
+
+    auto frame = [&](bool withOverlays) {
+        const auto start = std::chrono::steady_clock::now();
+        device->beginScene();
+        render::clearFrame(*device);
+        if (withOverlays) {
+            render::drawOverlays(*device, pool, textures, overlay, shown);
+        }
+        device->endScene();
+        device->present();
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 5; ++i) {
+        frame(true);
+        frame(false);
+    }
+    std::vector<double> clear;
+    std::vector<double> overlays;
+    for (auto _ : state) {
+        clear.push_back(frame(false));
+        overlays.push_back(frame(true));
+    }
+    const double c = median(clear);
+    const double o = median(overlays);
+    state.counters["clear_ms"] = c;
+    state.counters["overlay_ms"] = o;
+    state.counters["ratio"] = c > 0 ? o / c : 0;
+    state.counters["draws"] = 2.0 * (8 + 3);
+}
+BENCHMARK(BM_OverlayFrameAgainstClearFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
