@@ -230,11 +230,10 @@ Mesh wing(const Skeleton& rig, float sx) {
     struct Station {
         float z, y, x, halfHeight, halfThickness;
     };
-    const Station st[] = {{-3.2f, 14.7f, 3.3f, 0, 0},        {-2.4f, 14.5f, 3.7f, 1.5f, 0.4f},
-                          {-0.7f, 14.1f, 4.1f, 2.5f, 0.45f},  {1.3f, 13.5f, 4.3f, 2.9f, 0.5f},
-                          {3.4f, 12.7f, 4.3f, 2.9f, 0.45f},   {5.5f, 11.9f, 4.1f, 2.6f, 0.4f},
-                          {7.5f, 11.1f, 3.8f, 2.1f, 0.35f},   {9.2f, 10.5f, 3.5f, 1.4f, 0.3f},
-                          {10.2f, 10.1f, 3.3f, 0, 0}};
+    const Station st[] = {
+        {-3.2f, 14.7f, 3.3f, 0, 0},       {-2.4f, 14.5f, 3.7f, 1.5f, 0.4f}, {-0.7f, 14.1f, 4.1f, 2.5f, 0.45f},
+        {1.3f, 13.5f, 4.3f, 2.9f, 0.5f},  {3.4f, 12.7f, 4.3f, 2.9f, 0.45f}, {5.5f, 11.9f, 4.1f, 2.6f, 0.4f},
+        {7.5f, 11.1f, 3.8f, 2.1f, 0.35f}, {9.2f, 10.5f, 3.5f, 1.4f, 0.3f},  {10.2f, 10.1f, 3.3f, 0, 0}};
     std::vector<std::vector<Vec3>> rings;
     for (const Station& s : st) {
         if (s.halfHeight <= 0) {

@@ -187,8 +187,9 @@ assets::Canvas crowTexture() {
         // t runs out from the pupil at the pole.
         const float n = assets::fractalNoise(s * 40.0f, t * 8.0f, 2, 63u);
         Rgba col = Rgba{0.02f, 0.02f, 0.025f, 1};
-        col = lerpRgba(col, Rgba{0.17f, 0.09f, 0.05f, 1},
-                       smoothstep(0.16f, 0.2f, t) * smoothstep(0.42f, 0.36f, t) * (0.7f + 0.3f * n));
+        // A dark brown iris round the pupil: the eye reads black with a glint, as a crow's does.
+        col = lerpRgba(col, Rgba{0.055f, 0.035f, 0.025f, 1},
+                       smoothstep(0.15f, 0.18f, t) * smoothstep(0.3f, 0.25f, t) * (0.7f + 0.3f * n));
         // A moonlit catch-light, and the glassy sheen round the rim.
         const float dx = (s - 0.22f) * 4.0f, dy = (t - 0.13f) * 6.0f;
         col =

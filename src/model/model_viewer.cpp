@@ -1,5 +1,6 @@
 #include "model/model_viewer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/scalar.hpp"
@@ -48,7 +49,7 @@ void ModelViewer::drawFrame(gfx::Device& device, float timeMs, float yawDegrees)
     // of its bounds fits the 44-degree vertical view.
     const math::Vector3 h = model_.scaledHalfExtent();
     const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-    const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f;
+    const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f / std::max(request_.zoom, 0.01f);
     const float yaw = math::toRadians(yawDegrees);
     const math::Vector3 eye{-std::sin(yaw) * distance, 0.25f * distance, -std::cos(yaw) * distance};
     math::lookAtMatrix(view_, eye, {0, 0, 0}, {0, 1, 0});

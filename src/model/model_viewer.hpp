@@ -15,6 +15,7 @@ struct ModelViewRequest {
     float height = 100.0f;                // fitSizeY, as the scene gives its creatures
     std::uint32_t alphaReference = 150;   // the crow's and the pumpkin's
     std::uint32_t backdrop = 0xFF2E3440;  // opaque ARGB
+    float zoom = 1.0f;                    // 1 shows all of the model; 2 comes twice as close
 };
 
 // Shows a model the way the scene will draw it, for checking a creature frame by frame. The scene

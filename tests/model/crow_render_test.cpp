@@ -144,3 +144,30 @@ TEST_F(CrowRender, TheCrowFillsItsProjectedBoundsAndNothingElse) {
         EXPECT_GE(static_cast<double>(inside), 0.95 * static_cast<double>(changed));
     }
 }
+
+TEST_F(CrowRender, CloseUpsOfEveryClip) {
+    // For people to look at: each clip at a telling moment, close. The crow must fill the frame.
+    const struct {
+        const char* clip;
+        float time, yaw;
+        const char* name;
+    } shots[] = {
+        {"Meshes/Crow1.esa", 1233.33f, 35, "crow1_caw"},  {"Meshes/Crow2.esa", 1500, -30, "crow2_idle"},
+        {"Meshes/Crow3_1.esa", 600, 20, "crow3_1_look"},  {"Meshes/Crow3_2.esa", 450, 70, "crow3_2_step"},
+        {"Meshes/Crow4.esa", 1300, 150, "crow4_stretch"}, {"Meshes/Crow5.esa", 1500, 40, "crow5_preen"}};
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
+        media::ResourceView view{archive_.data(), static_cast<std::uint32_t>(archive_.size()), 0};
+        model::ModelViewer viewer;
+        model::ModelViewRequest request;
+        request.motionPath = s.clip;
+        request.zoom = 2.0f;
+        ASSERT_TRUE(viewer.load(request, pool_, textures_, view));
+        const gfx::FrontBufferCopy copy = frame(viewer, s.time, s.yaw, s.name);
+        std::size_t changed = 0;
+        for (std::uint32_t px : copy.pixels) {
+            changed += differs(px, request.backdrop) ? 1 : 0;
+        }
+        EXPECT_GE(static_cast<double>(changed), 0.08 * kWidth * kHeight);
+    }
+}
