@@ -14,3 +14,10 @@ if(TARGET gravemoor_render AND TARGET gravemoor_gfx_gl)
                            DEPENDS gravemoor_media_files)
   endif()
 endif()
+
+# bench_bare_start: the bare SDL + GL program the saver's start-up is measured against.
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(GRAVEMOOR_BENCH_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_executable(bench_bare_start ${CMAKE_CURRENT_LIST_DIR}/bare_start.cpp)
+target_link_libraries(bench_bare_start PRIVATE SDL2::SDL2 PkgConfig::GRAVEMOOR_BENCH_EPOXY)
+gravemoor_warnings(bench_bare_start)

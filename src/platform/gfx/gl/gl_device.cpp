@@ -664,6 +664,8 @@ Result GlDevice::present() {
     } else {
         drawPresentPass(frontFbo_, windowWidth_, windowHeight_);
         drawnToFront_ = true;
+        // A window's swap waits for the frame; offscreen, the frame is done when Present returns too.
+        glFinish();
     }
     bindCurrentTarget();
     return kOk;

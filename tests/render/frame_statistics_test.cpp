@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "render/frame_statistics.hpp"
+
+namespace {
+
+TEST(FrameStatistics, MeanMedianAndNearestRankPercentile) {
+    std::vector<double> times;
+    for (int i = 20; i >= 1; --i) {
+        times.push_back(i);  // 1..20 ms, given out of order
+    }
+    const render::FrameStatistics s = render::summarise(times, 50.0);
+    EXPECT_EQ(s.frames, 20u);
+    EXPECT_DOUBLE_EQ(s.meanMs, 10.5);
+    EXPECT_DOUBLE_EQ(s.medianMs, 10.5);
+    EXPECT_DOUBLE_EQ(s.p95Ms, 19.0);
+    EXPECT_DOUBLE_EQ(s.cpuMsPerFrame, 2.5);
+    EXPECT_EQ(render::benchmarkLine(s),
+              "frames 20 mean 10.50 ms median 10.50 ms p95 19.00 ms cpu 2.50 ms/frame");
+    const render::FrameStatistics one = render::summarise({7.0}, 1.0);
+    EXPECT_DOUBLE_EQ(one.p95Ms, 7.0);
+    EXPECT_DOUBLE_EQ(one.medianMs, 7.0);
+    EXPECT_EQ(render::summarise({}, 3.0).frames, 0u);
+    EXPECT_EQ(render::framePath("out", 42), "out/frame_0042.png");
+    EXPECT_EQ(render::framePath("out/", 7), "out/frame_0007.png");
+}
+
+}  // namespace
