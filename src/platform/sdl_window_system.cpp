@@ -9,6 +9,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/termination_signal.hpp"
+#include "platform/x11_connection.hpp"
 #include "platform/x11_preview_window.hpp"
 
 namespace platform {
@@ -79,7 +80,18 @@ bool SdlWindowSystem::startVideo() {
         videoFailed_ = true;
         return false;
     }
+    // Without a desktop SDL falls back to drivers that show nothing and take no input: a saver
+    // there could never be seen nor ended. They serve only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (requested == nullptr || requested[0] == '\0') &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoFailed_ = true;
+        return false;
+    }
     videoStarted_ = true;
+    endProcessWhenDisplayIsLost();
     return true;
 }
 
@@ -119,8 +131,7 @@ WindowId SdlWindowSystem::createWindow(const WindowDesc& desc) {
         }
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (desc.style == WindowStyle::FullScreenPopup) {
-            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                     SDL_WINDOW_FULLSCREEN_DESKTOP;
+            flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         fresh.sdl = SDL_CreateWindow(desc.title.c_str(), desc.rect.left, desc.rect.top, desc.rect.width(),
                                      desc.rect.height(), flags);

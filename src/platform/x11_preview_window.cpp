@@ -6,6 +6,8 @@
 #include <bit>
 #include <vector>
 
+#include "platform/x11_connection.hpp"
+
 namespace platform {
 namespace {
 
@@ -79,6 +81,7 @@ std::unique_ptr<X11PreviewWindow> X11PreviewWindow::create(std::uint64_t parent)
     if (impl->display == nullptr) {
         return nullptr;
     }
+    endProcessWhenDisplayIsLost();
     Display* d = impl->display;
     const auto parentWindow = static_cast<Window>(parent);
     {

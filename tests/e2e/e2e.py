@@ -313,6 +313,42 @@ def no_log_without_switch(s, media):
     check(sorted(os.listdir(s.cwd)) == ["Config_Log.txt"], "with --log: %r" % os.listdir(s.cwd))
 
 
+def display_lost(s):
+    """When the X server goes away the saver ends instead of spinning on a dead connection."""
+    # A server of our own, so that the one this run lives on stays up.
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        check(number.isdigit(), "the second X server did not start")
+        s.env["DISPLAY"] = ":" + number
+        p = s.start("/s")
+        wait_until(lambda: x11_helper.named_windows(TITLE, s.env["DISPLAY"]), "the saver's window")
+        server.kill()
+        server.wait()
+        check(s.finish(p, timeout=10) == 1, "exit status %s" % p.returncode)
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+
+
+def no_display(s):
+    """Without any display the saver says so and fails; it never runs unseen."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    for mode in ("/s", "/t"):
+        p = s.start(mode)
+        check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (mode, p.returncode))
+        check("Error!: Could not find any compatible Direct3D\ndevices." in s.stderr, "said %r" % s.stderr)
+    p = s.start("/p", "1234")
+    check(s.finish(p, timeout=10) == 0 and s.stderr == "", "/p: %s %r" % (p.returncode, s.stderr))
+
+
 SCENARIOS = {
     "full_screen_key": full_screen_key,
     "test_window": test_window,
@@ -323,6 +359,8 @@ SCENARIOS = {
     "activation": activation,
     "preview": preview,
     "no_log_without_switch": no_log_without_switch,
+    "display_lost": display_lost,
+    "no_display": no_display,
 }
 
 

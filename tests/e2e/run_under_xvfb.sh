@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end scenario on a display of its own. `xvfb-run -a` picks a free server number,
-# but two runs started at the same moment can pick the same one, and then one server fails to
-# start; that run is tried again. A scenario that started and failed is not retried.
+# but two runs started at the same moment can pick the same one. Starting the search at a random
+# number makes that rare; a run whose server still failed to start is tried again. A scenario that
+# started and failed is not retried.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 marker=$(mktemp -u "${TMPDIR:-/tmp}/gravemoor-e2e-started.XXXXXX")
@@ -13,7 +14,7 @@ rc=1
 for attempt in 1 2 3 4; do
   rm -f "$marker"
   unset SDL_VIDEODRIVER
-  GRAVEMOOR_E2E_STARTED="$marker" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  GRAVEMOOR_E2E_STARTED="$marker" xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -nolisten tcp" \
     "$python" "$here/e2e.py" "$@"
   rc=$?
   [ -e "$marker" ] && exit $rc

@@ -9,8 +9,8 @@ import time
 from Xlib import X, Xatom, display, error, protocol
 
 
-def connect():
-    return display.Display()
+def connect(name=None):
+    return display.Display(name)
 
 
 def send_delete_window(window_id):
@@ -89,9 +89,9 @@ def pixels(window_id, points):
     return out
 
 
-def named_windows(name):
+def named_windows(name, display_name=None):
     """Every window on the display, at any depth, whose WM_NAME is `name`."""
-    d = connect()
+    d = connect(display_name)
     found = []
     stack = [d.screen().root]
     while stack:
