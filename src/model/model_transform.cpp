@@ -36,7 +36,13 @@ void Model::setScale(float sx, float sy, float sz) {
 }
 
 float Model::fitSizeY(float size) {
-    const float s = size / (boundsMax_.y - boundsMin_.y);
+    const float height = boundsMax_.y - boundsMin_.y;
+    // A mesh without height (or none at all) cannot be fitted; an infinite scale would only make
+    // its world matrix useless.
+    if (!(height > 0)) {
+        return scale_.y;
+    }
+    const float s = size / height;
     setScale(s, s, s);
     return s;
 }

@@ -70,6 +70,16 @@ TEST_F(ModelLoader, ObjectsWithoutFacesGetNoBuffersAndBoundsSetTheNormalisation)
     EXPECT_EQ(m.boundsMax().y, 3.0f);  // the bounds stay in the file's space
     m.setPosition(10, 20, 30);
     EXPECT_FLOAT_EQ(m.world().m[3][1], 17.0f);
+
+    // A flat mesh keeps its scale rather than taking an infinite one.
+    EmdDocument flat = quad();
+    for (EmdVertex& v : flat.objects[0].vertices) {
+        v.position = {v.position.x, 0, v.position.y};
+    }
+    model::Model f;
+    ASSERT_EQ(load(f, flat), gfx::kOk);
+    EXPECT_EQ(f.fitSizeY(100), 1.0f);
+    EXPECT_EQ(f.world().m[1][1], 1.0f);
 }
 
 TEST_F(ModelLoader, RefusedImagesTakeNoSlotsAndDrawNothing) {
