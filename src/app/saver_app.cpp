@@ -165,11 +165,9 @@ void SaverApp::enumerateDisplays() {
         record.deviceText = info.deviceName.substr(0, 127);
         record.monitorText = info.monitorName.substr(0, 127);
         if (info.attached) {
+            // Where the display lies on the desktop. (On Windows the primary display is always
+            // the origin; on X11 it may lie anywhere, so its own position counts.)
             record.desktop = info.bounds;
-            if (info.primary) {
-                // The primary display is the desktop's origin.
-                record.desktop = platform::Rect{0, 0, info.bounds.width(), info.bounds.height()};
-            }
             record.monitor = static_cast<std::uint32_t>(displayCount + 1);
         }
         ++displayCount;

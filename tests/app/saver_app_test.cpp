@@ -26,9 +26,9 @@ class SaverRun : public app_test::AppFixture {
 
 TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     fake->displayList = {
-        platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1920, 1080}},
+        platform::DisplayInfo{"screen-0", "monitor-0", true, true, {1280, 0, 3200, 1080}},
         platform::DisplayInfo{"screen-1", "monitor-1", false, false, {}},
-        platform::DisplayInfo{"screen-2", "monitor-2", true, false, {1920, -200, 3200, 824}},
+        platform::DisplayInfo{"screen-2", "monitor-2", true, false, {0, -200, 1280, 824}},
     };
     start("/s");
     ASSERT_TRUE(saver->mayRun);
@@ -38,11 +38,11 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     const auto& main = fake->windows[0];
     const auto& other = fake->windows[1];
     EXPECT_EQ(main.desc.style, platform::WindowStyle::FullScreenPopup);
-    EXPECT_EQ(main.desc.rect, (platform::Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(main.desc.rect, (platform::Rect{1280, 0, 3200, 1080}));  // the primary, where it lies
     EXPECT_EQ(main.desc.title, "Gravemoor 3D Screensaver");
     EXPECT_EQ(main.desc.owner, platform::kNoWindow);
     EXPECT_TRUE(main.iconGiven);
-    EXPECT_EQ(other.desc.rect, (platform::Rect{1920, -200, 3200, 824}));
+    EXPECT_EQ(other.desc.rect, (platform::Rect{0, -200, 1280, 824}));
     EXPECT_EQ(other.desc.owner, main.id);  // the first window owns the rest
     EXPECT_EQ(saver->mainWindow, main.id);
     EXPECT_EQ(saver->displays[1].window, platform::kNoWindow);
