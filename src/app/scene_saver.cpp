@@ -1,10 +1,20 @@
 #include "app/scene_saver.hpp"
 
+#include "math/random.hpp"
+#include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 
 namespace app {
 
-SceneSaver::SceneSaver() {
+namespace {
+
+sound::SoundSettings soundSettings(const SaverSettings& settings) {
+    return {settings.music, settings.sfx, settings.musicVolume};
+}
+
+}  // namespace
+
+SceneSaver::SceneSaver() : sceneSounds([] { return math::frand(); }) {
     fireRendering = fireRenderingDefault != 0;
 }
 
@@ -45,6 +55,27 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
         dialog.setChecked(kFireCheckBox, fireRendering);
     }
     return 0;
+}
+
+void SceneSaver::initAfterLoad() {
+    // OpenAL needs no window to play into.
+    sound::MediaSoundSource source;
+    sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
+                        [this](std::string_view line) { log.write(line); });
+}
+
+void SceneSaver::beforeShutdown() {
+    sceneSounds.tearDown(soundSystem, soundSettings(settings));
+}
+
+void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
+    sceneSounds.frameCues(soundSystem, elapsedMs);
+    SaverApp::frameMove(device, elapsedMs);
+    // Until the scene's camera drives it, the listener stands where the view is.
+    gfx::Matrix view;
+    if (device.getTransform(gfx::TransformType::View, view) == gfx::kOk) {
+        sceneSounds.listenerFromView(soundSystem, view.m);
+    }
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/saver_app.hpp"
+#include "sound/scene_sounds.hpp"
+#include "sound/sound_system.hpp"
 
 namespace app {
 
@@ -18,8 +20,13 @@ class SceneSaver : public SaverApp {
     void restoreExtraDefaults() override;
     void initDialogExtra(DialogControls& dialog) override;
     int dialogCommandExtra(DialogControls& dialog, const DialogMessage& message) override;
+    void initAfterLoad() override;
+    void beforeShutdown() override;
+    void frameMove(gfx::Device& device, float elapsedMs) override;
 
     bool fireRendering = true;
+    sound::SoundSystem soundSystem;
+    sound::SceneSounds sceneSounds;
 };
 
 }  // namespace app

@@ -157,4 +157,18 @@ void SceneSounds::listener(SoundSystem& system, const Vec3& eye, float yawDegree
     system.setListener(eye, front, top);
 }
 
+void SceneSounds::listenerFromView(SoundSystem& system, const float (&view)[4][4]) {
+    // The columns of the rotation are the view's right, up and forward axes; the fourth row is the
+    // eye moved into view space, so the eye is minus that row turned back.
+    const Vec3 right{view[0][0], view[1][0], view[2][0]};
+    const Vec3 top{view[0][1], view[1][1], view[2][1]};
+    const Vec3 front{view[0][2], view[1][2], view[2][2]};
+    const float tx = view[3][0];
+    const float ty = view[3][1];
+    const float tz = view[3][2];
+    const Vec3 eye{-(tx * right.x + ty * top.x + tz * front.x), -(tx * right.y + ty * top.y + tz * front.y),
+                   -(tx * right.z + ty * top.z + tz * front.z)};
+    system.setListener(eye, front, top);
+}
+
 }  // namespace sound

@@ -59,6 +59,9 @@ class SceneSounds {
     void batPosition(SoundSystem& system, const Vec3& position);
     // The listener at the camera's eye, facing along (yaw, pitch) in degrees; the shake is not in it.
     void listener(SoundSystem& system, const Vec3& eye, float yawDegrees, float pitchDegrees);
+    // The listener from a view transform (row vectors, left-handed look-at): its eye, its forward
+    // and its up axis. For frames that have a view but no camera of the scene behind it.
+    void listenerFromView(SoundSystem& system, const float (&view)[4][4]);
 
     const SceneSoundIds& ids() const { return ids_; }
     std::array<SoundId, 4> ambientSounds() const {

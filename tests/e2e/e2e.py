@@ -215,7 +215,8 @@ def sigterm(s):
         s.still_running(p, 0.3)
         os.kill(p.pid, signal.SIGTERM)
         check(s.finish(p) == 0, "%s exit status %s" % (mode, p.returncode))
-        expected = (b"Log started\r\nCreate Saver Window complete\r\nAll Data Was Loaded.\r\n"
+        expected = (b"Log started\r\nCreate Saver Window complete\r\nSoundSys Init Comlete.\r\n"
+                    b"All Data Was Loaded.\r\n"
                     b"\r\nLog finished\r\n")
         check(s.log() == expected, "%s log: %r" % (mode, s.log()))
         wait_until(lambda: not saver_windows(), "the windows to go")

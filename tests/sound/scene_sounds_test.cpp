@@ -300,4 +300,22 @@ TEST(SceneSoundCues, TheListenerLooksAlongTheCamera) {
     }
 }
 
+TEST(SceneSoundCues, TheListenerCanComeFromAViewTransform) {
+    Rig rig;
+    rig.startUp(true, false);
+    // A look-at from (100, 50, -200) along +z with y up: right +x, up +y, forward +z.
+    const float view[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-100, -50, 200, 1}};
+    rig.sounds.listenerFromView(rig.system, view);
+    EXPECT_FLOAT_EQ(rig.fake->listenerPosition.x, 100.0f);
+    EXPECT_FLOAT_EQ(rig.fake->listenerPosition.y, 50.0f);
+    EXPECT_FLOAT_EQ(rig.fake->listenerPosition.z, -200.0f);
+    EXPECT_FLOAT_EQ(rig.fake->listenerFront.z, 1.0f);
+    EXPECT_FLOAT_EQ(rig.fake->listenerTop.y, 1.0f);
+    // Looking along +x from the origin (yaw 0): forward +x, right -z.
+    const float turned[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 0, 1}};
+    rig.sounds.listenerFromView(rig.system, turned);
+    EXPECT_FLOAT_EQ(rig.fake->listenerFront.x, 1.0f);
+    EXPECT_FLOAT_EQ(rig.fake->listenerFront.z, 0.0f);
+}
+
 }  // namespace
