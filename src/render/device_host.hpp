@@ -18,7 +18,10 @@ class LogSink {
 // its main window and the virtual operations they call back up through.
 class DeviceHost : public LogSink {
   public:
-    // The main window's SDL window; null for none (offscreen, or a window that failed).
+    // Whether there is a main window to make the device on at all.
+    virtual bool hasWindow() { return true; }
+    // The main window's SDL window; null when it has none (offscreen, where the device draws into
+    // a picture of its own).
     virtual gfx::WindowHandle deviceWindow() = 0;
     // The main window's client size in pixels; false without a window.
     virtual bool clientSize(std::uint32_t& width, std::uint32_t& height) = 0;

@@ -145,6 +145,15 @@ TEST_F(DeviceCreationTest, RetriesOnceInSafeModeThenGivesUp) {
                                                    "Cant create any HAL D3D_Device!"}));
 }
 
+TEST_F(DeviceCreationTest, NoWindowMeansNoDevice) {
+    enumerate(adapter());
+    host_.windowed = false;
+    EXPECT_EQ(create({false, true, 100}), render::kNoDeviceCreated);
+    EXPECT_TRUE(driver_->createCalls().empty());
+    EXPECT_EQ(host_.log, (std::vector<std::string>{"Cant create HAL D3D_Device, try use safe mode.",
+                                                   "Cant create any HAL D3D_Device!"}));
+}
+
 TEST_F(DeviceCreationTest, AnUnreadableDesktopIsFatalOnlyWithDesktopSettings) {
     FakeAdapter a = adapter();
     a.desktopReadable = false;

@@ -12,6 +12,7 @@ namespace fixtures {
 class FakeHost : public render::DeviceHost {
   public:
     void write(std::string_view line) override { log.emplace_back(line); }
+    bool hasWindow() override { return windowed; }
     gfx::WindowHandle deviceWindow() override { return window; }
     bool clientSize(std::uint32_t& w, std::uint32_t& h) override {
         w = width;
@@ -40,6 +41,7 @@ class FakeHost : public render::DeviceHost {
     int renders = 0;
     int debugPlacements = 0;
     int cursorHidden = 0;
+    bool windowed = true;
     gfx::WindowHandle window = nullptr;
     std::uint32_t width = 1280;
     std::uint32_t height = 1024;
