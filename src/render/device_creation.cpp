@@ -80,15 +80,19 @@ int createDevice(DeviceEnumeration& enumeration, DeviceHost& host, const DeviceC
     const std::uint32_t behaviour =
         hardware ? gfx::CreateFlags::HardwareVertexProcessing : gfx::CreateFlags::SoftwareVertexProcessing;
 
-    gfx::WindowHandle window = host.deviceWindow();
-    if (gfx::failed(d3d->createDevice(0, gfx::DeviceType::Hal, window, behaviour, params, device))) {
+    // Without a window neither attempt can make a device.
+    const bool hasWindow = host.hasWindow();
+    gfx::WindowHandle window = hasWindow ? host.deviceWindow() : nullptr;
+    if (!hasWindow ||
+        gfx::failed(d3d->createDevice(0, gfx::DeviceType::Hal, window, behaviour, params, device))) {
         host.write("Cant create HAL D3D_Device, try use safe mode.");
         params.multiSampleType = 0;
         params.autoDepthStencilFormat = gfx::Format::D16;
         params.backBufferFormat = gfx::Format::R5G6B5;
         params.backBufferWidth = 640;
         params.backBufferHeight = 480;
-        if (gfx::failed(d3d->createDevice(0, gfx::DeviceType::Hal, window,
+        if (!hasWindow ||
+            gfx::failed(d3d->createDevice(0, gfx::DeviceType::Hal, window,
                                           gfx::CreateFlags::SoftwareVertexProcessing, params, device))) {
             device.reset();
             host.write("Cant create any HAL D3D_Device!");
