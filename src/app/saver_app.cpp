@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/config_dialog_host.hpp"
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
 #include "platform/bitmap_image.hpp"
@@ -10,6 +11,9 @@
 #include "platform/registry_file.hpp"
 #include "platform/sdl_window_system.hpp"
 #include "platform/termination_signal.hpp"
+#include "ui/config_dialog_model.hpp"
+#include "ui/enumeration_modes.hpp"
+#include "ui/gtk_config_dialog.hpp"
 
 namespace app {
 namespace {
@@ -249,16 +253,22 @@ void SaverApp::run() {
     windowSystem().destroyWindow(mainWindow);
 }
 
+void SaverApp::setDialogRunner(DialogRunner runner) {
+    dialogRunner_ = std::move(runner);
+}
+
 void SaverApp::runConfig() {
-    // The configuration dialog is not part of this build yet: read what it would show and stop.
-    readSettings(registryPath, settings);
-    restoreExtraDefaults();
-    readExtraSettings();
-    std::fprintf(stderr,
-                 "Gravemoor 3D Screensaver: the configuration dialog is not available yet; "
-                 "the settings in %s were read and left unchanged.\n",
-                 registryPath.c_str());
-    log.close();
+    ConfigDialogHost host(*this);
+    ui::EnumerationModes modes(enumeration, media::textTable());
+    ui::ConfigDialogModel dialog(host, modes, media::textTable());
+    const int result = dialogRunner_ ? dialogRunner_(dialog) : ui::runConfigDialog(dialog);
+    if (result == ui::kNoDisplay) {
+        std::fprintf(stderr,
+                     "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
+                     "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
+        log.close();
+        exitStatus_ = 1;
+    }
 }
 
 int SaverApp::createDeviceStandIn() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,14 @@
 #include "platform/event.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/window_system.hpp"
+#include "render/device_enumeration.hpp"
 
 namespace gfx {
 class Device;
+}
+
+namespace ui {
+class ConfigDialogModel;
 }
 
 namespace app {
@@ -100,6 +106,11 @@ class SaverApp {
     void setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem);
     platform::WindowSystem& windowSystem();
 
+    // Shows the configuration dialog until it ends: 1 after OK, 2 after Cancel, ui::kNoDisplay
+    // when no display could be reached. The GTK dialog unless another is given before `run`.
+    using DialogRunner = std::function<int(ui::ConfigDialogModel&)>;
+    void setDialogRunner(DialogRunner runner);
+
     // --- State other parts share. ---
     bool quitRequested = false;
     bool debugWindowed = false;  // developer switch: forces Saver, device windowed 800 x 600
@@ -123,8 +134,10 @@ class SaverApp {
     std::int32_t mouseMoveAllowance = 30;
     bool logEnabled = false;  // developer switch, copied into the log before it opens
     LogFile log;
-    // The rendering layer adds the device enumeration, the device, its present parameters, the
-    // digits and the overlay state here.
+    // The adapters with their modes and antialiasing types; the configuration dialog shows them.
+    render::DeviceEnumeration enumeration;
+    // The rendering layer adds the device, its present parameters, the digits and the overlay
+    // state here.
 
     // Switches from the command line that developers use; applied in `create` after
     // `setDefaults`, which clears the log switch.
@@ -143,6 +156,7 @@ class SaverApp {
     int createDeviceStandIn();
 
     std::unique_ptr<platform::WindowSystem> windowSystem_;
+    DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;

@@ -10,6 +10,7 @@
 #include "fake_window_system.hpp"
 #include "platform/message_box.hpp"
 #include "test_support.hpp"
+#include "ui/gtk_config_dialog.hpp"
 
 namespace app_test {
 
@@ -30,6 +31,11 @@ class ProbeSaver : public app::SceneSaver {
     std::vector<std::string>& calls_;
 };
 
+// Config mode as it goes without a display; no test here opens a real dialog.
+inline int noDisplay(ui::ConfigDialogModel&) {
+    return ui::kNoDisplay;
+}
+
 class AppFixture : public ::testing::Test {
   protected:
     AppFixture() : boxes_(recorder) {
@@ -37,6 +43,7 @@ class AppFixture : public ::testing::Test {
         fake = ws.get();
         saver = std::make_unique<ProbeSaver>(fake->calls);
         saver->setWindowSystem(std::move(ws));
+        saver->setDialogRunner(noDisplay);
         saver->registryPath = scratch.file("config/gravemoor/registry.reg");
         fake->displayList = {platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1024, 768}}};
     }

@@ -187,18 +187,18 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
 }
 
-TEST_F(SaverRun, ConfigReadsTheSettingsAndSaysTheDialogIsMissing) {
+TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {
     start("");
     EXPECT_EQ(saver->mode, SaverMode::Config);
     testing::internal::CaptureStderr();
     saver->run();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("configuration dialog"), std::string::npos);
+    EXPECT_NE(said.find("configuration dialog needs a display"), std::string::npos) << said;
+    EXPECT_EQ(saver->exitStatus(), 1);
     EXPECT_TRUE(fake->windows.empty());
     EXPECT_EQ(logText("Config_Log.txt"), "Log started\r\n\r\nLog finished\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("Saver_Log.txt")));
-    // Reading made the empty key, as a first dialog opening does.
-    EXPECT_TRUE(std::filesystem::exists(saver->registryPath));
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
 }
 
 TEST_F(SaverRun, PasswordChangeEndsAtOnceWithoutLogOrSettings) {
@@ -219,6 +219,7 @@ TEST_F(SaverRun, WithoutTheLogSwitchNoModeWritesALog) {
         ws->idleLimit = 5;
         app::SceneSaver run;
         run.setWindowSystem(std::move(ws));
+        run.setDialogRunner(app_test::noDisplay);
         run.registryPath = saver->registryPath;
         run.create(std::string("gravemoor ") + line);
         run.run();

@@ -24,6 +24,7 @@ if os.environ.get("GRAVEMOOR_E2E_STARTED"):
 import x11_helper  # noqa: E402 (needs the display check above first)
 
 TITLE = "Gravemoor 3D Screensaver"
+DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
 WAIT = 30.0  # generous: CI machines may be slow and busy
 
@@ -130,6 +131,17 @@ def window_of(session, p):
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=WAIT)
+
+
+def cancel_dialog(s, p):
+    """Escape on the configuration dialog, once it shows; it must end then."""
+    def found():
+        if p.poll() is not None:
+            raise Failure("the dialog ended before showing: %s" % p.stderr.read())
+        return x11_helper.named_windows(DIALOG_TITLE)
+    x11_helper.focus_window(wait_until(found, "the configuration dialog")[0])
+    xdotool("key", "Escape")
+    check(s.finish(p) == 0, "the dialog ended with %s" % p.returncode)
 
 
 def full_screen_key(s):
@@ -305,11 +317,13 @@ def no_log_without_switch(s, media):
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
-    for args in (["/c"], [], ["/a"], ["/a", "7"]):
+    for args in (["/c"], []):
+        cancel_dialog(s, s.start(*args))
+    for args in (["/a"], ["/a", "7"]):
         s.finish(s.start(*args))
     check(os.listdir(s.cwd) == [], "files left: %r" % os.listdir(s.cwd))
 
-    s.finish(s.start("/c", "--log"))
+    cancel_dialog(s, s.start("/c", "--log"))
     s.finish(s.start("/a", "--log"))
     check(sorted(os.listdir(s.cwd)) == ["Config_Log.txt"], "with --log: %r" % os.listdir(s.cwd))
 

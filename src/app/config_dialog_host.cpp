@@ -1,0 +1,101 @@
+#include "app/config_dialog_host.hpp"
+
+#include "app/saver_app.hpp"
+
+namespace app {
+namespace {
+
+// The saver's hooks see the dialog through the application's own control interface.
+class HookControls : public DialogControls {
+  public:
+    explicit HookControls(ui::ControlAccess& controls) : controls_(controls) {}
+    void setChecked(int controlId, bool checked) override { controls_.setChecked(controlId, checked); }
+    void setEnabled(int controlId, bool enabled) override { controls_.setEnabled(controlId, enabled); }
+
+  private:
+    ui::ControlAccess& controls_;
+};
+
+}  // namespace
+
+ui::DialogSettings toDialogSettings(const SaverSettings& s) {
+    ui::DialogSettings d;
+    d.showFps = s.showFps;
+    d.exitOnMouseMove = s.exitOnMouseMove;
+    d.showTime = s.showTime;
+    d.music = s.music;
+    d.sfx = s.sfx;
+    d.musicVolume = s.musicVolume;
+    d.width = s.width;
+    d.height = s.height;
+    d.bitCount = s.bitCount;
+    d.fsaa = s.fsaa;
+    d.useDesktopSettings = s.useDesktopSettings;
+    d.clock24h = s.clock24h;
+    d.gamma = s.gamma;
+    return d;
+}
+
+SaverSettings fromDialogSettings(const ui::DialogSettings& d) {
+    SaverSettings s;
+    s.showFps = d.showFps;
+    s.exitOnMouseMove = d.exitOnMouseMove;
+    s.showTime = d.showTime;
+    s.music = d.music;
+    s.sfx = d.sfx;
+    s.musicVolume = d.musicVolume;
+    s.width = d.width;
+    s.height = d.height;
+    s.bitCount = d.bitCount;
+    s.fsaa = d.fsaa;
+    s.useDesktopSettings = d.useDesktopSettings;
+    s.clock24h = d.clock24h;
+    s.gamma = d.gamma;
+    return s;
+}
+
+ui::DialogSettings ConfigDialogHost::readSettings() {
+    app::readSettings(app_.registryPath, app_.settings);
+    return toDialogSettings(app_.settings);
+}
+
+void ConfigDialogHost::writeSettings(const ui::DialogSettings& settings) {
+    app_.settings = fromDialogSettings(settings);
+    app::writeSettings(app_.registryPath, app_.settings);
+}
+
+void ConfigDialogHost::readExtraSettings() {
+    app_.readExtraSettings();
+}
+
+void ConfigDialogHost::writeExtraSettings() {
+    app_.writeExtraSettings();
+}
+
+void ConfigDialogHost::restoreExtraDefaults() {
+    app_.restoreExtraDefaults();
+}
+
+ui::DialogSettings ConfigDialogHost::defaultSettings() const {
+    return toDialogSettings(settingsFromDefaults(app_.defaults));
+}
+
+void ConfigDialogHost::initDialogExtra(ui::ControlAccess& controls) {
+    HookControls hooks(controls);
+    app_.initDialogExtra(hooks);
+}
+
+int ConfigDialogHost::dialogCommandExtra(ui::ControlAccess& controls, int controlId) {
+    HookControls hooks(controls);
+    return app_.dialogCommandExtra(hooks, DialogMessage{DialogMessage::Kind::Command, controlId});
+}
+
+void ConfigDialogHost::writeLog(std::string_view line) {
+    app_.log.write(line);
+}
+
+void ConfigDialogHost::closeLog() {
+    app_.log.close();
+}
+
+}  // namespace app
