@@ -113,6 +113,9 @@ Result RecordingDriver::createDevice(std::uint32_t index, DeviceType type, Windo
     record->caps = a->caps;
     record->textureFormats = a->textureFormats;
     devices_.push_back(record);
+    if (system_.madeDevices) {
+        system_.madeDevices->push_back(record);
+    }
     out = std::make_unique<RecordingDevice>(record, params);
     return kOk;
 }

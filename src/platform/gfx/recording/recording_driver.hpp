@@ -43,6 +43,8 @@ struct FakeSystem {
     std::vector<FakeAdapter> adapters;
     // Results of the next createDevice calls, in order; once used up, creation succeeds.
     std::vector<Result> createResults;
+    // When set, every device's record is added here too, for tests that outlive the driver.
+    std::shared_ptr<std::vector<std::shared_ptr<DeviceRecord>>> madeDevices;
 };
 
 // A driver over fake adapters whose devices record instead of drawing.
