@@ -55,13 +55,13 @@ int runAboutBox(GtkWindow* owner, const AboutBoxTexts& texts) {
         gtk_window_set_transient_for(GTK_WINDOW(window), owner);
         gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
     }
-    gtk_container_set_border_width(GTK_CONTAINER(window), 8);
+    gtk_container_set_border_width(GTK_CONTAINER(window), 12);
 
     // A group box around the credit lines on the left and the emblem with OK on the right.
     GtkWidget* frame = gtk_frame_new(nullptr);
     gtk_container_add(GTK_CONTAINER(window), frame);
     GtkWidget* grid = gtk_grid_new();
-    gtk_container_set_border_width(GTK_CONTAINER(grid), 8);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 10);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 16);
     gtk_grid_set_row_spacing(GTK_GRID(grid), 2);
     gtk_container_add(GTK_CONTAINER(frame), grid);

@@ -123,7 +123,9 @@ expect_value() {
 }
 
 value_count() {
-    grep -c '=dword:' "$settings" 2> /dev/null || echo 0
+    local n
+    n=$(grep -c '=dword:' "$settings" 2> /dev/null)
+    echo "${n:-0}"
 }
 
 # The settings the shipped defaults give, as OK writes them (booleans 2/1), except the mode,
@@ -230,6 +232,32 @@ if start_dialog; then
     keys shift+Tab shift+Tab shift+Tab Return Tab Return
     wait_dialog
     expect_defaults
+fi
+
+# --- The About box opens over the dialog; Escape closes it, then the dialog. ---
+fresh_case about_box
+if start_dialog; then
+    # Backwards from the first control: Cancel, OK, Restore Defaults, About.
+    keys shift+Tab shift+Tab shift+Tab shift+Tab Return
+    about=
+    for _ in $(seq 1 50); do
+        about=$(xdotool search --name '^Über$' 2> /dev/null | head -1)
+        [ -n "$about" ] && break
+        sleep 0.1
+    done
+    if [ -z "$about" ]; then
+        fail "no About box"
+    else
+        sleep 0.3
+        import -window root "$out/about_box.png"
+        keys Escape
+        sleep 0.5
+        [ -z "$(xdotool search --name '^Über$' 2> /dev/null)" ] || fail "Escape left the About box open"
+        kill -0 $pid 2> /dev/null || fail "closing the About box ended the dialog"
+    fi
+    keys Escape
+    wait_dialog
+    [ "$(value_count)" = 0 ] || fail "Cancel after the About box wrote settings"
 fi
 
 # --- Odd stored values: zeros keep the defaults, beyond-range values stay unless moved. ---
