@@ -197,8 +197,9 @@ if start_dialog; then
     expect_value ShowFPS 2
 fi
 
-# --- Page keys on the volume slider move it by the page step of 10. ---
-for page in "Next 85" "Prior 65"; do
+# --- Page keys on the volume slider move it by the page step of 10 (Page Up towards the left
+# end, as on a track bar); End reaches the top of the range. ---
+for page in "Next 85" "Prior 65" "End 100"; do
     set -- $page
     fresh_case "volume_page_$1"
     if start_dialog; then
@@ -300,7 +301,8 @@ fresh_case no_display
 DISPLAY= WAYLAND_DISPLAY= timeout 10 "$exe" /c > stdout.txt 2> stderr.txt
 code=$?
 [ $code = 1 ] || fail "exit status $code without a display, expected 1"
-grep -qi "display" stderr.txt || fail "no message about the missing display: $(cat stderr.txt)"
+# Said by the dialog, or, when the adapters are enumerated first, by the enumeration's box.
+grep -qiE "display|Direct3D" stderr.txt || fail "no message about the missing display: $(cat stderr.txt)"
 
 echo "screenshots in $out"
 if [ $failures -gt 0 ]; then
