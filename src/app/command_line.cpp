@@ -98,6 +98,50 @@ std::string commandLineText(const std::vector<std::string>& args) {
     return text;
 }
 
+const char* const kDeveloperSwitchesHelp =
+    "Developer switches, given before or after the mode switch:\n"
+    "  --log                write Saver_Log.txt / Config_Log.txt in the current folder\n"
+    "  --record DIR         render the saver offscreen and write DIR/frame_0000.png, ...; DIR/loading.png\n"
+    "                       is the loading screen\n"
+    "  --benchmark          render offscreen as fast as possible and print the frame times\n"
+    "  --frames N           frames to record (default 25) or measure (default 300)\n"
+    "  --size WxH           offscreen picture size (default 800x600)\n"
+    "  --step-ms MS         time step between recorded frames (default 40)\n"
+    "  --seed S             seed of the random sequence\n"
+    "  --help               this text\n";
+
+namespace {
+
+bool parseNumber(std::string_view text, std::uint32_t& out) {
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool parseSize(std::string_view text, std::uint32_t& w, std::uint32_t& h) {
+    const std::size_t x = text.find('x');
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    if (x == std::string_view::npos || !parseNumber(text.substr(0, x), a) ||
+        !parseNumber(text.substr(x + 1), b) || a < 16 || b < 16 || a > 8192 || b > 8192) {
+        return false;
+    }
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
 DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
     DeveloperSwitches switches;
     std::vector<std::string> kept;
@@ -105,8 +149,56 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (i == 0 || a.rfind("--", 0) != 0) {
             kept.push_back(a);
-        } else if (a == "--log") {
+            continue;
+        }
+        std::string name = a;
+        std::string value;
+        bool hasValue = false;
+        if (const std::size_t eq = a.find('='); eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            hasValue = true;
+        }
+        auto takeValue = [&]() {
+            if (!hasValue && i + 1 < args.size()) {
+                value = args[++i];
+                hasValue = true;
+            }
+            if (!hasValue) {
+                switches.errors.push_back(name + " needs a value");
+            }
+            return hasValue;
+        };
+        if (name == "--log") {
             switches.log = true;
+        } else if (name == "--help") {
+            switches.help = true;
+        } else if (name == "--benchmark") {
+            switches.benchmark = true;
+        } else if (name == "--record") {
+            if (takeValue()) {
+                switches.record = true;
+                switches.recordDirectory = value;
+            }
+        } else if (name == "--frames") {
+            if (takeValue() && (!parseNumber(value, switches.frames) || switches.frames == 0)) {
+                switches.errors.push_back("--frames " + value + ": not a frame count");
+            }
+        } else if (name == "--size") {
+            if (takeValue() && !parseSize(value, switches.width, switches.height)) {
+                switches.errors.push_back("--size " + value + ": not a size such as 800x600");
+            }
+        } else if (name == "--step-ms") {
+            if (takeValue() && !parseNumber(value, switches.stepMs)) {
+                switches.errors.push_back("--step-ms " + value + ": not a number of milliseconds");
+            }
+        } else if (name == "--seed") {
+            if (takeValue()) {
+                switches.seeded = parseNumber(value, switches.seed);
+                if (!switches.seeded) {
+                    switches.errors.push_back("--seed " + value + ": not a number");
+                }
+            }
         } else {
             switches.unknown.push_back(a);
         }

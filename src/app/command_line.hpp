@@ -20,11 +20,31 @@ std::string commandLineText(const std::vector<std::string>& args);
 // Switches for developers, of the form --name. They never reach `parseCommandLine`, which would
 // read their dash as a mode switch.
 struct DeveloperSwitches {
-    bool log = false;  // --log: write the diagnostic log
+    bool log = false;   // --log: write the diagnostic log
+    bool help = false;  // --help: say what the switches are and stop
+    // --record DIR: render the saver's frames offscreen with a fixed time step into DIR as PNGs.
+    bool record = false;
+    std::string recordDirectory;
+    // --benchmark: render frames offscreen as fast as possible and print their times.
+    bool benchmark = false;
+    std::uint32_t frames = 0;   // --frames N; 0: the run's default
+    std::uint32_t width = 800;  // --size WxH
+    std::uint32_t height = 600;
+    std::uint32_t stepMs = 40;  // --step-ms MS
+    bool seeded = false;        // --seed S
+    std::uint32_t seed = 0;
     std::vector<std::string> unknown;
+    std::vector<std::string> errors;  // switches whose value is missing or malformed
+
+    // Recording and benchmarking draw offscreen: no display is needed.
+    bool offscreen() const { return record || benchmark; }
 };
 
-// Takes every argument that starts with "--" out of `args` (the module path excepted).
+// What --help prints.
+extern const char* const kDeveloperSwitchesHelp;
+
+// Takes every argument that starts with "--" out of `args` (the module path excepted), and the
+// value that follows a switch that takes one ("--frames 10" or "--frames=10").
 DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args);
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/offscreen_window_system.hpp"
 #include "app/scene_saver.hpp"
 #include "platform/termination_signal.hpp"
 
@@ -20,6 +22,21 @@ int main(int argc, char** argv) {
     saver.developer = app::takeDeveloperSwitches(args);
     for (const std::string& unknown : saver.developer.unknown) {
         std::fprintf(stderr, "gravemoor: unknown developer switch %s ignored\n", unknown.c_str());
+    }
+    if (saver.developer.help) {
+        std::fputs(app::kDeveloperSwitchesHelp, stdout);
+        return 0;
+    }
+    if (!saver.developer.errors.empty()) {
+        for (const std::string& error : saver.developer.errors) {
+            std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
+        }
+        std::fputs(app::kDeveloperSwitchesHelp, stderr);
+        return 2;
+    }
+    if (saver.developer.offscreen()) {
+        saver.setWindowSystem(std::make_unique<app::OffscreenWindowSystem>(
+            static_cast<int>(saver.developer.width), static_cast<int>(saver.developer.height)));
     }
     saver.create(app::commandLineText(args));
     saver.run();

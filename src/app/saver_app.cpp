@@ -1,16 +1,26 @@
 #include "app/saver_app.hpp"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "app/config_dialog_host.hpp"
+#include "math/random.hpp"
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
 #include "platform/bitmap_image.hpp"
 #include "platform/clock.hpp"
+#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/message_box.hpp"
 #include "platform/registry_file.hpp"
 #include "platform/sdl_window_system.hpp"
 #include "platform/termination_signal.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/device_creation.hpp"
+#include "render/device_state.hpp"
+#include "render/frame_cycle.hpp"
+#include "render/loading_screen.hpp"
+#include "render/texture_manager.hpp"
 #include "ui/config_dialog_model.hpp"
 #include "ui/enumeration_modes.hpp"
 #include "ui/gtk_config_dialog.hpp"
@@ -21,9 +31,6 @@ namespace {
 using platform::Event;
 using platform::EventKind;
 using platform::EventResult;
-
-// What renderFrame answers while there is no device to draw with.
-constexpr std::int32_t kNoDevice = static_cast<std::int32_t>(0x80004005);
 
 void noticeBox(std::string_view text, std::string_view caption) {
     platform::showMessageBox(text, caption, platform::MessageBoxIcon::None);
@@ -86,7 +93,9 @@ void SaverApp::create(std::string_view commandLine) {
     }
     // The dialog toolkit initialises its own controls when the dialog opens.
     mode = parseCommandLine(commandLine);
-    if (debugWindowed) {
+    // Recording and benchmarking run the full-screen saver, offscreen.
+    developerRun_.configure(developer);
+    if (debugWindowed || developer.offscreen()) {
         mode = SaverMode::Saver;
     }
 
@@ -97,10 +106,15 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Config_Log.txt");
     }
 
-    // DEVICE SCAFFOLDING: the rendering layer creates its driver and enumerates the adapters here,
-    // in every mode, and mayRun becomes the result of that enumeration. Until it does, the
-    // enumeration counts as succeeded.
-    mayRun = true;
+    // The adapters, in every mode. A failure has shown its "Error!" box: the process ends with 1.
+    enumeration.log = &deviceHost_;
+    mayRun = enumeration.enumerate([this](std::unique_ptr<gfx::Driver>& out) {
+        return driverFactory ? driverFactory(out) : makeDriver(out);
+    }) == 0;
+    if (!mayRun) {
+        exitStatus_ = 1;
+        return;
+    }
 
     // Another saver with windows, or an open configuration dialog, ends this start at once and
     // silently. Each mode then holds the lock of what it shows until the process ends.
@@ -242,8 +256,19 @@ void SaverApp::run() {
     }
     readSettings(registryPath, settings);
     readExtraSettings();
-    // DEVICE SCAFFOLDING: the rendering layer selects the display mode that matches width,
-    // height, bit count and samples here and writes the selection back into the settings.
+    if (developer.offscreen()) {
+        // Recording and benchmarking make pictures, not sound.
+        settings.music = false;
+        settings.sfx = false;
+    }
+    // The hardware decides: stale or impossible stored values give way to what it offers.
+    enumeration.selectMode(
+        static_cast<std::uint32_t>(settings.width), static_cast<std::uint32_t>(settings.height),
+        static_cast<std::uint32_t>(settings.bitCount), static_cast<std::uint32_t>(settings.fsaa));
+    settings.width = static_cast<std::int32_t>(enumeration.selected.width);
+    settings.height = static_cast<std::int32_t>(enumeration.selected.height);
+    settings.bitCount = static_cast<std::int32_t>(render::bitCountOf(enumeration.selected.format));
+    settings.fsaa = static_cast<std::int32_t>(enumeration.selected.multiSample);
     startSaver();
     // Every way out of the saver tears it down, not only the closing events that call
     // requestClose, so nothing it changed outlives it.
@@ -271,13 +296,6 @@ void SaverApp::runConfig() {
     }
 }
 
-int SaverApp::createDeviceStandIn() {
-    // DEVICE SCAFFOLDING: stands for createDevice on mainWindow until the rendering layer
-    // replaces it: without a window no device can be made (result 2), otherwise the window
-    // is what the device will draw into.
-    return mainWindow == platform::kNoWindow ? 2 : 0;
-}
-
 int SaverApp::startSaver() {
     isWin9x = isWindows9x();
     if (mode == SaverMode::Saver && isWin9x) {
@@ -285,7 +303,10 @@ int SaverApp::startSaver() {
     }
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
-        const int created = createDeviceStandIn();
+        const int created = render::createDevice(
+            enumeration, deviceHost_,
+            render::DeviceChoice{debugWindowed, settings.useDesktopSettings, settings.gamma},
+            presentParameters, device, render::textureManager(), render::bufferPool());
         if (created == 1) {
             reportFatal("Cant get Desktop DisplayMode.");
             return 0;
@@ -294,17 +315,22 @@ int SaverApp::startSaver() {
             reportFatal("Could not find any compatible Direct3D\ndevices.");
             return 0;
         }
-        // DEVICE SCAFFOLDING: loadDigitTextures, then loadScene and loadSceneTextures with the
-        // device, come here once the device exists.
+        developerRun_.afterLoading(*device);
+        render::loadDigitTextures(overlay.digits, render::textureManager(), deviceHost_);
+        if (developer.seeded) {
+            math::srand(developer.seed);
+        }
+        loadScene(*device);
+        loadSceneTextures(*device);
         initAfterLoad();
         log.write("All Data Was Loaded.");
-        lastFrameTime = static_cast<float>(platform::timeGetTime());
+        lastFrameTime = frameClock();
     }
     ws.setTimer(mainWindow, kFrameRateTimer, 1000);
     // A termination signal that came during the start must not be forgotten, nor may a preview
     // whose window went away in the meantime wait for events that never come.
     quitRequested = platform::terminationRequested() || !ws.isWindow(mainWindow);
-    lastFrameTime = static_cast<float>(platform::timeGetTime());
+    lastFrameTime = frameClock();
 
     bool quitTaken = false;
     while (!quitTaken && !quitRequested) {
@@ -316,18 +342,118 @@ int SaverApp::startSaver() {
                 ws.dispatch(event);
             }
         } else if (mode != SaverMode::Preview) {
-            renderFrame();
+            developerRun_.beforeFrame();
+            if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
+                quitRequested = true;
+            }
         }
-        platform::sleepMilliseconds(2);
+        // Recording and benchmarking take the frames as fast as they come.
+        if (!developerRun_.active()) {
+            platform::sleepMilliseconds(2);
+        }
+    }
+    developerRun_.finish();
+    if (developerRun_.failed()) {
+        exitStatus_ = 1;
     }
     return 0;
 }
 
 std::int32_t SaverApp::renderFrame() {
-    // DEVICE SCAFFOLDING: the frame cycle (elapsed time, device test and reset, frameMove,
-    // render, parity and frame count) belongs to the rendering layer; with no device there is
-    // nothing to draw.
-    return kNoDevice;
+    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond};
+    // A back buffer that took its size from the window follows the window at a reset.
+    const bool followWindow = presentParameters.windowed || settings.useDesktopSettings;
+    const std::int32_t result = render::renderFrame(
+        device.get(), deviceHost_, presentParameters, timing, [this] { return frameClock(); }, followWindow,
+        render::bufferPool());
+    lastFrameTime = timing.lastFrameTime;
+    frameParity = timing.frameParity;
+    frameCount = timing.frameCount;
+    framesPerSecond = timing.framesPerSecond;
+    return result;
+}
+
+std::uint32_t SaverApp::frameClock() const {
+    return developerRun_.active() ? developerRun_.now() : platform::timeGetTime();
+}
+
+std::int32_t SaverApp::initDeviceObjects(gfx::Device& d) {
+    render::applyBaseDeviceState(d);
+    return 0;
+}
+
+void SaverApp::showLoadingScreen(gfx::Device& d) {
+    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_);
+}
+
+void SaverApp::frameMove(gfx::Device& d, float) {
+    render::baseFrameMove(d);
+}
+
+void SaverApp::render(gfx::Device& d) {
+    d.beginScene();
+    render::clearFrame(d);
+    drawOverlays(d);
+    d.endScene();
+    d.present();
+}
+
+void SaverApp::drawOverlays(gfx::Device& d) {
+    render::OverlayOptions options;
+    options.showTime = settings.showTime;
+    options.showFps = settings.showFps;
+    options.clock24h = settings.clock24h;
+    options.framesPerSecond = static_cast<std::int32_t>(framesPerSecond);
+    options.timeText = render::localTimeText();
+    render::drawOverlays(d, render::bufferPool(), render::textureManager(), overlay, options);
+}
+
+gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
+    gfx::gl::GlDriverOptions options;
+    options.offscreen = developer.offscreen();
+    options.width = developer.width;
+    options.height = developer.height;
+    // The window system starts the display first, with its own settings; no display, no driver.
+    if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {
+        return gfx::kFail;
+    }
+    std::string error;
+    const gfx::Result made = gfx::gl::createGlDriver(options, out, error);
+    if (gfx::failed(made)) {
+        std::fprintf(stderr, "gravemoor: no OpenGL device: %s\n", error.c_str());
+    }
+    return made;
+}
+
+void SaverApp::releaseDevice() {
+    render::bufferPool().detach();
+    render::textureManager().detach();
+    device.reset();
+    enumeration.release();
+}
+
+gfx::WindowHandle SaverApp::DeviceLayerHost::deviceWindow() {
+    return app_.windowSystem().sdlWindow(app_.mainWindow);
+}
+
+bool SaverApp::DeviceLayerHost::clientSize(std::uint32_t& width, std::uint32_t& height) {
+    int w = 0;
+    int h = 0;
+    if (!app_.windowSystem().clientSize(app_.mainWindow, w, h) || w <= 0 || h <= 0) {
+        return false;
+    }
+    width = static_cast<std::uint32_t>(w);
+    height = static_cast<std::uint32_t>(h);
+    return true;
+}
+
+void SaverApp::DeviceLayerHost::placeDebugWindow() {
+    if (SDL_Window* window = deviceWindow()) {
+        SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, 800, 600);
+        SDL_ShowWindow(window);
+    }
 }
 
 int SaverApp::requestClose() {
@@ -335,12 +461,14 @@ int SaverApp::requestClose() {
         return 0;
     }
     if (mode == SaverMode::Saver && isWin9x && verifyPassword) {
-        // The rendering layer presents the last frame once more here when frameParity is 0.
+        if (frameParity == 0 && device) {
+            device->present();
+        }
         if (verifyPassword(mainWindow) == 0) {
             windowSystem().hideCursor();
             mouseMoveAllowance = 0;  // the very next move asks again
             frameParity = 1;
-            lastFrameTime = static_cast<float>(platform::timeGetTime());
+            lastFrameTime = frameClock();
             return 0;
         }
     }
@@ -350,9 +478,15 @@ int SaverApp::requestClose() {
 
 void SaverApp::shutdown() {
     beforeShutdown();
-    // DEVICE SCAFFOLDING: the identity gamma ramp is set and every texture released here.
+    if (device) {
+        // The ramp read first is not used: the identity goes back whatever it was.
+        gfx::GammaRamp before;
+        device->getGammaRamp(before);
+        device->setGammaRamp(gfx::GammaFlags::Calibrate, gfx::GammaRamp::identity());
+    }
+    render::textureManager().releaseAll();
     finalCleanup();
-    // DEVICE SCAFFOLDING: the device and then the driver are released here.
+    releaseDevice();
     windowSystem().killTimer(mainWindow, kFrameRateTimer);
     verifyPassword = nullptr;
     quitRequested = true;

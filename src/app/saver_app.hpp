@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/command_line.hpp"
+#include "app/developer_run.hpp"
 #include "app/dialog_hooks.hpp"
 #include "app/log_file.hpp"
 #include "app/password_hook.hpp"
@@ -20,10 +21,8 @@
 #include "platform/instance_lock.hpp"
 #include "platform/window_system.hpp"
 #include "render/device_enumeration.hpp"
-
-namespace gfx {
-class Device;
-}
+#include "render/device_host.hpp"
+#include "render/overlays.hpp"
 
 namespace ui {
 class ConfigDialogModel;
@@ -69,14 +68,14 @@ class SaverApp {
     virtual void initAfterLoad() {}
     virtual void beforeShutdown() {}
     virtual void beforeWindows() {}
-    // The device operations: the rendering layer gives the base versions their generic state,
-    // loading screen, view and frame.
-    virtual std::int32_t initDeviceObjects(gfx::Device&) { return 0; }
-    virtual void showLoadingScreen(gfx::Device&) {}
+    // The device operations. The base versions set a generic state, show the loading screen,
+    // look at the origin and draw the overlays over the clear colour.
+    virtual std::int32_t initDeviceObjects(gfx::Device& device);
+    virtual void showLoadingScreen(gfx::Device& device);
     virtual int loadScene(gfx::Device&) { return 0; }
     virtual int loadSceneTextures(gfx::Device&) { return 0; }
-    virtual void frameMove(gfx::Device&, float /*elapsedMs*/) {}
-    virtual void render(gfx::Device&) {}
+    virtual void frameMove(gfx::Device& device, float elapsedMs);
+    virtual void render(gfx::Device& device);
     virtual int finalCleanup() { return 0; }
 
     // --- The sequence. ---
@@ -129,15 +128,23 @@ class SaverApp {
     std::uint32_t frameParity = 1;
     std::uint32_t framesPerSecond = 0;
     std::uint32_t frameCount = 0;
-    float lastFrameTime = 0.0f;
+    // The millisecond clock at the last frame step, kept as the clock's own 32-bit reading: the
+    // elapsed time is then exact at any uptime and right across the clock's wrap.
+    std::uint32_t lastFrameTime = 0;
     std::optional<platform::Image> previewBitmap;
     std::int32_t mouseMoveAllowance = 30;
     bool logEnabled = false;  // developer switch, copied into the log before it opens
     LogFile log;
     // The adapters with their modes and antialiasing types; the configuration dialog shows them.
     render::DeviceEnumeration enumeration;
-    // The rendering layer adds the device, its present parameters, the digits and the overlay
-    // state here.
+    // The device and its swap chain.
+    std::unique_ptr<gfx::Device> device;
+    gfx::PresentParameters presentParameters;
+    // The digits, the shared overlay quad, the overlay layout and the digit colour.
+    render::OverlayState overlay;
+    // Makes the driver the enumeration asks its questions of: OpenGL on the desktop (offscreen
+    // for recording and benchmarking); tests give a recording one.
+    render::DeviceEnumeration::DriverFactory driverFactory;
 
     // Switches from the command line that developers use; applied in `create` after
     // `setDefaults`, which clears the log switch.
@@ -148,13 +155,40 @@ class SaverApp {
   protected:
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
+    // The clock and frame-rate overlays with the current settings and time of day.
+    void drawOverlays(gfx::Device& device);
+    // The millisecond clock of the frame cycle (a recording's own fixed-step one while recording).
+    std::uint32_t frameClock() const;
 
   private:
+    // What the device layer asks of the application: its log, its main window and the virtual
+    // operations above.
+    class DeviceLayerHost final : public render::DeviceHost {
+      public:
+        explicit DeviceLayerHost(SaverApp& app) : app_(app) {}
+        void write(std::string_view line) override { app_.log.write(line); }
+        bool hasWindow() override { return app_.mainWindow != platform::kNoWindow; }
+        gfx::WindowHandle deviceWindow() override;
+        bool clientSize(std::uint32_t& width, std::uint32_t& height) override;
+        void placeDebugWindow() override;
+        void hideCursor() override { app_.windowSystem().hideCursor(); }
+        std::int32_t initDeviceObjects(gfx::Device& d) override { return app_.initDeviceObjects(d); }
+        void showLoadingScreen(gfx::Device& d) override { app_.showLoadingScreen(d); }
+        void frameMove(gfx::Device& d, float elapsedMs) override { app_.frameMove(d, elapsedMs); }
+        void render(gfx::Device& d) override { app_.render(d); }
+
+      private:
+        SaverApp& app_;
+    };
+
+    gfx::Result makeDriver(std::unique_ptr<gfx::Driver>& out);
+    void releaseDevice();
     void runPreviewStartLoop();
     void runConfig();
     void paintPreview(platform::WindowId window);
-    int createDeviceStandIn();
 
+    DeviceLayerHost deviceHost_{*this};
+    DeveloperRun developerRun_;
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;

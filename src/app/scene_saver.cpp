@@ -3,6 +3,7 @@
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
+#include "render/device_state.hpp"
 
 namespace app {
 
@@ -19,7 +20,8 @@ SceneSaver::SceneSaver() : sceneSounds([] { return math::frand(); }) {
 }
 
 void SceneSaver::setDefaults() {
-    // The rendering layer's overlay layout and digit colour are set here as well.
+    overlay.layout = render::kSceneOverlayLayout;
+    overlay.colour = render::DigitColour{255, 255, 255};
     debugWindowed = false;
     logEnabled = false;
     fireRendering = fireRenderingDefault != 0;
@@ -54,6 +56,11 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
         fireRendering = !fireRendering;
         dialog.setChecked(kFireCheckBox, fireRendering);
     }
+    return 0;
+}
+
+std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
+    render::applySceneDeviceState(device);
     return 0;
 }
 

@@ -21,6 +21,7 @@ class SceneSaver : public SaverApp {
     void initDialogExtra(DialogControls& dialog) override;
     int dialogCommandExtra(DialogControls& dialog, const DialogMessage& message) override;
     void initAfterLoad() override;
+    std::int32_t initDeviceObjects(gfx::Device& device) override;
     void beforeShutdown() override;
     void frameMove(gfx::Device& device, float elapsedMs) override;
 

@@ -87,4 +87,35 @@ TEST(DeveloperSwitches, AreTakenOffBeforeTheModeIsRead) {
     EXPECT_EQ(plain.size(), 3u);
 }
 
+TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
+    std::vector<std::string> args{"gravemoor",      "--record",  "/tmp/out", "--frames", "12",
+                                  "--size=320x200", "--step-ms", "25",       "--seed",   "7",
+                                  "--benchmark"};
+    const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+    EXPECT_TRUE(s.record);
+    EXPECT_EQ(s.recordDirectory, "/tmp/out");
+    EXPECT_EQ(s.frames, 12u);
+    EXPECT_EQ(s.width, 320u);
+    EXPECT_EQ(s.height, 200u);
+    EXPECT_EQ(s.stepMs, 25u);
+    EXPECT_TRUE(s.seeded);
+    EXPECT_EQ(s.seed, 7u);
+    EXPECT_TRUE(s.benchmark);
+    EXPECT_TRUE(s.errors.empty());
+    // Nothing is left for the mode: "--record" would have been the full-screen saver.
+    ASSERT_EQ(args.size(), 1u);
+    std::uint64_t window = 0;
+    EXPECT_EQ(app::parseCommandLine(app::commandLineText(args), window), SaverMode::Config);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"g", "--frames", "x"},
+                                                {"g", "--size", "12"},
+                                                {"g", "--record"},
+                                                {"g", "--frames", "0"},
+                                                {"g", "--size", "99999x2"}}) {
+        std::vector<std::string> a = bad;
+        EXPECT_FALSE(app::takeDeveloperSwitches(a).errors.empty()) << bad[1];
+        EXPECT_EQ(a.size(), 1u) << bad[1];
+    }
+}
+
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     fake->script = {event(EventKind::MouseMove), event(EventKind::KeyDown, 2)};
     saver->run();
     EXPECT_EQ(saver->exitStatus(), 0);
-    EXPECT_EQ(logText(),
-              "Log started\r\nCreate Saver Window complete\r\nAll Data Was Loaded.\r\n\r\nLog finished\r\n");
+    EXPECT_EQ(logText(), "Log started\r\n" + app_test::kEnumeratedLog + "Create Saver Window complete\r\n" +
+                             app_test::kDeviceLog + "All Data Was Loaded.\r\n\r\nLog finished\r\n");
     // The teardown in its order, then the windows go.
     const std::size_t before = indexOf("beforeShutdown");
     EXPECT_LT(indexOf("setTimer 1 7 1000"), before);
@@ -118,7 +118,8 @@ TEST_F(SaverRun, ThePreviewDrawsIntoItsParentAndEndsWithIt) {
                     event(EventKind::Destroy)};
     saver->run();
     EXPECT_EQ(fake->drawn.size(), 2u);
-    EXPECT_EQ(logText(), "Log started\r\nCreate Saver Window complete\r\n\r\nLog finished\r\n");
+    EXPECT_EQ(logText(), "Log started\r\n" + app_test::kEnumeratedLog +
+                             "Create Saver Window complete\r\n\r\nLog finished\r\n");
     EXPECT_EQ(saver->exitStatus(), 0);
 }
 
@@ -131,7 +132,8 @@ TEST_F(SaverRun, APreviewWithoutAWindowEndsQuietly) {
     EXPECT_FALSE(called("setTimer 0 1 500"));
     EXPECT_TRUE(recorder.shown.empty());
     EXPECT_EQ(saver->exitStatus(), 0);
-    EXPECT_EQ(logText(), "Log started\r\nCannot create Saver Window!\r\nCreate Saver Window complete\r\n");
+    EXPECT_EQ(logText(), "Log started\r\n" + app_test::kEnumeratedLog +
+                             "Cannot create Saver Window!\r\nCreate Saver Window complete\r\n");
 }
 
 TEST_F(SaverRun, NoWindowMeansNoDeviceAnErrorBoxAndExitStatusOne) {
@@ -144,9 +146,11 @@ TEST_F(SaverRun, NoWindowMeansNoDeviceAnErrorBoxAndExitStatusOne) {
     EXPECT_EQ(recorder.shown[0].caption, "Error!");
     EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
     EXPECT_EQ(saver->exitStatus(), 1);
-    EXPECT_EQ(
-        logText(),
-        "Log started\r\nCannot create Saver Window!\r\nCreate Saver Window complete\r\n\r\nLog finished\r\n");
+    EXPECT_EQ(logText(),
+              "Log started\r\n" + app_test::kEnumeratedLog +
+                  "Cannot create Saver Window!\r\nCreate Saver Window complete\r\n"
+                  "Cant create HAL D3D_Device, try use safe mode.\r\nCant create any HAL D3D_Device!\r\n"
+                  "\r\nLog finished\r\n");
 }
 
 TEST_F(SaverRun, AnotherSaverOrAnOpenDialogEndsEveryModeSilently) {
@@ -159,6 +163,7 @@ TEST_F(SaverRun, AnotherSaverOrAnOpenDialogEndsEveryModeSilently) {
             windows->displayList = fake->displayList;
             app::SceneSaver second;
             second.setWindowSystem(std::move(ws));
+            second.driverFactory = app_test::recordingDrivers();
             second.registryPath = saver->registryPath;
             second.create(std::string("gravemoor ") + line);
             EXPECT_FALSE(second.mayRun) << line;
@@ -180,6 +185,7 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
 
     app::SceneSaver config;
     config.setWindowSystem(std::make_unique<app_test::FakeWindowSystem>());
+    config.driverFactory = app_test::recordingDrivers();
     config.registryPath = scratch.file("config/gravemoor/registry.reg");
     config.create("gravemoor /c 99");
     EXPECT_EQ(config.argWindow, 99u);
@@ -196,7 +202,8 @@ TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {
     EXPECT_NE(said.find("configuration dialog needs a display"), std::string::npos) << said;
     EXPECT_EQ(saver->exitStatus(), 1);
     EXPECT_TRUE(fake->windows.empty());
-    EXPECT_EQ(logText("Config_Log.txt"), "Log started\r\n\r\nLog finished\r\n");
+    EXPECT_EQ(logText("Config_Log.txt"),
+              "Log started\r\n" + app_test::kEnumeratedLog + "\r\nLog finished\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("Saver_Log.txt")));
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
 }
@@ -219,6 +226,7 @@ TEST_F(SaverRun, WithoutTheLogSwitchNoModeWritesALog) {
         ws->idleLimit = 5;
         app::SceneSaver run;
         run.setWindowSystem(std::move(ws));
+        run.driverFactory = app_test::recordingDrivers();
         run.setDialogRunner(app_test::noDisplay);
         run.registryPath = saver->registryPath;
         run.create(std::string("gravemoor ") + line);

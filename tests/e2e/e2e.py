@@ -24,6 +24,12 @@ if os.environ.get("GRAVEMOOR_E2E_STARTED"):
 import x11_helper  # noqa: E402 (needs the display check above first)
 
 TITLE = "Gravemoor 3D Screensaver"
+# The device layer's log lines: the enumeration, then the device with its loading screen.
+ENUMERATED = b"\xd1reate D3D complete\r\nEnumerate Device List complete\r\n"
+DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
+               b"Load Not_table_alpha texture complete\r\nLoad Loading Texture complete.\r\n"
+               b"Draw Loading Screen complete.\r\nUnload Loading Data complete.\r\n"
+               b"Load Digit textures complete\r\n")
 DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
 WAIT = 30.0  # generous: CI machines may be slow and busy
@@ -227,8 +233,8 @@ def sigterm(s):
         s.still_running(p, 0.3)
         os.kill(p.pid, signal.SIGTERM)
         check(s.finish(p) == 0, "%s exit status %s" % (mode, p.returncode))
-        expected = (b"Log started\r\nCreate Saver Window complete\r\nSoundSys Init Comlete.\r\n"
-                    b"All Data Was Loaded.\r\n"
+        expected = (b"Log started\r\n" + ENUMERATED + b"Create Saver Window complete\r\n" + DEVICE_MADE +
+                    b"SoundSys Init Comlete.\r\nAll Data Was Loaded.\r\n"
                     b"\r\nLog finished\r\n")
         check(s.log() == expected, "%s log: %r" % (mode, s.log()))
         wait_until(lambda: not saver_windows(), "the windows to go")
@@ -291,7 +297,7 @@ def preview(s, media):
     parent.destroy()
     s.helpers.remove(parent)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
-    check(s.log() == b"Log started\r\nCreate Saver Window complete\r\n\r\nLog finished\r\n",
+    check(s.log() == b"Log started\r\n" + ENUMERATED + b"Create Saver Window complete\r\n\r\nLog finished\r\n",
           "log: %r" % s.log())
 
     # Without a usable window the preview ends quietly at once.
@@ -353,15 +359,92 @@ def display_lost(s):
 
 
 def no_display(s):
-    """Without any display the saver says so and fails; it never runs unseen."""
+    """Without any display the saver says so and fails; it never runs unseen. The adapters are
+    enumerated first in every mode, so no display is the enumeration's failure."""
     for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         s.env.pop(key, None)
-    for mode in ("/s", "/t"):
-        p = s.start(mode)
-        check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (mode, p.returncode))
-        check("Error!: Could not find any compatible Direct3D\ndevices." in s.stderr, "said %r" % s.stderr)
-    p = s.start("/p", "1234")
-    check(s.finish(p, timeout=10) == 0 and s.stderr == "", "/p: %s %r" % (p.returncode, s.stderr))
+    for args in (["/s"], ["/t"], ["/p", "1234"]):
+        p = s.start(*args)
+        check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
+        check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+
+
+def region(window_id, x, y, width, height):
+    """0xRRGGBB of every pixel of a rectangle of the window, rows top first."""
+    d = x11_helper.connect()
+    w = d.create_resource_object("window", window_id)
+    image = w.get_image(x, y, width, height, x11_helper.X.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    d.close()
+    return [data[i + 2] << 16 | data[i + 1] << 8 | data[i] for i in range(0, width * height * 4, 4)]
+
+
+def brightness(rgb):
+    return max(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
+
+
+def saver_frames(s):
+    """/s makes its device on the window, shows the loading screen, then draws frames: the clear
+    colour with the clock in its cells at the bottom right."""
+    p = s.start("/s", "--log")
+    w = window_of(s, p)
+    wait_until(lambda: b"All Data Was Loaded." in s.log(), "the end of loading")
+    log = s.log()
+    loading = log.index(b"Draw Loading Screen complete.")
+    check(log.index(b"Create D3D_Device Complete") < loading < log.index(b"All Data Was Loaded."),
+          "log order: %r" % log)
+    # 1024 x 768: the scene saver's clock starts at 0.69 of the width, 0.92 of the height.
+    def frames_shown():
+        middle = region(w, 312, 234, 400, 300)
+        return sum(1 for c in middle if c == 0x0000FF) > 0.99 * len(middle)
+    wait_until(frames_shown, "frames in the clear colour")
+    clock = region(w, 700, 700, 324, 60)
+    check(sum(1 for c in clock if brightness(c) > 200) > 100, "no clock digits at the bottom right")
+    top = region(w, 0, 0, 1024, 600)
+    check(all(c == 0x0000FF for c in top), "something drawn outside the clock")
+    xdotool("mousemove", "512", "384")
+    xdotool("key", "space")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def unique_colours(path):
+    out = subprocess.run(["identify", "-format", "%k", path], check=True, capture_output=True, text=True,
+                         timeout=WAIT)
+    return int(out.stdout.strip())
+
+
+def record_offscreen(s):
+    """--record needs no display: it writes the loading screen and the frames as pictures, then ends
+    by itself with 0. Taken off the command line first, it is not read as the saver switch."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "frames")
+    p = s.start("--record", out, "--frames", "3", "--size", "320x200", "--step-ms", "40")
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    check(sorted(os.listdir(out)) == ["frame_0000.png", "frame_0001.png", "frame_0002.png", "loading.png"],
+          "files: %r" % os.listdir(out))
+    check(unique_colours(os.path.join(out, "loading.png")) > 200, "the loading picture is not there")
+    for name in ("frame_0000.png", "frame_0002.png"):
+        check(unique_colours(os.path.join(out, name)) > 1, name + " is blank")
+    dims = subprocess.run(["identify", "-format", "%w %h", os.path.join(out, "frame_0001.png")],
+                          check=True, capture_output=True, text=True, timeout=WAIT).stdout
+    check(dims == "320 200", "size %r" % dims)
+
+
+def benchmark_offscreen(s):
+    """--benchmark draws offscreen as fast as it can and says how long the frames took."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    p = s.start("--benchmark", "--frames", "20", "--size", "320x200")
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    lines = p.stdout.read().splitlines()
+    check(lines[:1] == ["first-frame"], "output %r" % lines)
+    words = lines[-1].split()
+    check(words[:2] == ["frames", "20"] and words[2] == "mean" and words[-1] == "ms/frame",
+          "last line %r" % lines[-1])
 
 
 SCENARIOS = {
@@ -376,6 +459,9 @@ SCENARIOS = {
     "no_log_without_switch": no_log_without_switch,
     "display_lost": display_lost,
     "no_display": no_display,
+    "saver_frames": saver_frames,
+    "record_offscreen": record_offscreen,
+    "benchmark_offscreen": benchmark_offscreen,
 }
 
 

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/offscreen_window_system.hpp"
+#include "app_fixture.hpp"
+#include "render/device_creation.hpp"
+#include "render/texture_manager.hpp"
+
+namespace {
+
+using platform::EventKind;
+
+class SaverDevice : public app_test::AppFixture {};
+
+TEST_F(SaverDevice, NoDriverIsTheEnumerationsFailureAnErrorBoxAndExitStatusOne) {
+    saver->driverFactory = [](std::unique_ptr<gfx::Driver>&) { return gfx::kFail; };
+    start("/s");
+    EXPECT_FALSE(saver->mayRun);
+    EXPECT_TRUE(fake->windows.empty());
+    saver->run();
+    const std::string text =
+        "Could not initialize Direct3D. You may\nwant to check that the latest version of\n"
+        "DirectX is correctly installed on your\nsystem.";
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].text, text);
+    EXPECT_EQ(recorder.shown[0].caption, "Error!");
+    EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_EQ(logText(), "Log started\r\n" + text + "\r\n");
+}
+
+TEST_F(SaverDevice, TheRunTakesTheModeTheHardwareOffersAndTheTeardownRestoresTheRamp) {
+    std::filesystem::create_directories(scratch.path() / "config/gravemoor");
+    // 1280 x 1024 x 16 with 4 samples is not offered; the desktop settings are off; gamma 200.
+    app_test::writeWholeFile(
+        saver->registryPath,
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]\n"
+        "\"UseDesktopSettings\"=dword:00000001\n\"Width\"=dword:00000500\n"
+        "\"Height\"=dword:00000400\n\"BitCount\"=dword:00000010\n\"FSAA\"=dword:00000004\n"
+        "\"GmCntrl\"=dword:000000c8\n");
+    start("/s");
+    fake->script = {event(EventKind::KeyDown)};
+    saver->run();
+    EXPECT_EQ(saver->exitStatus(), 0);
+    EXPECT_EQ(saver->settings.width, 640);
+    EXPECT_EQ(saver->settings.height, 480);
+    EXPECT_EQ(saver->settings.bitCount, 32);
+    EXPECT_EQ(saver->settings.fsaa, 0);
+    ASSERT_EQ(devices->size(), 1u);
+    const gfx::DeviceRecord& record = *devices->front();
+    EXPECT_EQ(record.params.backBufferWidth, 640u);
+    EXPECT_FALSE(record.params.windowed);
+    // Made with the ramp for 200, left with the identity: two ramps were set.
+    EXPECT_EQ(std::count(record.calls.begin(), record.calls.end(), "SetGammaRamp(1)"), 2);
+    EXPECT_EQ(record.gamma, gfx::GammaRamp::identity());
+    // The loading screen's two frames (the key came before the loop drew one), and no device left.
+    EXPECT_EQ(record.presentCount, 2u);
+    EXPECT_FALSE(saver->device);
+    EXPECT_EQ(render::textureManager().device(), nullptr);
+}
+
+// Notes the elapsed time of every frame it is handed.
+class TimedSaver : public app::SceneSaver {
+  public:
+    void frameMove(gfx::Device& device, float elapsedMs) override {
+        elapsed.push_back(elapsedMs);
+        SceneSaver::frameMove(device, elapsedMs);
+    }
+    void initAfterLoad() override {}
+    void beforeShutdown() override {}
+    std::vector<float> elapsed;
+};
+
+TEST_F(SaverDevice, ARecordingDrawsItsFramesOffscreenAtTheFixedStepAndEnds) {
+    TimedSaver recorder;
+    recorder.setWindowSystem(std::make_unique<app::OffscreenWindowSystem>(320, 200));
+    recorder.driverFactory = app_test::recordingDrivers(devices);
+    recorder.registryPath = saver->registryPath;
+    const std::string folder = scratch.file("frames");
+    recorder.developer.record = true;
+    recorder.developer.recordDirectory = folder;
+    recorder.developer.frames = 3;
+    recorder.developer.stepMs = 40;
+    recorder.create("gravemoor");  // no switch: the recording runs the saver all the same
+    ASSERT_TRUE(recorder.mayRun);
+    EXPECT_EQ(recorder.mode, app::SaverMode::Saver);
+    recorder.run();
+    EXPECT_EQ(recorder.exitStatus(), 0);
+    EXPECT_EQ(recorder.elapsed, (std::vector<float>{40.0f, 40.0f, 40.0f}));
+    for (const char* name : {"loading.png", "frame_0000.png", "frame_0001.png", "frame_0002.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "frame_0003.png"));
+    ASSERT_FALSE(devices->empty());
+    EXPECT_EQ(devices->back()->params.backBufferWidth, 320u);  // the offscreen desktop's size
+}
+
+}  // namespace
