@@ -21,3 +21,13 @@ pkg_check_modules(GRAVEMOOR_BENCH_EPOXY REQUIRED IMPORTED_TARGET epoxy)
 add_executable(bench_bare_start ${CMAKE_CURRENT_LIST_DIR}/bare_start.cpp)
 target_link_libraries(bench_bare_start PRIVATE SDL2::SDL2 PkgConfig::GRAVEMOOR_BENCH_EPOXY)
 gravemoor_warnings(bench_bare_start)
+
+# bench_startup: the saver's start to its first frame after loading, against bench_bare_start's.
+if(TARGET gravemoor)
+  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp)
+  target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+  target_compile_definitions(bench_startup PRIVATE GRAVEMOOR_EXE="$<TARGET_FILE:gravemoor>"
+                                                   GRAVEMOOR_BARE_START="$<TARGET_FILE:bench_bare_start>")
+  add_dependencies(bench_startup gravemoor bench_bare_start)
+  gravemoor_warnings(bench_startup)
+endif()
