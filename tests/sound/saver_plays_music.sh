@@ -2,15 +2,22 @@
 # End to end: the saver runs full screen under Xvfb with OpenAL Soft's wave writer as its only
 # output, a key ends it, and the recording must be silent at first (the start delay) and hold the
 # music after it.
-#   saver_plays_music.sh <gravemoor executable> <work folder>
+# With "no-device" the wave writer has no file to write, so there is no output device at all: the
+# saver must run silent and end normally all the same.
+#   saver_plays_music.sh <gravemoor executable> <work folder> [no-device]
 set -euo pipefail
 exe=$1
 work=$2
+variant=${3:-}
 rm -rf "$work"
 mkdir -p "$work/run" "$work/config"
 chmod 700 "$work/run"
 wav="$work/saver.wav"
-printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$wav" >"$work/alsoft.conf"
+if [ "$variant" = no-device ]; then
+  printf '[general]\ndrivers=wave\n[wave]\nfile=\n' >"$work/alsoft.conf"
+else
+  printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$wav" >"$work/alsoft.conf"
+fi
 export ALSOFT_CONF="$work/alsoft.conf" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
@@ -25,8 +32,11 @@ timeout -k 5 90 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   done
   # The wave writer records in real time from the moment sound starts: wait for six and a half
   # seconds of 32-bit float stereo (or for the saver to have gone), whatever the loading took.
+  # Without a device, four seconds of the scene.
+  SECONDS=0
   for _ in $(seq 600); do
     [ "$(stat -c %s "$2" 2>/dev/null || echo 0)" -ge 2293200 ] && break
+    [ "$3" = no-device ] && [ "$SECONDS" -ge 4 ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -41,8 +51,13 @@ timeout -k 5 90 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     exit 1
   fi
   wait "$pid"
-' _ "$exe" "$wav"
+' _ "$exe" "$wav" "$variant"
 
+if [ "$variant" = no-device ]; then
+  [ ! -e "$wav" ] || { echo "a recording without a device" >&2; exit 1; }
+  echo "the saver ran silent and ended normally"
+  exit 0
+fi
 [ -s "$wav" ] || { echo "nothing was recorded: $wav" >&2; exit 1; }
 seconds=$(soxi -D "$wav")
 echo "recorded ${seconds}s"
