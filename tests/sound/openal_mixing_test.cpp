@@ -153,6 +153,34 @@ TEST_F(Loopback, AStreamWithoutLoopEndsAndOneThatRanDryStartsAgain) {
     EXPECT_LT(rms(render(4096)).left, 1e-4);
 }
 
+TEST_F(Loopback, ACutShortMusicFileNeitherHangsNorPlaysGarbage) {
+    const auto music = toneOgg(220.0, 1.0, 2);
+    for (const std::size_t keep : {music.size() * 6 / 10, std::size_t{200}, std::size_t{4}}) {
+        SCOPED_TRACE(keep);
+        const std::vector<std::uint8_t> cut(music.begin(), music.begin() + static_cast<std::ptrdiff_t>(keep));
+        const audio::Handle stream = lib().streamCreate(cut.data(), cut.size(), audio::kFlagLoop);
+        if (stream == 0) {
+            EXPECT_EQ(lib().errorGetCode(), audio::kErrorFormat);
+            continue;
+        }
+        // Opened after all: looping what there is must neither spin nor leave the range.
+        lib().channelPlay(stream, true);
+        const auto out = render(kRate);
+        for (float v : out) {
+            ASSERT_LE(std::fabs(v), 1.0f);
+        }
+        lib().streamFree(stream);
+    }
+    // A well-formed file without a single sample: looping it must end the stream, not spin.
+    const auto silent = toneOgg(220.0, 0.0, 2);
+    const audio::Handle empty = lib().streamCreate(silent.data(), silent.size(), audio::kFlagLoop);
+    if (empty != 0) {
+        lib().channelPlay(empty, true);
+        render(4096);
+        EXPECT_EQ(lib().channelIsActive(empty), 0);
+    }
+}
+
 TEST_F(Loopback, APositionedSampleOnTheRightIsLouderThereAndIgnoresPan) {
     const auto tone = toneOgg(500.0, 0.5, 1);
     const audio::Handle channel = playSample(tone, audio::kFlag3D);
