@@ -316,7 +316,7 @@ GlDevice::~GlDevice() {
         return;
     }
     releaseBackBuffer();
-    glDeleteBuffers(1, &ubo_);
+    glDeleteBuffers(static_cast<GLsizei>(ubos_.size()), ubos_.data());
     glDeleteVertexArrays(1, &vao_);
     glDeleteVertexArrays(1, &presentVao_);
     glDeleteSamplers(2, samplers_);
@@ -398,10 +398,12 @@ bool GlDevice::initialise(std::string& error) {
     glUniform1i(glGetUniformLocation(presentProgram_.id(), "uFrame"), 0);
     glUniform1i(glGetUniformLocation(presentProgram_.id(), "uGamma"), 1);
 
-    glGenBuffers(1, &ubo_);
-    glBindBuffer(GL_UNIFORM_BUFFER, ubo_);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(FixedFunctionBlock), nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo_);
+    glGenBuffers(static_cast<GLsizei>(ubos_.size()), ubos_.data());
+    for (GLuint ubo : ubos_) {
+        glBindBuffer(GL_UNIFORM_BUFFER, ubo);
+        glBufferData(GL_UNIFORM_BUFFER, sizeof(FixedFunctionBlock), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubos_[0]);
 
     glGenVertexArrays(1, &vao_);
     glGenVertexArrays(1, &presentVao_);
@@ -1155,9 +1157,11 @@ Result GlDevice::prepareDraw(std::uint32_t& glMode, PrimitiveType type) {
     applySamplers();
 
     if (!uploadedValid_ || std::memcmp(&block, &uploaded_, sizeof block) != 0) {
-        // New storage each time, so draws queued with the previous values keep them without a stall.
-        glBindBuffer(GL_UNIFORM_BUFFER, ubo_);
+        uboIndex_ = (uboIndex_ + 1) % ubos_.size();
+        const GLuint ubo = ubos_[uboIndex_];
+        glBindBuffer(GL_UNIFORM_BUFFER, ubo);
         glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_DYNAMIC_DRAW);
+        glBindBufferBase(GL_UNIFORM_BUFFER, 0, ubo);
         uploaded_ = block;
         uploadedValid_ = true;
     }
@@ -1168,10 +1172,13 @@ Result GlDevice::prepareDraw(std::uint32_t& glMode, PrimitiveType type) {
 void GlDevice::bindVertices() {
     const auto* vb = static_cast<const GlVertexBuffer*>(state_.stream0.get());
     const GlBuffer* buffer = &vb->buffer();
-    if (buffer == boundBuffer_ && boundFvf_ == state_.fvf && boundStride_ == state_.stream0Stride) {
+    buffer->markUsed();
+    if (buffer == boundBuffer_ && buffer->name() == boundName_ && boundFvf_ == state_.fvf &&
+        boundStride_ == state_.stream0Stride) {
         return;
     }
     boundBuffer_ = buffer;
+    boundName_ = buffer->name();
     boundFvf_ = state_.fvf;
     boundStride_ = state_.stream0Stride;
     const VertexLayout l = decodeFvf(state_.fvf);
@@ -1231,6 +1238,7 @@ Result GlDevice::drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex
         (std::uint64_t{startIndex} + count) * 2 > ib->length() || numVertices == 0) {
         return kErrInvalidCall;
     }
+    ib->buffer().markUsed();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->buffer().name());
     glDrawRangeElementsBaseVertex(mode, minIndex, minIndex + numVertices - 1, static_cast<GLsizei>(count),
                                   GL_UNSIGNED_SHORT,

@@ -100,7 +100,10 @@ class GlDevice : public Device {
 
     std::map<FixedFunctionKey, std::unique_ptr<Program>> programs_;
     Program presentProgram_;
-    GLuint ubo_ = 0;
+    // The fixed-function block, rewritten into the next buffer of a ring for the same reason the
+    // vertex buffers take one.
+    std::array<GLuint, 64> ubos_{};
+    std::size_t uboIndex_ = 0;
     GLuint vao_ = 0;
     GLuint presentVao_ = 0;
     GLuint samplers_[2] = {0, 0};
@@ -133,6 +136,7 @@ class GlDevice : public Device {
     FixedFunctionBlock uploaded_{};
     bool uploadedValid_ = false;
     const GlBuffer* boundBuffer_ = nullptr;
+    GLuint boundName_ = 0;
     std::uint32_t boundFvf_ = 0;
     std::uint32_t boundStride_ = 0;
     std::uint32_t boundFirst_ = 0;

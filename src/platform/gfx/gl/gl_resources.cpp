@@ -100,26 +100,28 @@ GlBuffer::GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, bool 
     if (!shared_->current()) {
         return;
     }
-    glGenBuffers(1, &name_);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), nullptr,
                  dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     if (glGetError() == GL_OUT_OF_MEMORY) {
-        glDeleteBuffers(1, &name_);
-        name_ = 0;
+        glDeleteBuffers(1, &name);
+        return;
     }
+    names_.push_back(name);
 }
 
 GlBuffer::~GlBuffer() {
-    if (name_ != 0 && shared_->current()) {
-        glDeleteBuffers(1, &name_);
+    if (!names_.empty() && shared_->current()) {
+        glDeleteBuffers(static_cast<GLsizei>(names_.size()), names_.data());
     }
 }
 
 Result GlBuffer::lock(std::uint32_t offset, std::uint32_t size, void*& data) {
     data = nullptr;
     const auto length = static_cast<std::uint32_t>(bytes_.size());
-    if (name_ == 0 || offset > length || (size != 0 && size > length - offset)) {
+    if (!valid() || offset > length || (size != 0 && size > length - offset)) {
         return kErrInvalidCall;
     }
     const std::uint32_t end = size == 0 ? length : offset + size;
@@ -145,9 +147,21 @@ Result GlBuffer::unlock() {
     if (!shared_->current() || dirtyEnd_ <= dirtyBegin_) {
         return kOk;
     }
-    glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
-    if (dirtyBegin_ == 0 && dirtyEnd_ == bytes_.size()) {
-        // A whole refill gets fresh storage, so a draw still reading the old contents never stalls it.
+    const bool whole = dirtyBegin_ == 0 && dirtyEnd_ == bytes_.size();
+    if (whole && used_) {
+        // The current GL buffer may still be read by a draw of this frame: take the next one.
+        if (names_.size() < kRing) {
+            GLuint name = 0;
+            glGenBuffers(1, &name);
+            names_.push_back(name);
+            current_ = names_.size() - 1;
+        } else {
+            current_ = (current_ + 1) % names_.size();
+        }
+        used_ = false;
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name());
+    if (whole) {
         glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(),
                      dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     } else {

@@ -75,9 +75,14 @@ class GlSurface : public Surface {
 };
 
 // Vertex and index data live twice, as managed resources did: a copy in memory that locks hand
-// out, and the GL buffer that unlock refreshes.
+// out, and the GL buffer that unlock refreshes. Rewriting a GL buffer that a draw of the frame still
+// reads makes a software rasteriser finish everything queued first, so a buffer refilled after a
+// draw moves on to another GL buffer of a small ring instead (the overlays refill one quad dozens of
+// times a frame).
 class GlBuffer {
   public:
+    static constexpr std::size_t kRing = 64;
+
     GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, bool dynamic);
     ~GlBuffer();
     GlBuffer(const GlBuffer&) = delete;
@@ -85,12 +90,16 @@ class GlBuffer {
 
     Result lock(std::uint32_t offset, std::uint32_t size, void*& data);
     Result unlock();
-    GLuint name() const { return name_; }
-    bool valid() const { return name_ != 0; }
+    GLuint name() const { return names_.empty() ? 0 : names_[current_]; }
+    bool valid() const { return name() != 0; }
+    // A draw reads the current GL buffer.
+    void markUsed() const { used_ = true; }
 
   private:
     std::shared_ptr<GlShared> shared_;
-    GLuint name_ = 0;
+    std::vector<GLuint> names_;
+    std::size_t current_ = 0;
+    mutable bool used_ = false;
     bool dynamic_;
     std::vector<std::uint8_t> bytes_;
     std::uint32_t dirtyBegin_ = 0;
