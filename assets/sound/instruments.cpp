@@ -49,13 +49,13 @@ void playPad(const NoteEvent& note, Stereo& mix) {
     render(note, kRelease, mix, [&](double t) {
         const double detune = 0.0045;  // about 8 cents
         const double raw =
-            a.saw(f) + b.saw(f * (1.0 + detune)) + c.saw(f * (1.0 - detune)) + 0.6 * sub.triangle(f * 0.5);
+            a.saw(f) + b.saw(f * (1.0 + detune)) + c.saw(f * (1.0 - detune)) + 0.25 * sub.triangle(f * 0.5);
         const double wave = lfo.sine(0.13);
         // Moving the cutoff every sample costs little at this size and keeps the sweep smooth.
         if ((n++ & 31) == 0) {
             filter.setLowPass(650.0 + 350.0 * wave, 0.9);
         }
-        return filter.process(static_cast<float>(raw)) * 0.16 * adsr(t, 1.6, 0.8, 0.8, kRelease, note.length);
+        return filter.process(static_cast<float>(raw)) * 0.11 * adsr(t, 1.6, 0.8, 0.8, kRelease, note.length);
     });
 }
 
@@ -70,7 +70,7 @@ void playBell(const NoteEvent& note, Stereo& mix) {
         const double tone = std::sin(2.0 * kPi * carrier.phase() + m);
         const double octave = 0.25 * shimmer.sine(f * 2.0) * std::exp(-t * 3.0);
         const double attack = std::min(1.0, t / 0.004);
-        return (tone + octave) * attack * std::exp(-t * 1.25) * 0.3;
+        return (tone + octave) * attack * std::exp(-t * 1.25) * 0.5;
     });
 }
 
