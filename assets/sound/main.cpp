@@ -4,11 +4,10 @@
 //
 // --sfx DIR writes DIR/SFX/<name> for every effect (DIR is the staging folder of archive 453),
 // --music FILE writes the music loop, --wav DIR also leaves plain WAV copies for listening.
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "assets/sound/encoders.hpp"
 #include "assets/sound/sound_set.hpp"
@@ -18,7 +17,9 @@ namespace {
 using namespace assets::sound;
 
 bool makeFolder(const std::string& path) {
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error;
 }
 
 bool emit(const ShippedSound& sound, const std::string& target, const std::string& wavDir) {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!sfxDir.empty()) {
-        if (!makeFolder(sfxDir) || !makeFolder(sfxDir + "/SFX")) {
+        if (!makeFolder(sfxDir + "/SFX")) {
             std::fprintf(stderr, "gravemoor-sounds: cannot create %s/SFX\n", sfxDir.c_str());
             return 1;
         }
