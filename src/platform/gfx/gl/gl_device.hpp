@@ -139,7 +139,6 @@ class GlDevice : public Device {
     GLuint boundName_ = 0;
     std::uint32_t boundFvf_ = 0;
     std::uint32_t boundStride_ = 0;
-    std::uint32_t boundFirst_ = 0;
     std::array<std::array<GLint, 6>, 2> samplerState_{};
     bool samplerStateValid_ = false;
 };
