@@ -410,6 +410,28 @@ def saver_frames(s):
     check(s.log().endswith(b"\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
 
 
+def resized_window_resets(s):
+    """GL keeps its device, so a window that changes size stands in for a lost device: the saver
+    resets it, sets its state again and goes on drawing at the new size."""
+    p = s.start("/t", "--log")
+    w = window_of(s, p)
+    wait_until(lambda: b"All Data Was Loaded." in s.log(), "the end of loading")
+    xdotool("windowsize", str(w), "500", "300")
+    wait_until(lambda: b"Restore state to complete." in s.log(), "the reset after the resize")
+    log = s.log()
+    check(b"Device was lost.\r\nTry to restore.\r\nRestore state to complete.\r\n\r\n" in log, "log: %r" % log)
+
+    def frames_at_new_size():
+        x, y, width, height, viewable = x11_helper.geometry(w)
+        if (width, height) != (500, 300):
+            return False
+        corner = region(w, 20, 20, 100, 100)
+        return all(c == 0x0000FF for c in corner)
+    wait_until(frames_at_new_size, "frames drawn over the whole resized window")
+    x11_helper.send_delete_window(w)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
 def unique_colours(path):
     out = subprocess.run(["identify", "-format", "%k", path], check=True, capture_output=True, text=True,
                          timeout=WAIT)
@@ -460,6 +482,7 @@ SCENARIOS = {
     "display_lost": display_lost,
     "no_display": no_display,
     "saver_frames": saver_frames,
+    "resized_window_resets": resized_window_resets,
     "record_offscreen": record_offscreen,
     "benchmark_offscreen": benchmark_offscreen,
 }

@@ -89,6 +89,7 @@ class WindowContext : public GlContext {
         SDL_GL_GetDrawableSize(window_, &width, &height);
         return true;
     }
+    int displayIndex() const override { return SDL_GetWindowDisplayIndex(window_); }
 
   private:
     SDL_Window* window_;

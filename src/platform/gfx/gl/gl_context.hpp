@@ -16,6 +16,8 @@ class GlContext {
     virtual void swap() = 0;
     // The window's drawable size in pixels; false for an offscreen context.
     virtual bool windowSize(int& width, int& height) const = 0;
+    // The display the window is on; -1 offscreen.
+    virtual int displayIndex() const { return -1; }
 };
 
 // Offscreen on Mesa's surfaceless EGL platform, or on the first EGL device where that is missing.

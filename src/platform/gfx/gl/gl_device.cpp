@@ -484,6 +484,7 @@ Result GlDevice::createBackBuffer(const PresentParameters& params) {
     }
     windowWidth_ = ww;
     windowHeight_ = wh;
+    windowDisplay_ = shared_->context->displayIndex();
     drawnToFront_ = false;
 
     SurfaceDesc desc;
@@ -533,10 +534,12 @@ void GlDevice::bindCurrentTarget() {
 }
 
 Result GlDevice::testCooperativeLevel() {
-    // GL keeps its device; a window that changed size stands in for a device that needs a reset.
+    // GL keeps its device; a window that changed size or moved to another display stands in for
+    // a device that needs a reset.
     int w = 0;
     int h = 0;
-    if (shared_->context->windowSize(w, h) && (w != windowWidth_ || h != windowHeight_)) {
+    if (shared_->context->windowSize(w, h) &&
+        (w != windowWidth_ || h != windowHeight_ || shared_->context->displayIndex() != windowDisplay_)) {
         return kErrDeviceNotReset;
     }
     return kOk;

@@ -132,6 +132,7 @@ class GlDevice : public Device {
     std::uint32_t targetHeight_ = 0;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
+    int windowDisplay_ = -1;
 
     FixedFunctionBlock uploaded_{};
     bool uploadedValid_ = false;
