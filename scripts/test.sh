@@ -9,7 +9,10 @@ fuzz_seconds=${GRAVEMOOR_FUZZ_SECONDS:-60}
 
 scripts/install-deps.sh
 scripts/build.sh -DGRAVEMOOR_WERROR=ON
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# Unit and rendering tests in parallel; the end-to-end runs one at a time, each on an X server of its
+# own, so that servers never race for a display number and a busy machine cannot starve them.
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE e2e
+ctest --test-dir build --output-on-failure -j 1 --timeout 600 -L e2e
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRAVEMOOR_FUZZ=ON -DGRAVEMOOR_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
