@@ -69,6 +69,8 @@ void SceneSaver::initAfterLoad() {
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
+    // The crows' clip schedule holds the crow ids, which exist only from here on: the scene
+    // builds it afresh at this point.
 }
 
 void SceneSaver::beforeShutdown() {
