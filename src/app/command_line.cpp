@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace app {
@@ -108,6 +110,10 @@ const char* const kDeveloperSwitchesHelp =
     "  --size WxH           offscreen picture size (default 800x600)\n"
     "  --step-ms MS         time step between recorded frames (default 40)\n"
     "  --seed S             seed of the random sequence\n"
+    "  --show-model PATH    with --record, --benchmark or /t: draw the mesh PATH of the scene archive\n"
+    "                       (Meshes/Crow.emd) on a plain backdrop in place of the scene\n"
+    "  --motion PATH        with --show-model: play this motion of the archive (Meshes/Crow1.esa)\n"
+    "  --yaw DEG            with --show-model: look from DEG degrees round the model (0: the front)\n"
     "  --help               this text\n";
 
 namespace {
@@ -140,11 +146,25 @@ bool parseSize(std::string_view text, std::uint32_t& w, std::uint32_t& h) {
     return true;
 }
 
+// Degrees such as 90, -45 or 22.5; nothing else may follow the number.
+bool parseDegrees(std::string_view text, float& out) {
+    float v = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
     DeveloperSwitches switches;
     std::vector<std::string> kept;
+    bool motionGiven = false;
+    bool yawGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i == 0 || a.rfind("--", 0) != 0) {
@@ -199,9 +219,32 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
                     switches.errors.push_back("--seed " + value + ": not a number");
                 }
             }
+        } else if (name == "--show-model") {
+            if (takeValue()) {
+                switches.showModel = value;
+                if (value.empty()) {
+                    switches.errors.push_back("--show-model needs a path in the scene archive");
+                }
+            }
+        } else if (name == "--motion") {
+            if (takeValue()) {
+                motionGiven = true;
+                switches.motion = value;
+            }
+        } else if (name == "--yaw") {
+            if (takeValue()) {
+                yawGiven = true;
+                if (!parseDegrees(value, switches.yawDegrees)) {
+                    switches.errors.push_back("--yaw " + value + ": not a number of degrees");
+                }
+            }
         } else {
             switches.unknown.push_back(a);
         }
+    }
+    // Said without a model they would do nothing, which looks like a model shown wrongly.
+    if (!switches.showsModel() && (motionGiven || yawGiven)) {
+        switches.errors.push_back(std::string(motionGiven ? "--motion" : "--yaw") + " needs --show-model");
     }
     args = std::move(kept);
     return switches;

@@ -33,11 +33,17 @@ struct DeveloperSwitches {
     std::uint32_t stepMs = 40;  // --step-ms MS
     bool seeded = false;        // --seed S
     std::uint32_t seed = 0;
+    // --show-model PATH [--motion PATH] [--yaw DEG]: draw this mesh of the scene archive, playing
+    // the motion, in place of the scene, so that a creature can be checked frame by frame.
+    std::string showModel;
+    std::string motion;
+    float yawDegrees = 0.0f;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 
     // Recording and benchmarking draw offscreen: no display is needed.
     bool offscreen() const { return record || benchmark; }
+    bool showsModel() const { return !showModel.empty(); }
 };
 
 // What --help prints.

@@ -24,6 +24,8 @@ class DeveloperRun {
     // The millisecond clock the frame cycle reads: a recording advances by the fixed step between
     // frames, whatever the frames cost.
     std::uint32_t now() const;
+    // A recording's time of the frame it writes next, from 0: frame n stands n steps in.
+    std::uint32_t recordedTimeMs() const { return done_ * stepMs_; }
     void beforeFrame();
     // After a frame step that drew; true once the run has all its frames.
     bool afterFrame(gfx::Device& device);

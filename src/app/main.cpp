@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
         std::fputs(app::kDeveloperSwitchesHelp, stdout);
         return 0;
     }
+    if (saver.developer.showsModel() && !saver.developer.offscreen()) {
+        std::uint64_t window = 0;
+        if (app::parseCommandLine(app::commandLineText(args), window) != app::SaverMode::Test) {
+            saver.developer.errors.push_back("--show-model needs --record, --benchmark or /t");
+        }
+    }
     if (!saver.developer.errors.empty()) {
         for (const std::string& error : saver.developer.errors) {
             std::fprintf(stderr, "gravemoor: %s\n", error.c_str());

@@ -95,6 +95,7 @@ void SaverApp::create(std::string_view commandLine) {
     mode = parseCommandLine(commandLine);
     // Recording and benchmarking run the full-screen saver, offscreen.
     developerRun_.configure(developer);
+    modelView_.configure(developer);
     if (debugWindowed || developer.offscreen()) {
         mode = SaverMode::Saver;
     }
@@ -323,8 +324,17 @@ int SaverApp::startSaver() {
         loadScene(*device);
         loadSceneTextures(*device);
         initAfterLoad();
+        if (modelView_.active()) {
+            std::string error;
+            if (!modelView_.load(error)) {
+                std::fprintf(stderr, "gravemoor: --show-model: %s\n", error.c_str());
+                exitStatus_ = 1;
+                return 0;
+            }
+        }
         log.write("All Data Was Loaded.");
         lastFrameTime = frameClock();
+        modelViewStart_ = lastFrameTime;
     }
     ws.setTimer(mainWindow, kFrameRateTimer, 1000);
     // A termination signal that came during the start must not be forgotten, nor may a preview
@@ -396,6 +406,16 @@ void SaverApp::render(gfx::Device& d) {
     drawOverlays(d);
     d.endScene();
     d.present();
+}
+
+void SaverApp::renderStep(gfx::Device& d) {
+    if (!modelView_.active()) {
+        render(d);
+        return;
+    }
+    // A recording steps the motion exactly, whatever the frames cost; a window plays it live.
+    modelView_.drawFrame(
+        d, developerRun_.recording() ? developerRun_.recordedTimeMs() : frameClock() - modelViewStart_);
 }
 
 void SaverApp::drawOverlays(gfx::Device& d) {

@@ -13,6 +13,7 @@
 #include "app/developer_run.hpp"
 #include "app/dialog_hooks.hpp"
 #include "app/log_file.hpp"
+#include "app/model_view.hpp"
 #include "app/password_hook.hpp"
 #include "app/saver_mode.hpp"
 #include "app/saver_settings.hpp"
@@ -175,13 +176,15 @@ class SaverApp {
         std::int32_t initDeviceObjects(gfx::Device& d) override { return app_.initDeviceObjects(d); }
         void showLoadingScreen(gfx::Device& d) override { app_.showLoadingScreen(d); }
         void frameMove(gfx::Device& d, float elapsedMs) override { app_.frameMove(d, elapsedMs); }
-        void render(gfx::Device& d) override { app_.render(d); }
+        void render(gfx::Device& d) override { app_.renderStep(d); }
 
       private:
         SaverApp& app_;
     };
 
     gfx::Result makeDriver(std::unique_ptr<gfx::Driver>& out);
+    // The frame's picture: the scene's, or the developer's model view in its place.
+    void renderStep(gfx::Device& device);
     void releaseDevice();
     void runPreviewStartLoop();
     void runConfig();
@@ -189,6 +192,8 @@ class SaverApp {
 
     DeviceLayerHost deviceHost_{*this};
     DeveloperRun developerRun_;
+    ModelView modelView_;
+    std::uint32_t modelViewStart_ = 0;
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;

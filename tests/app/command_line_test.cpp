@@ -118,4 +118,54 @@ TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
     }
 }
 
+struct ModelViewCase {
+    std::vector<std::string> args;
+    std::string mesh, motion;
+    float yaw;
+    bool valid;
+};
+
+class ModelViewSwitches : public ::testing::TestWithParam<ModelViewCase> {};
+
+TEST_P(ModelViewSwitches, TakeTheModelTheMotionAndTheAngle) {
+    const ModelViewCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+    EXPECT_EQ(s.errors.empty(), c.valid) << (s.errors.empty() ? "" : s.errors[0]);
+    EXPECT_TRUE(s.unknown.empty());
+    // Switches and their values are all taken off: none is left for the mode parser.
+    EXPECT_EQ(args, std::vector<std::string>{"g"});
+    if (c.valid) {
+        EXPECT_EQ(s.showModel, c.mesh);
+        EXPECT_EQ(s.showsModel(), !c.mesh.empty());
+        EXPECT_EQ(s.motion, c.motion);
+        EXPECT_FLOAT_EQ(s.yawDegrees, c.yaw);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModelViewSwitches,
+    ::testing::Values(
+        ModelViewCase{{"g", "--record", "out"}, "", "", 0.0f, true},
+        ModelViewCase{
+            {"g", "--record", "out", "--show-model", "Meshes/Crow.emd", "--motion", "Meshes/Crow1.esa"},
+            "Meshes/Crow.emd",
+            "Meshes/Crow1.esa",
+            0.0f,
+            true},
+        ModelViewCase{
+            {"g", "--yaw=-22.5", "--show-model=Meshes\\Crow.emd"}, "Meshes\\Crow.emd", "", -22.5f, true},
+        ModelViewCase{
+            {"g", "--show-model", "Meshes/Crow.emd", "--yaw", "90"}, "Meshes/Crow.emd", "", 90.0f, true},
+        // Malformed angles and values that are missing.
+        ModelViewCase{{"g", "--show-model", "Meshes/Crow.emd", "--yaw", "ninety"}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--show-model", "Meshes/Crow.emd", "--yaw", "90deg"}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--show-model", "Meshes/Crow.emd", "--yaw", "nan"}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--show-model", "Meshes/Crow.emd", "--yaw="}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--show-model"}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--show-model="}, "", "", 0.0f, false},
+        // A motion or an angle without a model would show nothing of what was asked.
+        ModelViewCase{{"g", "--record", "out", "--motion", "Meshes/Crow1.esa"}, "", "", 0.0f, false},
+        ModelViewCase{{"g", "--yaw", "45"}, "", "", 0.0f, false}));
+
 }  // namespace

@@ -456,6 +456,76 @@ def record_offscreen(s):
     check(dims == "320 200", "size %r" % dims)
 
 
+def rgb_pixels(path):
+    """Width, height and the RGB bytes of a picture."""
+    dims = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True,
+                          timeout=WAIT).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True,
+                          timeout=WAIT).stdout
+    return int(dims[0]), int(dims[1]), data
+
+
+def figure_box(path, backdrop):
+    """The pixels that stand out from the backdrop colour: their count and bounding box, with the
+    picture's size and bytes."""
+    w, h, data = rgb_pixels(path)
+    count, x0, y0, x1, y1 = 0, w, h, -1, -1
+    for i in range(w * h):
+        r, g, b = data[3 * i], data[3 * i + 1], data[3 * i + 2]
+        if max(abs(r - backdrop[0]), abs(g - backdrop[1]), abs(b - backdrop[2])) > 8:
+            x, y = i % w, i // w
+            count += 1
+            x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x), max(y1, y)
+    return count, (x0, y0, x1, y1), w, h, data
+
+
+SHOW_MODEL_BACKDROP = (0x2E, 0x34, 0x40)
+
+
+def show_model_offscreen(s):
+    """--show-model draws the crow of the scene archive on the plain backdrop in place of the
+    scene, playing its motion frame by frame; the crow stands in the middle of every frame."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "crow")
+    p = s.start("--record", out, "--show-model", "Meshes/Crow.emd", "--motion", "Meshes/Crow1.esa",
+                "--frames", "3", "--size", "320x240", "--step-ms", "600")
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    names = ["frame_0000.png", "frame_0001.png", "frame_0002.png"]
+    check(all(n in os.listdir(out) for n in names), "files: %r" % os.listdir(out))
+    pictures = []
+    for name in names:
+        path = os.path.join(out, name)
+        count, (x0, y0, x1, y1), w, h, data = figure_box(path, SHOW_MODEL_BACKDROP)
+        # The corner is the backdrop, the bird covers a fair part of the frame, and all of it
+        # lies inside, around the middle.
+        check(tuple(data[0:3]) == SHOW_MODEL_BACKDROP, "%s: corner %r is not the backdrop" % (name, data[0:3]))
+        check(count > w * h // 50, "%s: only %d pixels of the crow" % (name, count))
+        check(x0 > 0 and y0 > 0 and x1 < w - 1 and y1 < h - 1, "%s: the crow touches the edge %r"
+              % (name, (x0, y0, x1, y1)))
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        check(abs(cx - w / 2) < w / 8 and abs(cy - h / 2) < h / 8, "%s: the crow's box %r is off centre"
+              % (name, (x0, y0, x1, y1)))
+        pictures.append(data)
+    check(pictures[0] != pictures[2], "the crow does not move between 0 and 1200 ms")
+
+
+def show_model_missing(s):
+    """A model the scene archive does not hold ends the run with one line on stderr and 1, before
+    a frame is written."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "frames")
+    for args, what in ((["--show-model", "Meshes/NoSuchBird.emd"], "Meshes/NoSuchBird.emd"),
+                       (["--show-model", "Meshes/Crow.emd", "--motion", "Texture/Crow1_01.tga"],
+                        "Texture/Crow1_01.tga")):
+        p = s.start("--record", out, "--frames", "2", "--size", "160x120", *args)
+        check(s.finish(p) == 1, "exit status %s for %r: %s" % (p.returncode, args, s.stderr))
+        lines = s.stderr.strip().splitlines()
+        check(len(lines) == 1 and what in lines[0], "stderr for %r: %r" % (args, s.stderr))
+        check(not any(n.startswith("frame_") for n in os.listdir(out)), "frames written: %r" % os.listdir(out))
+
+
 def benchmark_offscreen(s):
     """--benchmark draws offscreen as fast as it can and says how long the frames took."""
     for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
@@ -485,6 +555,8 @@ SCENARIOS = {
     "resized_window_resets": resized_window_resets,
     "record_offscreen": record_offscreen,
     "benchmark_offscreen": benchmark_offscreen,
+    "show_model_offscreen": show_model_offscreen,
+    "show_model_missing": show_model_missing,
 }
 
 
