@@ -2,7 +2,8 @@
 # Runs one end-to-end scenario on a display of its own. `xvfb-run -a` picks a free server number,
 # but two runs started at the same moment can pick the same one. Starting the search at a random
 # number makes that rare; a run whose server still failed to start is tried again. A scenario that
-# started and failed is not retried.
+# started and failed is not retried. -noreset: the server must not reset when the saver, its last
+# client, goes, or the next xdotool call meets a server that refuses connections while it resets.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 marker=$(mktemp -u "${TMPDIR:-/tmp}/gravemoor-e2e-started.XXXXXX")
@@ -14,7 +15,7 @@ rc=1
 for attempt in 1 2 3 4; do
   rm -f "$marker"
   unset SDL_VIDEODRIVER
-  GRAVEMOOR_E2E_STARTED="$marker" xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+  GRAVEMOOR_E2E_STARTED="$marker" xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
     "$python" "$here/e2e.py" "$@"
   rc=$?
   [ -e "$marker" ] && exit $rc

@@ -21,7 +21,7 @@ fi
 export ALSOFT_CONF="$work/alsoft.conf" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
-timeout -k 5 90 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+timeout -k 5 90 xvfb-run -a -s "-screen 0 800x600x24 -noreset" bash -c '
   "$1" /s &
   pid=$!
   # The window first, then some seconds of the scene.

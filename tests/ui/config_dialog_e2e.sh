@@ -23,7 +23,7 @@ if [ -z "${GRAVEMOOR_E2E_INNER:-}" ]; then
     for attempt in 1 2 3 4; do
         rm -f "$marker"
         GRAVEMOOR_E2E_INNER="$marker" xvfb-run -a -n $((100 + RANDOM % 20000)) \
-            -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+            -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$0" "$@"
         rc=$?
         [ -e "$marker" ] && exit $rc
         sleep $attempt
