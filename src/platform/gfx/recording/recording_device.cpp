@@ -84,10 +84,12 @@ class RecordingTexture : public Texture {
     std::vector<std::vector<std::uint8_t>> data_;
 };
 
-class RecordingVertexBuffer : public VertexBuffer {
+// Vertex and index buffers behave alike here: a block of bytes that a lock hands out.
+template <typename Base, typename Desc>
+class RecordingBuffer : public Base {
   public:
-    RecordingVertexBuffer(const VertexBufferDesc& desc, int id) : desc_(desc), id_(id), bytes_(desc.length) {}
-    void getDesc(VertexBufferDesc& out) const override { out = desc_; }
+    RecordingBuffer(const Desc& desc, int id) : desc_(desc), id_(id), bytes_(desc.length) {}
+    void getDesc(Desc& out) const override { out = desc_; }
     Result lock(std::uint32_t offset, std::uint32_t, void*& data, std::uint32_t) override {
         if (offset > bytes_.size()) {
             data = nullptr;
@@ -101,32 +103,13 @@ class RecordingVertexBuffer : public VertexBuffer {
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
   private:
-    VertexBufferDesc desc_;
+    Desc desc_;
     int id_;
     std::vector<std::uint8_t> bytes_;
 };
 
-class RecordingIndexBuffer : public IndexBuffer {
-  public:
-    RecordingIndexBuffer(const IndexBufferDesc& desc, int id) : desc_(desc), id_(id), bytes_(desc.length) {}
-    void getDesc(IndexBufferDesc& out) const override { out = desc_; }
-    Result lock(std::uint32_t offset, std::uint32_t, void*& data, std::uint32_t) override {
-        if (offset > bytes_.size()) {
-            data = nullptr;
-            return kErrInvalidCall;
-        }
-        data = bytes_.data() + offset;
-        return kOk;
-    }
-    Result unlock() override { return kOk; }
-    int id() const { return id_; }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-  private:
-    IndexBufferDesc desc_;
-    int id_;
-    std::vector<std::uint8_t> bytes_;
-};
+using RecordingVertexBuffer = RecordingBuffer<VertexBuffer, VertexBufferDesc>;
+using RecordingIndexBuffer = RecordingBuffer<IndexBuffer, IndexBufferDesc>;
 
 std::string textureName(const Texture* t) {
     const int id = recordedId(t);
