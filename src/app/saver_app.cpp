@@ -344,14 +344,8 @@ int SaverApp::startSaver() {
 
     bool quitTaken = false;
     while (!quitTaken && !quitRequested) {
-        Event event;
-        if (ws.peekEvent(event)) {
-            if (event.kind == EventKind::Quit) {
-                quitTaken = true;
-            } else {
-                ws.dispatch(event);
-            }
-        } else if (mode != SaverMode::Preview) {
+        quitTaken = dispatchPendingEvents();
+        if (!quitTaken && !quitRequested && mode != SaverMode::Preview) {
             developerRun_.beforeFrame();
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
@@ -367,6 +361,32 @@ int SaverApp::startSaver() {
         exitStatus_ = 1;
     }
     return 0;
+}
+
+bool SaverApp::dispatchPendingEvents() {
+    platform::WindowSystem& ws = windowSystem();
+    // The pointer's moves since the last pass are one move, as the desktop merges pending moves;
+    // taken one event a pass, a moving mouse would build a backlog that holds back frames and keys.
+    bool moved = false;
+    bool cursorAsked = false;
+    for (int taken = 0; taken < kMaxEventsPerPass && !quitRequested; ++taken) {
+        Event event;
+        if (!ws.peekEvent(event)) {
+            return false;
+        }
+        if (event.kind == EventKind::Quit) {
+            return true;
+        }
+        bool& seen = event.kind == EventKind::MouseMove ? moved : cursorAsked;
+        if (event.kind == EventKind::MouseMove || event.kind == EventKind::SetCursor) {
+            if (seen) {
+                continue;
+            }
+            seen = true;
+        }
+        ws.dispatch(event);
+    }
+    return false;
 }
 
 std::int32_t SaverApp::renderFrame() {

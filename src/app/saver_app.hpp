@@ -44,6 +44,9 @@ inline constexpr std::size_t kMaxDisplays = 9;
 inline constexpr const char* kWindowTitle = "Gravemoor 3D Screensaver";
 inline constexpr std::uint32_t kPreviewTimer = 1;
 inline constexpr std::uint32_t kFrameRateTimer = 7;
+// At most this many events are handled between two frames, so that no flood of input stops the
+// picture.
+inline constexpr int kMaxEventsPerPass = 256;
 
 // The application: command line, windows, the loop and the rules that end it. Everything a
 // particular saver adds comes in through the virtual operations, which the layers below call
@@ -187,6 +190,9 @@ class SaverApp {
     void renderStep(gfx::Device& device);
     void releaseDevice();
     void runPreviewStartLoop();
+    // Handles the events that are waiting, moves merged into one; true when the loop's end (Quit)
+    // was taken.
+    bool dispatchPendingEvents();
     void runConfig();
     void paintPreview(platform::WindowId window);
 

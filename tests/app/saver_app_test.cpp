@@ -66,6 +66,41 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     EXPECT_TRUE(recorder.shown.empty());
 }
 
+TEST_F(SaverRun, AMovingMouseNeitherHoldsBackFramesNorDelaysTheKeyThatEndsTheSaver) {
+    // The pointer moving at 1000 Hz for 300 ms, then a key: every pass takes all that waits and
+    // still draws its frame, so frames go on while the mouse moves and the key ends it at once.
+    start("/s");
+    constexpr std::uint32_t kMoves = 300;
+    for (std::uint32_t i = 0; i < kMoves; ++i) {
+        fake->arrivals.push_back({i, event(EventKind::SetCursor)});
+        fake->arrivals.push_back({i, event(EventKind::MouseMove)});
+    }
+    fake->arrivals.push_back({kMoves, event(EventKind::KeyDown)});
+    saver->run();
+    ASSERT_FALSE(devices->empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_FALSE(called("idle close"));
+    EXPECT_TRUE(called("beforeShutdown"));
+    // Taken one event a pass, the 600 events would leave no pass free for a frame.
+    EXPECT_GE(devices->front()->presentCount, 10u);
+}
+
+TEST_F(SaverRun, MovesWaitingTogetherCountAsOneTowardsTheMoveThatEndsIt) {
+    std::filesystem::create_directories(scratch.path() / "config/gravemoor");
+    app_test::writeWholeFile(saver->registryPath,
+                             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D "
+                             "Screensaver]\n\"ExitOnMouseMove\"=dword:00000002\n");
+    start("/t", false);
+    for (int i = 0; i < 100; ++i) {
+        fake->script.push_back(event(EventKind::MouseMove));
+    }
+    fake->arrivals.push_back({100, event(EventKind::Close)});
+    saver->run();
+    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_EQ(saver->mouseMoveAllowance, 29);
+}
+
 TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     start("/t");
     ASSERT_EQ(fake->windows.size(), 1u);
@@ -92,13 +127,14 @@ TEST_F(SaverRun, StoredSettingsRuleTheRun) {
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]\n"
         "\"ExitOnMouseMove\"=dword:00000002\n\"UPS\"=dword:00000001\n");
     start("/t", false);
-    for (int i = 0; i < 31; ++i) {
-        fake->script.push_back(event(EventKind::MouseMove));
+    // Moves far enough apart to fall into passes of their own: the 31st ends the test window.
+    for (std::uint32_t i = 0; i < 31; ++i) {
+        fake->arrivals.push_back({i * 20, event(EventKind::MouseMove)});
     }
     saver->run();
     EXPECT_TRUE(saver->settings.exitOnMouseMove);
     EXPECT_FALSE(saver->fireRendering);
-    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
     EXPECT_FALSE(called("idle close"));
     // The saver never writes the settings back.
     EXPECT_EQ(app_test::readWholeFile(saver->registryPath).find("Width"), std::string::npos);
