@@ -297,6 +297,28 @@ void SaverApp::runConfig() {
     }
 }
 
+void SaverApp::beginSettingsWrite() {
+    settingsWrite_ = std::make_unique<platform::RegistryKey>();
+    if (settingsWrite_->create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
+        writeSettings(*settingsWrite_, settings);
+    }
+}
+
+bool SaverApp::commitSettingsWrite() {
+    if (!settingsWrite_) {
+        return false;
+    }
+    const bool saved = settingsWrite_->isOpen() && settingsWrite_->flush();
+    if (!saved) {
+        platform::showMessageBox(
+            "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
+            "Error!", platform::MessageBoxIcon::Error);
+        exitStatus_ = 1;
+    }
+    settingsWrite_.reset();
+    return saved;
+}
+
 int SaverApp::startSaver() {
     isWin9x = isWindows9x();
     if (mode == SaverMode::Saver && isWin9x) {

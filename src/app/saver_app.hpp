@@ -25,6 +25,10 @@
 #include "render/device_host.hpp"
 #include "render/overlays.hpp"
 
+namespace platform {
+class RegistryKey;
+}
+
 namespace ui {
 class ConfigDialogModel;
 }
@@ -156,7 +160,16 @@ class SaverApp {
     // The settings file (the registry key lives there).
     std::string registryPath;
 
+    // The dialog's OK: `settings` and what `writeExtraSettings` adds go to the file in one write,
+    // so that the file never holds a mixture of old and new.
+    void beginSettingsWrite();
+    // Writes the file. When it cannot be saved, a box says so and the process ends with status 1.
+    bool commitSettingsWrite();
+
   protected:
+    // The open key of a write in progress, for `writeExtraSettings`; null outside one.
+    platform::RegistryKey* settingsBeingWritten() { return settingsWrite_.get(); }
+
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
     // The clock and frame-rate overlays with the current settings and time of day.
@@ -203,6 +216,7 @@ class SaverApp {
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
+    std::unique_ptr<platform::RegistryKey> settingsWrite_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

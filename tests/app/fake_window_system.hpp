@@ -24,10 +24,10 @@ class FakeWindowSystem : public platform::WindowSystem {
     std::vector<platform::DisplayInfo> displayList;
     std::vector<Window> windows;
     std::deque<platform::Event> script;
-    // Events that arrive on the real clock, `atMs` after the first poll: input that keeps coming
-    // while the application draws and sleeps.
+    // Events that arrive on the real clock, each `afterMs` after the one before it was taken (the
+    // first after the first poll): input that keeps coming while the application draws and sleeps.
     struct Arrival {
-        std::uint32_t atMs;
+        std::uint32_t afterMs;
         platform::Event event;
     };
     std::deque<Arrival> arrivals;
@@ -100,9 +100,10 @@ class FakeWindowSystem : public platform::WindowSystem {
             arrivalsStarted_ = true;
             arrivalStart_ = now;
         }
-        if (!arrivals.empty() && now - arrivalStart_ >= arrivals.front().atMs) {
+        if (!arrivals.empty() && now - arrivalStart_ >= arrivals.front().afterMs) {
             out = arrivals.front().event;
             arrivals.pop_front();
+            arrivalStart_ = now;
             idlePolls = 0;
             return true;
         }

@@ -67,15 +67,14 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
 }
 
 TEST_F(SaverRun, AMovingMouseNeitherHoldsBackFramesNorDelaysTheKeyThatEndsTheSaver) {
-    // The pointer moving at 1000 Hz for 300 ms, then a key: every pass takes all that waits and
-    // still draws its frame, so frames go on while the mouse moves and the key ends it at once.
+    // The pointer moving at 1000 Hz, then a key: every pass takes all that waits and still draws
+    // its frame, so frames go on while the mouse moves and the key ends it at once.
     start("/s");
-    constexpr std::uint32_t kMoves = 300;
-    for (std::uint32_t i = 0; i < kMoves; ++i) {
-        fake->arrivals.push_back({i, event(EventKind::SetCursor)});
-        fake->arrivals.push_back({i, event(EventKind::MouseMove)});
+    for (int i = 0; i < 300; ++i) {
+        fake->arrivals.push_back({1, event(EventKind::SetCursor)});
+        fake->arrivals.push_back({0, event(EventKind::MouseMove)});
     }
-    fake->arrivals.push_back({kMoves, event(EventKind::KeyDown)});
+    fake->arrivals.push_back({1, event(EventKind::KeyDown)});
     saver->run();
     ASSERT_FALSE(devices->empty());
     EXPECT_TRUE(fake->arrivals.empty());
@@ -128,8 +127,8 @@ TEST_F(SaverRun, StoredSettingsRuleTheRun) {
         "\"ExitOnMouseMove\"=dword:00000002\n\"UPS\"=dword:00000001\n");
     start("/t", false);
     // Moves far enough apart to fall into passes of their own: the 31st ends the test window.
-    for (std::uint32_t i = 0; i < 31; ++i) {
-        fake->arrivals.push_back({i * 20, event(EventKind::MouseMove)});
+    for (int i = 0; i < 31; ++i) {
+        fake->arrivals.push_back({20, event(EventKind::MouseMove)});
     }
     saver->run();
     EXPECT_TRUE(saver->settings.exitOnMouseMove);
@@ -290,8 +289,16 @@ TEST_F(SaverRun, ATerminationSignalDuringTheStartEndsTheRunThroughTheTeardown) {
 
 TEST_F(SaverRun, TheSceneSaversFireFlagIsReadWrittenAndReset) {
     saver->fireRendering = false;
+    saver->writeExtraSettings();  // outside a write: nothing
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    // The dialog's OK: the thirteen values and the flag in one file.
+    saver->beginSettingsWrite();
     saver->writeExtraSettings();
-    EXPECT_NE(app_test::readWholeFile(saver->registryPath).find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    ASSERT_TRUE(saver->commitSettingsWrite());
+    const std::string written = app_test::readWholeFile(saver->registryPath);
+    EXPECT_NE(written.find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(written.find("\"MusicVolume\"=dword:"), std::string::npos);
     saver->fireRendering = true;
     saver->readExtraSettings();
     EXPECT_FALSE(saver->fireRendering);
