@@ -62,7 +62,13 @@ bool RegistryKey::create(const std::string& filePath, std::string_view keyPath, 
     if (access_ == RegistryAccess::Write && !makeFolderOf(filePath, error_)) {
         return false;
     }
-    if (key() == nullptr) {
+    keyIndex_ = document_.keys.size();
+    for (std::size_t k = 0; k < document_.keys.size() && keyIndex_ == document_.keys.size(); ++k) {
+        if (sameRegistryName(document_.keys[k].path, keyPath_)) {
+            keyIndex_ = k;
+        }
+    }
+    if (keyIndex_ == document_.keys.size()) {
         document_.keys.push_back(RegistryKeyData{keyPath_, {}, {}});
         dirty_ = access_ == RegistryAccess::Write;
     }
@@ -71,12 +77,7 @@ bool RegistryKey::create(const std::string& filePath, std::string_view keyPath, 
 }
 
 RegistryKeyData* RegistryKey::key() {
-    for (RegistryKeyData& k : document_.keys) {
-        if (sameRegistryName(k.path, keyPath_)) {
-            return &k;
-        }
-    }
-    return nullptr;
+    return keyIndex_ < document_.keys.size() ? &document_.keys[keyIndex_] : nullptr;
 }
 
 const RegistryKeyData* RegistryKey::key() const {

@@ -80,6 +80,7 @@ class RegistryKey {
     std::string filePath_;
     std::string keyPath_;
     RegistryDocument document_;
+    std::size_t keyIndex_ = 0;  // of the open key in `document_`
     std::string error_;
     RegistryAccess access_ = RegistryAccess::Read;
     bool open_ = false;

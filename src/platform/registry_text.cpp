@@ -107,7 +107,6 @@ class DocumentBuilder {
         const auto [at, added] = keys_.try_emplace(foldRegistryName(path), document_.keys.size());
         if (added) {
             document_.keys.push_back(RegistryKeyData{std::string(path), {}, {}});
-            values_.emplace_back();
         }
         current_ = at->second;
     }
@@ -120,8 +119,11 @@ class DocumentBuilder {
             document_.keys[current_].otherLines.emplace_back(line);
         } else {
             std::vector<RegistryValue>& values = document_.keys[current_].values;
-            const auto [at, added] =
-                values_[current_].try_emplace(foldRegistryName(value.name), values.size());
+            // One index for the values of every key: the key's number, a NUL, the folded name.
+            std::string indexName = std::to_string(current_);
+            indexName.push_back('\0');
+            indexName += foldRegistryName(value.name);
+            const auto [at, added] = values_.try_emplace(std::move(indexName), values.size());
             if (added) {
                 values.push_back(std::move(value));
             } else {
@@ -136,7 +138,7 @@ class DocumentBuilder {
     static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
     RegistryDocument document_;
     std::unordered_map<std::string, std::size_t> keys_;
-    std::vector<std::unordered_map<std::string, std::size_t>> values_;
+    std::unordered_map<std::string, std::size_t> values_;
     std::size_t current_ = kNoKey;
 };
 
