@@ -107,6 +107,13 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Config_Log.txt");
     }
 
+    // Without a display the dialog cannot be shown, and the adapters' failure would say less.
+    if (mode == SaverMode::Config && windowSystem().displays(kMaxDisplays).empty()) {
+        sayConfigNeedsADisplay();
+        mayRun = false;
+        return;
+    }
+
     // The adapters, in every mode. A failure has shown its "Error!" box: the process ends with 1.
     enumeration.log = &deviceHost_;
     mayRun = enumeration.enumerate([this](std::unique_ptr<gfx::Driver>& out) {
@@ -122,7 +129,9 @@ void SaverApp::create(std::string_view commandLine) {
     using platform::LockKind;
     const bool showsWindows =
         mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
-    if (showsWindows) {
+    if (developer.offscreen()) {
+        mayRun = true;  // an offscreen run shows nothing, so it neither blocks nor yields to others
+    } else if (showsWindows) {
         mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
         mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
@@ -270,7 +279,10 @@ void SaverApp::run() {
     settings.height = static_cast<std::int32_t>(enumeration.selected.height);
     settings.bitCount = static_cast<std::int32_t>(render::bitCountOf(enumeration.selected.format));
     settings.fsaa = static_cast<std::int32_t>(enumeration.selected.multiSample);
-    startSaver();
+    // Asked to end while the settings were read: no device and no loading, only the teardown.
+    if (!platform::terminationRequested()) {
+        startSaver();
+    }
     // Every way out of the saver tears it down, not only the closing events that call
     // requestClose, so nothing it changed outlives it.
     if (!shutdownDone_) {
@@ -289,12 +301,14 @@ void SaverApp::runConfig() {
     ui::ConfigDialogModel dialog(host, modes, media::textTable());
     const int result = dialogRunner_ ? dialogRunner_(dialog) : ui::runConfigDialog(dialog);
     if (result == ui::kNoDisplay) {
-        std::fprintf(stderr,
-                     "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
-                     "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
-        log.close();
-        exitStatus_ = 1;
+        sayConfigNeedsADisplay();
     }
+}
+
+void SaverApp::sayConfigNeedsADisplay() {
+    std::fputs("gravemoor: the configuration dialog needs a display\n", stderr);
+    log.close();
+    exitStatus_ = 1;
 }
 
 void SaverApp::beginSettingsWrite() {

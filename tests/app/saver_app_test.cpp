@@ -211,6 +211,18 @@ TEST_F(SaverRun, AnotherSaverOrAnOpenDialogEndsEveryModeSilently) {
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
 }
 
+TEST_F(SaverRun, AnOffscreenRunNeitherTakesALockNorYieldsToOne) {
+    platform::InstanceLocks saverAndDialog;
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Saver));
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Dialog));
+    saver->developer.benchmark = true;
+    saver->developer.frames = 2;
+    start("");
+    EXPECT_TRUE(saver->mayRun);
+    saverAndDialog.release(platform::LockKind::Saver);
+    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+}
+
 TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     start("/t", false);
     EXPECT_TRUE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
@@ -219,7 +231,9 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
 
     app::SceneSaver config;
-    config.setWindowSystem(std::make_unique<app_test::FakeWindowSystem>());
+    auto desktop = std::make_unique<app_test::FakeWindowSystem>();
+    desktop->displayList = {platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1024, 768}}};
+    config.setWindowSystem(std::move(desktop));
     config.driverFactory = app_test::recordingDrivers();
     config.registryPath = scratch.file("config/gravemoor/registry.reg");
     config.create("gravemoor /c 99");
@@ -234,13 +248,25 @@ TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {
     testing::internal::CaptureStderr();
     saver->run();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("configuration dialog needs a display"), std::string::npos) << said;
+    EXPECT_EQ(said, "gravemoor: the configuration dialog needs a display\n");
     EXPECT_EQ(saver->exitStatus(), 1);
     EXPECT_TRUE(fake->windows.empty());
     EXPECT_EQ(logText("Config_Log.txt"),
               "Log started\r\n" + app_test::kEnumeratedLog + "\r\nLog finished\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("Saver_Log.txt")));
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+}
+
+TEST_F(SaverRun, ConfigWithoutAnyDisplayAsksForOneBeforeTheAdapters) {
+    fake->displayList.clear();
+    testing::internal::CaptureStderr();
+    start("/c");
+    saver->run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "gravemoor: the configuration dialog needs a display\n");
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_TRUE(recorder.shown.empty());  // no adapter error
+    EXPECT_EQ(logText("Config_Log.txt"), "Log started\r\n\r\nLog finished\r\n");
 }
 
 TEST_F(SaverRun, PasswordChangeEndsAtOnceWithoutLogOrSettings) {

@@ -196,6 +196,11 @@ def second_instance(s):
         check(time.monotonic() - started < 10, "%r took too long" % (args,))
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
+    # An offscreen recording shows nothing: it runs beside the saver.
+    out = os.path.join(s.root, "frames")
+    p = s.start("--record", out, "--frames", "2", "--size", "160x120")
+    check(s.finish(p) == 0, "the recording ended with %s: %s" % (p.returncode, s.stderr))
+    check(len([n for n in os.listdir(out) if n.startswith("frame_")]) == 2, "frames: %r" % os.listdir(out))
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
@@ -477,6 +482,9 @@ def no_display(s):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
         check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+    p = s.start("/c")
+    check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
 
 
 def region(window_id, x, y, width, height):

@@ -301,8 +301,8 @@ fresh_case no_display
 DISPLAY= WAYLAND_DISPLAY= timeout 10 "$exe" /c > stdout.txt 2> stderr.txt
 code=$?
 [ $code = 1 ] || fail "exit status $code without a display, expected 1"
-# Said by the dialog, or, when the adapters are enumerated first, by the enumeration's box.
-grep -qiE "display|Direct3D" stderr.txt || fail "no message about the missing display: $(cat stderr.txt)"
+grep -qx "gravemoor: the configuration dialog needs a display" stderr.txt ||
+    fail "no message about the missing display: $(cat stderr.txt)"
 
 echo "screenshots in $out"
 if [ $failures -gt 0 ]; then
