@@ -1,5 +1,7 @@
 #include "app/scene_saver.hpp"
 
+#include <cstdio>
+
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
@@ -67,6 +69,9 @@ void SceneSaver::initAfterLoad() {
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
+    if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
+        std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
+    }
     // The crows' clip schedule holds the crow ids, which exist only from here on: the scene
     // builds it afresh at this point.
 }

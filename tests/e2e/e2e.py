@@ -355,6 +355,18 @@ def settings_directory(s):
     check(os.path.isdir(s.settings_path()), "the folder is gone")
 
 
+def quiet_without_sound(s):
+    """Without a sound device the saver says once that sound is off, and the libraries say nothing."""
+    empty = os.path.join(s.root, "no-cards.conf")
+    open(empty, "w").close()
+    s.env.update(ALSOFT_DRIVERS="alsa", ALSA_CONFIG_PATH=empty)
+    s.env.pop("ALSOFT_LOGLEVEL", None)
+    p = s.start("/t")
+    x11_helper.send_delete_window(window_of(s, p))
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: no sound device could be opened; sound is off\n", "said %r" % s.stderr)
+
+
 def activation(s):
     """Losing activation ends the full-screen saver but not the test window."""
     helper = s.plain_window(700, 600, 100, 80)
@@ -666,6 +678,7 @@ SCENARIOS = {
     "sigterm": sigterm,
     "activation": activation,
     "hangup": hangup,
+    "quiet_without_sound": quiet_without_sound,
     "held_modifier": held_modifier,
     "dialog_sigterm": dialog_sigterm,
     "comment_survives_ok": comment_survives_ok,
