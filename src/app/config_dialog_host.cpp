@@ -61,7 +61,11 @@ ui::DialogSettings ConfigDialogHost::readSettings() {
 
 void ConfigDialogHost::writeSettings(const ui::DialogSettings& settings) {
     app_.settings = fromDialogSettings(settings);
-    app::writeSettings(app_.registryPath, app_.settings);
+    app_.beginSettingsWrite();
+}
+
+bool ConfigDialogHost::commitSettings() {
+    return app_.commitSettingsWrite();
 }
 
 void ConfigDialogHost::readExtraSettings() {

@@ -23,6 +23,7 @@ class ConfigDialogHost : public ui::DialogHost {
     void writeSettings(const ui::DialogSettings& settings) override;
     void readExtraSettings() override;
     void writeExtraSettings() override;
+    bool commitSettings() override;
     void restoreExtraDefaults() override;
     ui::DialogSettings defaultSettings() const override;
     void initDialogExtra(ui::ControlAccess& controls) override;

@@ -298,6 +298,28 @@ void SaverApp::runConfig() {
     }
 }
 
+void SaverApp::beginSettingsWrite() {
+    settingsWrite_ = std::make_unique<platform::RegistryKey>();
+    if (settingsWrite_->create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
+        writeSettings(*settingsWrite_, settings);
+    }
+}
+
+bool SaverApp::commitSettingsWrite() {
+    if (!settingsWrite_) {
+        return false;
+    }
+    const bool saved = settingsWrite_->isOpen() && settingsWrite_->flush();
+    if (!saved) {
+        platform::showMessageBox(
+            "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
+            "Error!", platform::MessageBoxIcon::Error);
+        exitStatus_ = 1;
+    }
+    settingsWrite_.reset();
+    return saved;
+}
+
 int SaverApp::startSaver() {
     isWin9x = isWindows9x();
     if (mode == SaverMode::Saver && isWin9x) {
@@ -345,14 +367,8 @@ int SaverApp::startSaver() {
 
     bool quitTaken = false;
     while (!quitTaken && !quitRequested) {
-        Event event;
-        if (ws.peekEvent(event)) {
-            if (event.kind == EventKind::Quit) {
-                quitTaken = true;
-            } else {
-                ws.dispatch(event);
-            }
-        } else if (mode != SaverMode::Preview) {
+        quitTaken = dispatchPendingEvents();
+        if (!quitTaken && !quitRequested && mode != SaverMode::Preview) {
             developerRun_.beforeFrame();
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
@@ -368,6 +384,32 @@ int SaverApp::startSaver() {
         exitStatus_ = EXIT_FAILURE;
     }
     return 0;
+}
+
+bool SaverApp::dispatchPendingEvents() {
+    platform::WindowSystem& ws = windowSystem();
+    // The pointer's moves since the last pass are one move, as the desktop merges pending moves;
+    // taken one event a pass, a moving mouse would build a backlog that holds back frames and keys.
+    bool moved = false;
+    bool cursorAsked = false;
+    for (int taken = 0; taken < kMaxEventsPerPass && !quitRequested; ++taken) {
+        Event event;
+        if (!ws.peekEvent(event)) {
+            return false;
+        }
+        if (event.kind == EventKind::Quit) {
+            return true;
+        }
+        bool& seen = event.kind == EventKind::MouseMove ? moved : cursorAsked;
+        if (event.kind == EventKind::MouseMove || event.kind == EventKind::SetCursor) {
+            if (seen) {
+                continue;
+            }
+            seen = true;
+        }
+        ws.dispatch(event);
+    }
+    return false;
 }
 
 std::int32_t SaverApp::renderFrame() {

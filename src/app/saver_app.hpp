@@ -25,6 +25,10 @@
 #include "render/device_host.hpp"
 #include "render/overlays.hpp"
 
+namespace platform {
+class RegistryKey;
+}
+
 namespace ui {
 class ConfigDialogModel;
 }
@@ -44,6 +48,9 @@ inline constexpr std::size_t kMaxDisplays = 9;
 inline constexpr const char* kWindowTitle = "Gravemoor 3D Screensaver";
 inline constexpr std::uint32_t kPreviewTimer = 1;
 inline constexpr std::uint32_t kFrameRateTimer = 7;
+// At most this many events are handled between two frames, so that no flood of input stops the
+// picture.
+inline constexpr int kMaxEventsPerPass = 256;
 
 // The application: command line, windows, the loop and the rules that end it. Everything a
 // particular saver adds comes in through the virtual operations, which the layers below call
@@ -153,7 +160,16 @@ class SaverApp {
     // The settings file (the registry key lives there).
     std::string registryPath;
 
+    // The dialog's OK: `settings` and what `writeExtraSettings` adds go to the file in one write,
+    // so that the file never holds a mixture of old and new.
+    void beginSettingsWrite();
+    // Writes the file. When it cannot be saved, a box says so and the process ends with status 1.
+    bool commitSettingsWrite();
+
   protected:
+    // The open key of a write in progress, for `writeExtraSettings`; null outside one.
+    platform::RegistryKey* settingsBeingWritten() { return settingsWrite_.get(); }
+
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
     // The clock and frame-rate overlays with the current settings and time of day.
@@ -187,6 +203,9 @@ class SaverApp {
     void renderStep(gfx::Device& device);
     void releaseDevice();
     void runPreviewStartLoop();
+    // Handles the events that are waiting, moves merged into one; true when the loop's end (Quit)
+    // was taken.
+    bool dispatchPendingEvents();
     void runConfig();
     void paintPreview(platform::WindowId window);
 
@@ -197,6 +216,7 @@ class SaverApp {
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
+    std::unique_ptr<platform::RegistryKey> settingsWrite_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

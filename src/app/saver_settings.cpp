@@ -79,11 +79,7 @@ void readSettings(const std::string& registryPath, SaverSettings& s) {
     key.close();
 }
 
-void writeSettings(const std::string& registryPath, const SaverSettings& s) {
-    platform::RegistryKey key;
-    if (!key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
-        return;
-    }
+void writeSettings(platform::RegistryKey& key, const SaverSettings& s) {
     writeFlag(key, "ShowFPS", s.showFps);
     writeFlag(key, "DigClock_24H", s.clock24h);
     writeFlag(key, "ShowTime", s.showTime);
@@ -97,8 +93,19 @@ void writeSettings(const std::string& registryPath, const SaverSettings& s) {
     key.setDword("BitCount", static_cast<std::uint32_t>(s.bitCount));
     key.setDword("FSAA", static_cast<std::uint32_t>(s.fsaa));
     key.setDword("MusicVolume", static_cast<std::uint32_t>(s.musicVolume));
-    key.flush();
-    key.close();
+}
+
+bool writeSettings(const std::string& registryPath, const SaverSettings& s, std::string* error) {
+    platform::RegistryKey key;
+    bool saved = key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write);
+    if (saved) {
+        writeSettings(key, s);
+        saved = key.flush();
+    }
+    if (!saved && error != nullptr) {
+        *error = key.error();
+    }
+    return saved;
 }
 
 }  // namespace app

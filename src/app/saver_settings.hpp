@@ -40,8 +40,12 @@ inline constexpr std::string_view kSettingsKey = "Software\\Velkaro Studio\\Grav
 // other value, 0 or a missing one leaves the field as it is, and so does 0 for the numbers.
 // Values are not range-checked: the display mode is matched against the hardware later.
 void readSettings(const std::string& registryPath, SaverSettings& settings);
-// Writes all thirteen values and flushes the key.
-void writeSettings(const std::string& registryPath, const SaverSettings& settings);
+// Puts all thirteen values into an open key; the caller writes the file.
+void writeSettings(platform::RegistryKey& key, const SaverSettings& settings);
+// Writes all thirteen values to the file in one write; false (with the reason) when the file
+// could not be saved.
+bool writeSettings(const std::string& registryPath, const SaverSettings& settings,
+                   std::string* error = nullptr);
 
 // The 2/1 boolean convention, for settings added by derived savers.
 void readFlag(const platform::RegistryKey& key, std::string_view name, bool& field);

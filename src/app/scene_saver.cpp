@@ -35,10 +35,8 @@ void SceneSaver::readExtraSettings() {
 }
 
 void SceneSaver::writeExtraSettings() {
-    platform::RegistryKey key;
-    if (key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
-        writeFlag(key, "UPS", fireRendering);
-        key.flush();
+    if (platform::RegistryKey* key = settingsBeingWritten()) {
+        writeFlag(*key, "UPS", fireRendering);
     }
 }
 

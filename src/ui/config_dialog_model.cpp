@@ -228,7 +228,9 @@ DialogReaction ConfigDialogModel::click(int controlId) {
         case id::kOk:
             host_.writeSettings(settings_);
             host_.writeExtraSettings();
-            host_.writeLog("Write settings to reg complete.");
+            if (host_.commitSettings()) {
+                host_.writeLog("Write settings to reg complete.");
+            }
             return end(1);
         case id::kCancel:
             return end(2);

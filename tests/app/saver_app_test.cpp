@@ -66,6 +66,40 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     EXPECT_TRUE(recorder.shown.empty());
 }
 
+TEST_F(SaverRun, AMovingMouseNeitherHoldsBackFramesNorDelaysTheKeyThatEndsTheSaver) {
+    // The pointer moving at 1000 Hz, then a key: every pass takes all that waits and still draws
+    // its frame, so frames go on while the mouse moves and the key ends it at once.
+    start("/s");
+    for (int i = 0; i < 300; ++i) {
+        fake->arrivals.push_back({1, event(EventKind::SetCursor)});
+        fake->arrivals.push_back({0, event(EventKind::MouseMove)});
+    }
+    fake->arrivals.push_back({1, event(EventKind::KeyDown)});
+    saver->run();
+    ASSERT_FALSE(devices->empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_FALSE(called("idle close"));
+    EXPECT_TRUE(called("beforeShutdown"));
+    // Taken one event a pass, the 600 events would leave no pass free for a frame.
+    EXPECT_GE(devices->front()->presentCount, 10u);
+}
+
+TEST_F(SaverRun, MovesWaitingTogetherCountAsOneTowardsTheMoveThatEndsIt) {
+    std::filesystem::create_directories(scratch.path() / "config/gravemoor");
+    app_test::writeWholeFile(saver->registryPath,
+                             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D "
+                             "Screensaver]\n\"ExitOnMouseMove\"=dword:00000002\n");
+    start("/t", false);
+    for (int i = 0; i < 100; ++i) {
+        fake->script.push_back(event(EventKind::MouseMove));
+    }
+    fake->arrivals.push_back({100, event(EventKind::Close)});
+    saver->run();
+    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_EQ(saver->mouseMoveAllowance, 29);
+}
+
 TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     start("/t");
     ASSERT_EQ(fake->windows.size(), 1u);
@@ -92,13 +126,14 @@ TEST_F(SaverRun, StoredSettingsRuleTheRun) {
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]\n"
         "\"ExitOnMouseMove\"=dword:00000002\n\"UPS\"=dword:00000001\n");
     start("/t", false);
+    // Moves far enough apart to fall into passes of their own: the 31st ends the test window.
     for (int i = 0; i < 31; ++i) {
-        fake->script.push_back(event(EventKind::MouseMove));
+        fake->arrivals.push_back({20, event(EventKind::MouseMove)});
     }
     saver->run();
     EXPECT_TRUE(saver->settings.exitOnMouseMove);
     EXPECT_FALSE(saver->fireRendering);
-    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
     EXPECT_FALSE(called("idle close"));
     // The saver never writes the settings back.
     EXPECT_EQ(app_test::readWholeFile(saver->registryPath).find("Width"), std::string::npos);
@@ -254,8 +289,16 @@ TEST_F(SaverRun, ATerminationSignalDuringTheStartEndsTheRunThroughTheTeardown) {
 
 TEST_F(SaverRun, TheSceneSaversFireFlagIsReadWrittenAndReset) {
     saver->fireRendering = false;
+    saver->writeExtraSettings();  // outside a write: nothing
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    // The dialog's OK: the thirteen values and the flag in one file.
+    saver->beginSettingsWrite();
     saver->writeExtraSettings();
-    EXPECT_NE(app_test::readWholeFile(saver->registryPath).find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    ASSERT_TRUE(saver->commitSettingsWrite());
+    const std::string written = app_test::readWholeFile(saver->registryPath);
+    EXPECT_NE(written.find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(written.find("\"MusicVolume\"=dword:"), std::string::npos);
     saver->fireRendering = true;
     saver->readExtraSettings();
     EXPECT_FALSE(saver->fireRendering);

@@ -97,6 +97,9 @@ class Session:
         with open(os.path.join(folder, "registry.reg"), "w") as f:
             f.write("REGEDIT4\n\n" + SETTINGS_KEY + "\n" + lines)
 
+    def settings_path(self):
+        return os.path.join(self.config, "gravemoor", "registry.reg")
+
     def log(self, name="Saver_Log.txt"):
         with open(os.path.join(self.cwd, name), "rb") as f:
             return f.read()
@@ -199,9 +202,10 @@ def second_instance(s):
     check(s.finish(first) == 0, "first saver exit status")
 
 
-def wiggle(count, start=0):
+def wiggle(count, start=0, pause=0.0):
     for i in range(start, start + count):
         xdotool("mousemove", str(200 + (i % 2) * 37 + i), str(300 + (i % 3) * 11))
+        time.sleep(pause)
 
 
 def mouse_move_on(s):
@@ -209,9 +213,10 @@ def mouse_move_on(s):
     s.settings({"ExitOnMouseMove": 2})
     p = s.start("/s")
     window_of(s, p)
-    wiggle(10)
+    # Moves that wait together are one move: these come far enough apart to be seen one by one.
+    wiggle(10, pause=0.06)
     s.still_running(p, 0.3)
-    wiggle(40, 10)
+    wiggle(40, 10, pause=0.06)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
@@ -238,6 +243,111 @@ def sigterm(s):
                     b"\r\nLog finished\r\n")
         check(s.log() == expected, "%s log: %r" % (mode, s.log()))
         wait_until(lambda: not saver_windows(), "the windows to go")
+
+
+def hangup(s):
+    """SIGHUP ends the saver as SIGTERM does, through the teardown."""
+    p = s.start("/s", "--log")
+    window_of(s, p)
+    s.still_running(p, 0.3)
+    os.kill(p.pid, signal.SIGHUP)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def held_modifier(s):
+    """A modifier still held from the shortcut that started the saver is no key press."""
+    xdotool("keydown", "Control_L")
+    try:
+        p = s.start("/s")
+        x11_helper.focus_window(window_of(s, p))
+        s.still_running(p, 1.5)
+    finally:
+        xdotool("keyup", "Control_L")
+    s.still_running(p, 0.3)
+    xdotool("key", "space")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def dialog_window(s, p):
+    def found():
+        if p.poll() is not None:
+            raise Failure("the dialog ended before showing: %s" % p.stderr.read())
+        return x11_helper.named_windows(DIALOG_TITLE)
+    return wait_until(found, "the configuration dialog")[0]
+
+
+def dialog_sigterm(s):
+    """SIGTERM and SIGINT end an open configuration dialog as Cancel does."""
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        p = s.start("/c")
+        dialog_window(s, p)
+        os.kill(p.pid, sig)
+        check(s.finish(p, timeout=10) == 0, "exit status %s after %s" % (p.returncode, sig))
+        check(not os.path.exists(s.settings_path()), "the settings were written")
+
+
+def dialog_ok(s, p):
+    x11_helper.focus_window(dialog_window(s, p))
+    xdotool("key", "Return")
+
+
+def comment_survives_ok(s):
+    """A comment and a value of another kind in the settings file survive OK, and the values
+    around them are read."""
+    folder = os.path.dirname(s.settings_path())
+    os.makedirs(folder, exist_ok=True)
+    with open(s.settings_path(), "w") as f:
+        f.write("REGEDIT4\n\n; kept by hand\n" + SETTINGS_KEY + "\n\"Note\"=\"mine\"\n"
+                "\"ShowFPS\"=dword:2\n\"UPS\"=dword:00000001")
+    os.chmod(s.settings_path(), 0o644)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    with open(s.settings_path()) as f:
+        text = f.read()
+    for kept in ("; kept by hand\n", '"Note"="mine"\n', '"ShowFPS"=dword:00000002\n',
+                 '"UPS"=dword:00000001\n', '"Width"=dword:'):
+        check(kept in text, "%r lost: %r" % (kept, text))
+    mode = os.stat(s.settings_path()).st_mode & 0o777
+    check(mode == 0o644, "mode %o" % mode)
+
+
+def settings_fifo(s):
+    """A FIFO at the settings path hangs neither the saver nor the dialog, and is not written."""
+    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
+    os.mkfifo(s.settings_path())
+    p = s.start("/t")
+    w = window_of(s, p)
+    x11_helper.send_delete_window(w)
+    check(s.finish(p) == 0, "/t exit status %s" % p.returncode)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "/c exit status %s" % p.returncode)
+    check(os.path.exists(s.settings_path()) and not os.path.isfile(s.settings_path()), "the FIFO was replaced")
+
+
+def close_message_box(s, p):
+    """The saver's message box, shown with SDL: found by its caption, closed with Return."""
+    def found():
+        if p.poll() is not None:
+            raise Failure("ended before its message box: %s" % p.stderr.read())
+        return x11_helper.named_windows("Error!")
+    x11_helper.focus_window(wait_until(found, "the message box")[0])
+    xdotool("key", "Return")
+
+
+def settings_directory(s):
+    """A folder where the settings file should be: OK says the settings were not saved, the log
+    does not claim they were, and /c fails."""
+    os.makedirs(s.settings_path())
+    p = s.start("/c", "--log")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "exit status %s" % p.returncode)
+    check(b"Write settings to reg complete." not in s.log("Config_Log.txt"), "log: %r" % s.log("Config_Log.txt"))
+    check(os.path.isdir(s.settings_path()), "the folder is gone")
 
 
 def activation(s):
@@ -547,6 +657,12 @@ SCENARIOS = {
     "mouse_move_off": mouse_move_off,
     "sigterm": sigterm,
     "activation": activation,
+    "hangup": hangup,
+    "held_modifier": held_modifier,
+    "dialog_sigterm": dialog_sigterm,
+    "comment_survives_ok": comment_survives_ok,
+    "settings_fifo": settings_fifo,
+    "settings_directory": settings_directory,
     "preview": preview,
     "no_log_without_switch": no_log_without_switch,
     "display_lost": display_lost,

@@ -89,6 +89,15 @@ def pixels(window_id, points):
     return out
 
 
+def window_name(d, w):
+    """WM_NAME of any text type (SDL's message boxes set it as UTF8_STRING)."""
+    prop = w.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+    if prop is None:
+        return None
+    value = prop.value
+    return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
+
+
 def named_windows(name, display_name=None):
     """Every window on the display, at any depth, whose WM_NAME is `name`."""
     d = connect(display_name)
@@ -97,7 +106,7 @@ def named_windows(name, display_name=None):
     while stack:
         w = stack.pop()
         try:
-            if w.get_wm_name() == name:
+            if window_name(d, w) == name:
                 found.append(w.id)
             stack.extend(w.query_tree().children)
         except error.XError:

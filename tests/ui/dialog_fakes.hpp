@@ -62,6 +62,7 @@ class FakeHost : public ui::DialogHost {
     std::vector<std::string> calls;
     std::vector<std::string> logLines;
     int writes = 0;
+    bool saves = true;  // what commitSettings answers
     std::vector<int> extraCommands;
 
     ui::DialogSettings readSettings() override {
@@ -75,6 +76,10 @@ class FakeHost : public ui::DialogHost {
     }
     void readExtraSettings() override { calls.push_back("readExtraSettings"); }
     void writeExtraSettings() override { calls.push_back("writeExtraSettings"); }
+    bool commitSettings() override {
+        calls.push_back("commitSettings");
+        return saves;
+    }
     void restoreExtraDefaults() override { calls.push_back("restoreExtraDefaults"); }
     ui::DialogSettings defaultSettings() const override { return defaults; }
     void initDialogExtra(ui::ControlAccess& controls) override {
