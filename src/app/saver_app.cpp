@@ -54,7 +54,7 @@ SaverApp::SaverApp() : registryPath(platform::defaultRegistryPath()) {
     const media::LoadedDefaults loaded = media::loadDefaults(text);
     defaults = loaded.block;
     fireRenderingDefault = loaded.fireRendering;
-    settings = settingsFromDefaults(defaults);
+    settings = defaults;
     debugWindowed = false;
     logEnabled = false;
 }
