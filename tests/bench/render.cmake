@@ -2,14 +2,7 @@
 add_executable(bench_render ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp)
 target_link_libraries(bench_render PRIVATE gravemoor_render gravemoor_scene gravemoor_gfx_gl benchmark::benchmark)
 gravemoor_warnings(bench_render)
-gravemoor_add_resource(bench_render MediaData 452 ${GRAVEMOOR_MEDIA_DIR}/MediaData_452.rar
-                       DEPENDS gravemoor_media_files)
-foreach(id IN ITEMS 478 479 480 481)
-  gravemoor_add_resource(bench_render CustomData ${id} ${GRAVEMOOR_MEDIA_DIR}/CustomData_${id}.tga
-                         DEPENDS gravemoor_media_files)
-endforeach()
-gravemoor_add_resource(bench_render CustomData 483 ${GRAVEMOOR_MEDIA_DIR}/CustomData_483.jpg
-                       DEPENDS gravemoor_media_files)
+gravemoor_link_media(bench_render SET loading)
 
 # bench_bare_start: the bare SDL + GL program the saver's start-up is measured against.
 find_package(SDL2 REQUIRED CONFIG)
