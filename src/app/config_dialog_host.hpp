@@ -9,9 +9,6 @@ namespace app {
 
 class SaverApp;
 
-ui::DialogSettings toDialogSettings(const SaverSettings& settings);
-SaverSettings fromDialogSettings(const ui::DialogSettings& settings);
-
 // The application as its configuration dialog uses it: the settings store, the defaults block,
 // the saver's own hooks and the log. What the dialog reads and writes is the application's
 // `settings`.

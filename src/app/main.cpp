@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gravemoor: unknown developer switch %s ignored\n", unknown.c_str());
     }
     if (saver.developer.help) {
-        std::fputs(app::kDeveloperSwitchesHelp, stdout);
+        std::fputs(app::developerSwitchesHelp().c_str(), stdout);
         return 0;
     }
     if (saver.developer.showsModel() && !saver.developer.offscreen()) {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         for (const std::string& error : saver.developer.errors) {
             std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
         }
-        std::fputs(app::kDeveloperSwitchesHelp, stderr);
+        std::fputs(app::developerSwitchesHelp().c_str(), stderr);
         return 2;
     }
     if (saver.developer.offscreen()) {

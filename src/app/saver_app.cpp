@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/config_dialog_host.hpp"
 #include "math/random.hpp"
@@ -53,7 +54,7 @@ SaverApp::SaverApp() : registryPath(platform::defaultRegistryPath()) {
     const media::LoadedDefaults loaded = media::loadDefaults(text);
     defaults = loaded.block;
     fireRenderingDefault = loaded.fireRendering;
-    settings = settingsFromDefaults(defaults);
+    settings = defaults;
     debugWindowed = false;
     logEnabled = false;
 }
@@ -82,7 +83,7 @@ SaverMode SaverApp::parseCommandLine(std::string_view text) {
 void SaverApp::reportFatal(std::string_view text) {
     platform::showMessageBox(text, "Error!", platform::MessageBoxIcon::Error,
                              windowSystem_ ? windowSystem_->sdlWindow(mainWindow) : nullptr);
-    exitStatus_ = 1;
+    exitStatus_ = EXIT_FAILURE;
 }
 
 void SaverApp::create(std::string_view commandLine) {
@@ -120,7 +121,7 @@ void SaverApp::create(std::string_view commandLine) {
         return driverFactory ? driverFactory(out) : makeDriver(out);
     }) == 0;
     if (!mayRun) {
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
         return;
     }
 
@@ -308,7 +309,7 @@ void SaverApp::runConfig() {
 void SaverApp::sayConfigNeedsADisplay() {
     std::fputs("gravemoor: the configuration dialog needs a display\n", stderr);
     log.close();
-    exitStatus_ = 1;
+    exitStatus_ = EXIT_FAILURE;
 }
 
 void SaverApp::beginSettingsWrite() {
@@ -327,7 +328,7 @@ bool SaverApp::commitSettingsWrite() {
         platform::showMessageBox(
             "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
             "Error!", platform::MessageBoxIcon::Error);
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
     }
     settingsWrite_.reset();
     return saved;
@@ -344,11 +345,11 @@ int SaverApp::startSaver() {
             enumeration, deviceHost_,
             render::DeviceChoice{debugWindowed, settings.useDesktopSettings, settings.gamma},
             presentParameters, device, render::textureManager(), render::bufferPool());
-        if (created == 1) {
+        if (created == render::kNoDesktopMode) {
             reportFatal("Cant get Desktop DisplayMode.");
             return 0;
         }
-        if (created == 2) {
+        if (created == render::kNoDeviceCreated) {
             reportFatal("Could not find any compatible Direct3D\ndevices.");
             return 0;
         }
@@ -364,7 +365,7 @@ int SaverApp::startSaver() {
             std::string error;
             if (!modelView_.load(error)) {
                 std::fprintf(stderr, "gravemoor: --show-model: %s\n", error.c_str());
-                exitStatus_ = 1;
+                exitStatus_ = EXIT_FAILURE;
                 return 0;
             }
         }
@@ -394,7 +395,7 @@ int SaverApp::startSaver() {
     }
     developerRun_.finish();
     if (developerRun_.failed()) {
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
     }
     return 0;
 }

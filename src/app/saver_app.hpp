@@ -131,7 +131,7 @@ class SaverApp {
     bool isWin9x = false;
     PasswordVerifier verifyPassword;
     SaverSettings settings;
-    media::DefaultsBlock defaults;          // the shipped defaults, for "Restore Defaults"
+    media::SettingsRecord defaults;         // the shipped defaults, for "Restore Defaults"
     std::uint8_t fireRenderingDefault = 0;  // the default the derived saver's fire flag starts from
     std::uint32_t frameParity = 1;
     std::uint32_t framesPerSecond = 0;

@@ -129,21 +129,10 @@ std::int32_t DefaultSettingsText::settingAsInt(std::string_view key) const {
 
 LoadedDefaults loadDefaults(const DefaultSettingsText& text) {
     LoadedDefaults d;
-    DefaultsBlock& b = d.block;
     d.fireRendering = text.settingAsInt("PS_Fire") != 0 ? 1 : 0;
-    b.clock24h = text.settingAsInt("DigClock_24H") != 0 ? 1 : 0;
-    b.exitOnMouseMove = text.settingAsInt("ExitOnMouseMove");
-    b.fsaa = text.settingAsInt("FSAA");
-    b.gamma = static_cast<std::uint8_t>(text.settingAsInt("GammControl") & 0xFF);
-    b.bitCount = text.settingAsInt("MBitCount");
-    b.height = text.settingAsInt("MH");
-    b.width = text.settingAsInt("MW");
-    b.music = text.settingAsInt("Music");
-    b.sfx = text.settingAsInt("SFX");
-    b.musicVolume = text.settingAsInt("MusicVolume");
-    b.showFps = text.settingAsInt("ShowFPS");
-    b.showTime = text.settingAsInt("ShowTime");
-    b.useDesktopSettings = text.settingAsInt("UseDktpSet");
+    for (const SettingField* field : settingDefaultsOrder()) {
+        putValue(*field, d.block, text.settingAsInt(field->defaultsKey), true);
+    }
     return d;
 }
 

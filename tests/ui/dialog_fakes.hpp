@@ -36,22 +36,7 @@ inline ui::DialogSettings shippedDefaults() {
     const std::string bytes = readSourceFile("assets/text/default_settings.txt");
     media::DefaultSettingsText text;
     text.parseDefaults(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    const media::DefaultsBlock d = media::loadDefaults(text).block;
-    ui::DialogSettings s;
-    s.showFps = d.showFps != 0;
-    s.exitOnMouseMove = d.exitOnMouseMove != 0;
-    s.showTime = d.showTime != 0;
-    s.music = d.music != 0;
-    s.sfx = d.sfx != 0;
-    s.musicVolume = d.musicVolume;
-    s.width = d.width;
-    s.height = d.height;
-    s.bitCount = d.bitCount;
-    s.fsaa = d.fsaa;
-    s.useDesktopSettings = d.useDesktopSettings != 0;
-    s.clock24h = d.clock24h != 0;
-    s.gamma = d.gamma;
-    return s;
+    return media::loadDefaults(text).block;
 }
 
 // An application whose store is one record in memory; it keeps the order of the calls.

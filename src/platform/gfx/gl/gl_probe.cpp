@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/gfx/gl/gl_formats.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx::gl {
 
@@ -151,21 +152,7 @@ bool GlCapabilities::isTextureFormat(Format f) const {
 }
 
 Caps GlCapabilities::caps(std::uint32_t adapter) const {
-    Caps k;
-    k.deviceType = DeviceType::Hal;
-    k.adapterOrdinal = adapter;
-    k.devCaps = DevCaps::TlVertexSystemMemory | DevCaps::HwTransformAndLight;
-    k.maxTextureWidth = maxTextureSize;
-    k.maxTextureHeight = maxTextureSize;
-    k.maxActiveLights = 8;
-    k.maxSimultaneousTextures = 2;
-    k.maxTextureBlendStages = 2;
-    k.maxPrimitiveCount = 0xFFFFF;
-    k.maxVertexIndex = 0xFFFFFF;
-    k.maxStreams = 1;
-    k.vertexShaderVersion = kVertexShaderVersion11;
-    k.pixelShaderVersion = kPixelShaderVersion11;
-    return k;
+    return deviceCaps(adapter, maxTextureSize);
 }
 
 }  // namespace gfx::gl

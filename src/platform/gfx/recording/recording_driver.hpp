@@ -6,6 +6,7 @@
 
 #include "platform/gfx/driver.hpp"
 #include "platform/gfx/recording/recording_device.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx {
 
@@ -22,21 +23,8 @@ struct FakeAdapter {
                                        Format::Dxt1,     Format::Dxt3,     Format::Dxt5};
     Caps caps = defaultCaps();
 
-    static Caps defaultCaps() {
-        Caps c;
-        c.devCaps = DevCaps::TlVertexSystemMemory | DevCaps::HwTransformAndLight;
-        c.maxTextureWidth = 4096;
-        c.maxTextureHeight = 4096;
-        c.maxActiveLights = 8;
-        c.maxSimultaneousTextures = 2;
-        c.maxTextureBlendStages = 8;
-        c.maxPrimitiveCount = 0xFFFFF;
-        c.maxVertexIndex = 0xFFFFF;
-        c.maxStreams = 1;
-        c.vertexShaderVersion = kVertexShaderVersion11;
-        c.pixelShaderVersion = kPixelShaderVersion11;
-        return c;
-    }
+    // What the OpenGL device answers on a context offering 4096-texel textures.
+    static Caps defaultCaps() { return deviceCaps(0); }
 };
 
 struct FakeSystem {
