@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "gl_test_support.hpp"
 #include "platform/gfx/format_info.hpp"
+#include "platform/gfx/gl/gl_device.hpp"
 
 namespace {
 
@@ -26,6 +28,19 @@ class GlDeviceTest : public ::testing::Test {
 
     std::unique_ptr<gfx::Device> device(Format format = Format::X8R8G8B8, gfx::MultiSampleType samples = 0) {
         return offscreenDevice(*driver_, 64, 64, format, samples);
+    }
+
+    // A device with `samples`, or none when it cannot be made.
+    std::unique_ptr<gfx::Device> offscreenDeviceQuiet(gfx::MultiSampleType samples) {
+        gfx::PresentParameters p;
+        p.backBufferWidth = 64;
+        p.backBufferHeight = 64;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.multiSampleType = samples;
+        p.swapEffect = gfx::SwapEffect::Discard;
+        std::unique_ptr<gfx::Device> made;
+        driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, made);
+        return made;
     }
 
     static gfx::TexturePtr texture(gfx::Device& d, std::uint32_t w, std::uint32_t h,
@@ -343,6 +358,38 @@ TEST_F(GlDeviceTest, BigBuffersRefilledAfterEveryDrawKeepTheirMemoryBounded) {
     for (std::size_t e = 0; e < kEmitters; ++e) {
         const auto x = static_cast<std::uint32_t>((150 + static_cast<int>(e) * 9) % 60);
         EXPECT_EQ(at(f, x + 1, 3), 0x00FF00u + e) << e;
+    }
+}
+
+TEST_F(GlDeviceTest, EveryDeviceKnowsWhatItsOwnContextOffers) {
+    // The first device takes the context the driver asked; the next ones draw on contexts of their own.
+    for (int i = 0; i < 3; ++i) {
+        auto d = device();
+        ASSERT_TRUE(d);
+        const auto* gl = dynamic_cast<const gfx::gl::GlDevice*>(d.get());
+        ASSERT_NE(gl, nullptr);
+        EXPECT_TRUE(gl->capabilities().valid);
+        EXPECT_EQ(gl->capabilities().probedOn, gl->context()) << i;
+    }
+}
+
+TEST_F(GlDeviceTest, OnlyTheSampleCountsTheDriverReportsAreOffered) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // What GL itself says for the back buffer's format, on the device's context.
+    GLint count = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGB8, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    std::vector<GLint> reported(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) {
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGB8, GL_SAMPLES, count, reported.data());
+    }
+    for (gfx::MultiSampleType n = 2; n <= 16; ++n) {
+        const bool isReported =
+            std::find(reported.begin(), reported.end(), static_cast<GLint>(n)) != reported.end();
+        const bool offered = driver_->checkDeviceMultiSampleType(0, gfx::DeviceType::Hal, Format::X8R8G8B8,
+                                                                 false, n) == gfx::kOk;
+        EXPECT_EQ(offered, isReported) << n << " samples";
+        EXPECT_EQ(static_cast<bool>(offscreenDeviceQuiet(n)), isReported) << n << " samples";
     }
 }
 
