@@ -100,6 +100,23 @@ TEST_F(SaverRun, MovesWaitingTogetherCountAsOneTowardsTheMoveThatEndsIt) {
     EXPECT_EQ(saver->mouseMoveAllowance, 29);
 }
 
+TEST_F(SaverRun, ASaveThatFailsSaysWhyAndTheProcessEndsWithStatusOne) {
+    // A file where the settings folder should be: nothing can be saved.
+    std::filesystem::create_directories(scratch.path() / "config");
+    app_test::writeWholeFile(scratch.file("config/gravemoor"), "in the way");
+    saver->beginSettingsWrite();
+    saver->writeExtraSettings();
+    EXPECT_FALSE(saver->commitSettingsWrite());
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    const std::string& text = recorder.shown[0].text;
+    const std::string start = "The settings could not be saved to " + saver->registryPath + ": ";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_GT(text.size(), start.size() + 1);
+    EXPECT_EQ(text.back(), '.');
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_EQ(app_test::readWholeFile(scratch.file("config/gravemoor")), "in the way");
+}
+
 TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     start("/t");
     ASSERT_EQ(fake->windows.size(), 1u);
