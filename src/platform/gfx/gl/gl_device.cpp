@@ -472,16 +472,6 @@ Result GlDevice::createDepthStencilSurface(std::uint32_t width, std::uint32_t he
     return kOk;
 }
 
-Result GlDevice::getRenderTarget(SurfacePtr& out) {
-    out = currentColour_;
-    return kOk;
-}
-
-Result GlDevice::getDepthStencilSurface(SurfacePtr& out) {
-    out = currentDepth_;
-    return out ? kOk : kErrNotAvailable;
-}
-
 Result GlDevice::setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) {
     if (!shared_->current()) {
         return kErrDeviceLost;
