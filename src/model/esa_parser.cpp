@@ -1,6 +1,5 @@
 #include "model/esa_parser.hpp"
 
-
 #include "model/esa_format.hpp"
 #include "platform/byte_io.hpp"
 
