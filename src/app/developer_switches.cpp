@@ -96,6 +96,17 @@ constexpr DeveloperSwitch kSwitches[] = {
          s.seeded = parseNumber(v, s.seed);
          return s.seeded ? std::string() : refused("--seed", v, "not a number");
      }},
+    {"--track", "N",
+     "the camera plays track N of the scene over and over, cutting to it again\nat each end, in place of the "
+     "shuffled shots",
+     [](S& s, V v) {
+         std::uint32_t track = 0;
+         if (!parseNumber(v, track)) {
+             return refused("--track", v, "not a track number");
+         }
+         s.track = static_cast<int>(track);
+         return std::string();
+     }},
     {"--show-model", "PATH",
      "with --record, --benchmark or /t: draw the mesh PATH of the scene archive\n(Meshes/Crow.emd) on a "
      "plain "
