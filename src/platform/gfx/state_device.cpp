@@ -188,9 +188,18 @@ SurfaceDesc StateDevice::backBufferDesc(const PresentParameters& params) {
 }
 
 SurfaceDesc StateDevice::backDepthDesc(const PresentParameters& params) {
-    SurfaceDesc d = backBufferDesc(params);
-    d.format = params.autoDepthStencilFormat;
+    return depthDesc(params.autoDepthStencilFormat, params.backBufferWidth, params.backBufferHeight,
+                     params.multiSampleType);
+}
+
+SurfaceDesc StateDevice::depthDesc(Format format, std::uint32_t width, std::uint32_t height,
+                                   MultiSampleType multiSample) {
+    SurfaceDesc d;
+    d.format = format;
     d.usage = Usage::DepthStencil;
+    d.width = width;
+    d.height = height;
+    d.multiSampleType = multiSample;
     return d;
 }
 

@@ -53,9 +53,12 @@ class StateDevice : public Device {
     // Back to the defaults of a new device on a back buffer of this size.
     void resetStates(bool autoDepthStencil, std::uint32_t width, std::uint32_t height);
 
-    // The descriptions of a back buffer's colour and depth surfaces.
+    // The descriptions of a back buffer's colour and depth surfaces, and of a depth surface made
+    // on its own.
     static SurfaceDesc backBufferDesc(const PresentParameters& params);
     static SurfaceDesc backDepthDesc(const PresentParameters& params);
+    static SurfaceDesc depthDesc(Format format, std::uint32_t width, std::uint32_t height,
+                                 MultiSampleType multiSample);
 
     // Whether a resource is one this backend made; one that is not cannot be bound.
     virtual bool owns(const Texture&) const { return true; }

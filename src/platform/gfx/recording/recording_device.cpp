@@ -393,13 +393,8 @@ Result RecordingDevice::createDepthStencilSurface(std::uint32_t width, std::uint
         out.reset();
         return kErrInvalidCall;
     }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = Usage::DepthStencil;
-    d.width = width;
-    d.height = height;
-    d.multiSampleType = multiSample;
-    out = std::make_shared<RecordingSurface>(d, record_->nextResourceId++);
+    out = std::make_shared<RecordingSurface>(depthDesc(format, width, height, multiSample),
+                                             record_->nextResourceId++);
     return kOk;
 }
 
