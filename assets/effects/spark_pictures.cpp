@@ -22,10 +22,11 @@ Rgba flame(float u, float v) {
     const float dx = u * 2.0f - 1.0f;
     float dy = v * 2.0f - 1.0f;
     // A tongue rather than a disc: it reaches higher above its heart than below it.
-    dy = dy < 0.0f ? dy * 0.72f : dy * 1.25f;
+    dy = dy < 0.0f ? dy * 0.8f : dy * 1.3f;
     const float flicker = fractalNoise(u * 5.0f, v * 3.0f, 3, 5101u);
     const float r = std::sqrt(dx * dx + dy * dy) * (0.85f + 0.3f * flicker);
-    const float heat = smoothStep(0.9f, 0.0f, r);
+    const float fence = smoothStep(0.98f, 0.75f, std::max(std::fabs(dx), std::fabs(v * 2.0f - 1.0f)));
+    const float heat = smoothStep(0.9f, 0.0f, r) * fence;
     static const std::vector<ColourStop> kStops = {{0.0f, fromHex(0x000000)},  {0.25f, fromHex(0x3a0a00)},
                                                    {0.5f, fromHex(0xb84508)},  {0.75f, fromHex(0xffa22a)},
                                                    {0.92f, fromHex(0xffe08a)}, {1.0f, fromHex(0xfff4d0)}};
