@@ -9,8 +9,9 @@ namespace assets::effects {
 // inside the square's edge.
 TexelPicture paintSmokePuff();
 
-// Texture/Fog.tga: a faint blue-grey bank of mist, softer and plainer than the smoke. Fog banks are
-// huge and overlap by the dozen, so its colour is dimmer still.
+// Texture/Fog.tga: a blue-grey bank of mist, softer and plainer than the smoke. Drawn at no more
+// than about half brightness, which the additive pass squares, a bank adds a fifth of the picture's
+// light at most: pale here, it reaches the screen as a faint haze.
 TexelPicture paintFogBank();
 
 }  // namespace assets::effects

@@ -47,9 +47,11 @@ TEST(EffectPictures, EveryFileTheEffectsLoadIsThereAndTheSameOnEveryRun) {
     }
 }
 
-TEST(EffectPictures, PuffsAreDimWithASoftAlphaThatIsZeroAtTheEdges) {
+TEST(EffectPictures, PuffsAreCoolWithASoftAlphaThatIsZeroAtTheEdges) {
+    // The smoke is dimmed in its colour; the fog's paler colour is dimmed by the emitter's low
+    // brightness, and the frames it makes are measured in the GL tests.
     for (auto [path, brightestColour] :
-         {std::pair{"Texture/Smoke.tga", 110}, std::pair{"Texture/Fog.tga", 60}}) {
+         {std::pair{"Texture/Smoke.tga", 110}, std::pair{"Texture/Fog.tga", 235}}) {
         const image::Image& img = decoded().at(path);
         ASSERT_TRUE(img.hasAlpha) << path;
         int peak = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "effects/effect_set.hpp"
@@ -65,7 +66,7 @@ class EffectsGl : public ::testing::Test {
     }
 
     // The scene's additive particle pass over a dark backdrop, presented and read back.
-    gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name) {
+    gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name, float yaw = 90) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
         device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
@@ -74,7 +75,7 @@ class EffectsGl : public ::testing::Test {
         device_->setRenderState(gfx::RenderState::Lighting, 0);
         device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
         device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
-        e.draw(90, 0, {*device_, pool_, textures_});
+        e.draw(yaw, 0, {*device_, pool_, textures_});
         device_->endScene();
         device_->present();
         gfx::FrontBufferCopy f;
@@ -186,6 +187,42 @@ TEST_F(EffectsGl, ThePrefilledSmokeIsAFaintHazeOverTheChimney) {
     }
     EXPECT_LT(brightest, 170);
     EXPECT_GT(blue, red);
+}
+
+TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
+    effects::ParticleSystem& fog = set_->emitter(effects::Emitter::Fog);
+    ASSERT_GT(fog.liveCount(), 10u);
+    struct View {
+        const char* name;
+        math::Vector3 eye, target;
+        float yaw;
+    };
+    // From inside the fog volume along its length, and across it.
+    const View views[] = {{"fog_along", {100, -550, -1500}, {100, -550, 0}, 90},
+                          {"fog_centre", {0, -500, 0}, {0, -500, 100}, 90},
+                          {"fog_across", {600, -520, 300}, {0, -520, 300}, 180}};
+    double meanOfViews = 0;
+    for (const View& v : views) {
+        lookFrom(v.eye, v.target);
+        const gfx::FrontBufferCopy f = frame(fog, v.name, v.yaw);
+        double sum = 0;
+        int brightest = 0;
+        for (std::uint32_t px : f.pixels) {
+            const int added =
+                std::max({level(px, 16) - level(kBackdrop, 16), level(px, 8) - level(kBackdrop, 8),
+                          level(px, 0) - level(kBackdrop, 0)});
+            sum += added;
+            brightest = std::max(brightest, added);
+        }
+        const double mean = sum / static_cast<double>(f.pixels.size());
+        meanOfViews += mean / std::size(views);
+        // A veil, never a wash: even where banks pile up the night stays well below mid grey.
+        EXPECT_LT(brightest, 110) << v.name;
+        EXPECT_LT(mean, 40.0) << v.name;
+        std::printf("%s: mean added %.2f, brightest %d\n", v.name, mean, brightest);
+    }
+    // And it can be seen.
+    EXPECT_GT(meanOfViews, 3.0);
 }
 
 }  // namespace
