@@ -119,7 +119,7 @@ void BM_UpdateAndFillSevenFullEmitters_Gl(benchmark::State& state) {
     pool.attach(device.get());
     render::TextureManager textures;
     textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
-    render::applySceneDeviceState(*device);
+    render::applyBaseDeviceState(*device);
     // Seen from behind: everything is clipped, so llvmpipe spends nothing on pixels.
     math::Matrix view;
     math::lookAtMatrix(view, {0, 0, 0}, {0, 0, -1}, {0, 1, 0});
@@ -225,7 +225,7 @@ void BM_FogAndSmokeFrameAgainstBareFrame(benchmark::State& state) {
     pool.attach(device.get());
     render::TextureManager textures;
     textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
-    render::applySceneDeviceState(*device);
+    render::applyBaseDeviceState(*device);
     auto set = std::make_unique<effects::EffectSet>();
     math::srand(20261218);
     set->setUp(pool);

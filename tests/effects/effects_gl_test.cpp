@@ -43,7 +43,7 @@ class EffectsGl : public ::testing::Test {
         ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
         pool_.attach(device_.get());
         textures_.initialise(driver_.get(), device_.get(), p.backBufferFormat, nullptr);
-        render::applySceneDeviceState(*device_);
+        render::applyBaseDeviceState(*device_);
         set_ = std::make_unique<effects::EffectSet>();
         math::srand(20261218);
         set_->setUp(pool_);

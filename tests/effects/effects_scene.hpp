@@ -1,32 +1,18 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "effects/renderer.hpp"
 #include "math/view_matrices.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "render/vertex_kinds.hpp"
+#include "support/recording_device_test.hpp"
 
-// A recording device with a pool and a texture manager, its camera at the origin looking down +z.
-class EffectsScene : public ::testing::Test {
+// A recording device in a scene, its camera at the origin looking down +z.
+class EffectsScene : public fixtures::RecordingDeviceTest {
   protected:
     void SetUp() override {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 640;
-        p.backBufferHeight = 480;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
+        RecordingDeviceTest::SetUp();
         lookFrom({0, 0, 0}, {0, 0, 1});
         device_->beginScene();
     }
@@ -38,19 +24,11 @@ class EffectsScene : public ::testing::Test {
     }
 
     effects::Renderer renderer() { return {*device_, pool_, textures_}; }
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
 
     static std::vector<render::LitVertex> verticesOf(const gfx::RecordedDraw& d) {
         std::vector<render::LitVertex> out(d.vertices.size() / sizeof(render::LitVertex));
         std::memcpy(out.data(), d.vertices.data(), out.size() * sizeof(render::LitVertex));
         return out;
     }
-    std::uint32_t renderState(gfx::RenderState s) const {
-        return driver_->devices().back()->state.renderState(s);
-    }
-
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
+    std::uint32_t renderState(gfx::RenderState s) { return record().state.renderState(s); }
 };
