@@ -69,6 +69,22 @@ TEST_F(EffectSetTest, SparkBurstsByKindGoColourByColourIntoTheirEmitters) {
     }
 }
 
+TEST_F(EffectSetTest, ABurstDrawsItsKindFromTheGivenSourceAndTheMaximumThrowsNothing) {
+    int calls = 0;
+    set_->useRandom(effects::RandomSource([&] {
+        ++calls;
+        return 1.0f;
+    }));
+    EXPECT_EQ(set_->sparkBurst(), 14);
+    EXPECT_EQ(calls, 1);
+    for (std::size_t colour = 0; colour < 4; ++colour) {
+        EXPECT_EQ(set_->spark(colour).liveCount(), 0u);
+    }
+    set_->useRandom(effects::RandomSource([] { return 0.99f; }));
+    EXPECT_EQ(set_->sparkBurst(), 13);
+    EXPECT_EQ(set_->spark(3).liveCount(), 20u);
+}
+
 TEST_F(EffectSetTest, SparksLeaveTheChimneyUpwardsAndFadeOverTheirLastThirtyFivePercent) {
     math::srand(7);
     set_->throwSparks(0);

@@ -81,6 +81,20 @@ TEST_F(EyeRingTest, PlacingKeepsItsUnusedDrawSoASeedGivesTheSameRing) {
     EXPECT_EQ(math::rand(), next);
 }
 
+TEST_F(EyeRingTest, PlacingDrawsFromTheGivenSource) {
+    ring_.useRandom(effects::RandomSource([] { return 0.0f; }));
+    ring_.placeAll();
+    for (const effects::EyePair& p : ring_.pairs()) {
+        EXPECT_EQ(p.angle, 0.0f);
+        EXPECT_EQ(p.timer, 0.0f);
+        EXPECT_EQ(p.blinksLeft, 1);
+        const auto v = corners(p);
+        EXPECT_FLOAT_EQ(v[2].x, 2800.0f);
+        EXPECT_FLOAT_EQ(v[2].y, -425.5f);
+        EXPECT_NEAR(v[0].z, 100.0f, 1e-3f);
+    }
+}
+
 TEST_F(EyeRingTest, APairBlinksBlinksLeftPlusOneTimesThenMoves) {
     math::srand(1);
     ring_.placeAll();
