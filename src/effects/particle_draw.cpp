@@ -52,6 +52,9 @@ void writeSquare(render::LitVertex* out, const TurnedSquare& square, const Parti
 }  // namespace
 
 void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
+    if (liveCount_ == 0) {
+        return;  // the spark emitters are empty most of the time: no buffer upload for nothing
+    }
     auto* out = static_cast<render::LitVertex*>(renderer.pool.lockVertices(vertexBuffer_));
     if (out == nullptr) {
         return;

@@ -99,7 +99,8 @@ void BM_UpdateAndFillSevenFullEmitters_Recording(benchmark::State& state) {
 BENCHMARK(BM_UpdateAndFillSevenFullEmitters_Recording)->Unit(benchmark::kMicrosecond);
 
 // The same through the GL device; the draws are submitted but never finished, so this is the
-// processor's share of a frame. Resident memory is sampled before and after.
+// processor's share of a frame. Resident memory is sampled before and after: a buffer refilled
+// after a draw moves on through a ring of GL buffers, so the emitters' buffers multiply.
 void BM_UpdateAndFillSevenFullEmitters_Gl(benchmark::State& state) {
     gfx::gl::GlDriverOptions options;
     options.offscreen = true;
@@ -141,7 +142,13 @@ void BM_UpdateAndFillSevenFullEmitters_Gl(benchmark::State& state) {
         }
     }
     glFinish();
-    state.counters["resident_growth_mb"] = residentMb() - before;
+    // Google Benchmark runs this more than once; later runs reuse the pages the first one freed, so
+    // the growth is the first run's.
+    static double firstGrowth = -1.0;
+    if (firstGrowth < 0.0) {
+        firstGrowth = residentMb() - before;
+    }
+    state.counters["resident_growth_mb"] = firstGrowth;
     state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_UpdateAndFillSevenFullEmitters_Gl)->Unit(benchmark::kMicrosecond);
