@@ -50,7 +50,7 @@ TexelPicture paintSmokePuff() {
 }
 
 TexelPicture paintFogBank() {
-    const PuffStyle style{fromHex(0x9aaac2), fromHex(0xc0cee2), 0.95f, 0.97f, 0.15f, 0.12f, 2.5f, 0.35f, 4102u};
+    const PuffStyle style{fromHex(0x7d8aa0), fromHex(0x9eabc2), 0.95f, 0.97f, 0.15f, 0.12f, 2.5f, 0.35f, 4102u};
     return paintTexels(
         kPuffSize, kPuffSize, [&](float u, float v) { return puff(style, u, v); }, 3, kAlphaFloor);
 }

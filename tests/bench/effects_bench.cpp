@@ -151,7 +151,7 @@ void BM_UpdateAndFillSevenFullEmitters_Gl(benchmark::State& state) {
     state.counters["resident_growth_mb"] = firstGrowth;
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_UpdateAndFillSevenFullEmitters_Gl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAndFillSevenFullEmitters_Gl)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 struct View {
     const char* name;

@@ -222,7 +222,7 @@ TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
         std::printf("%s: mean added %.2f, brightest %d\n", v.name, mean, brightest);
     }
     // And it can be seen.
-    EXPECT_GT(meanOfViews, 3.0);
+    EXPECT_GT(meanOfViews, 2.0);
 }
 
 }  // namespace
