@@ -49,7 +49,7 @@ TexelPicture paintSmokePuff() {
     // Billows with gaps between them, so that a column of overlapping puffs still reads as smoke
     // and not as one glowing ball.
     const PuffStyle style{
-        fromHex(0x232831), fromHex(0x454c58), 0.9f, 0.94f, 0.1f, 0.25f, 4.0f, 0.85f, 0.3f, 0.72f, 4101u};
+        fromHex(0x1c2028), fromHex(0x383e48), 0.9f, 0.94f, 0.1f, 0.25f, 4.0f, 0.85f, 0.3f, 0.72f, 4101u};
     return paintTexels(
         kPuffSize, kPuffSize, [&](float u, float v) { return puff(style, u, v); }, 3, kAlphaFloor);
 }
