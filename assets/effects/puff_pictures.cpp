@@ -55,8 +55,10 @@ TexelPicture paintSmokePuff() {
 }
 
 TexelPicture paintFogBank() {
+    // One colour throughout: a bank close to the camera is magnified a hundredfold, where the
+    // colour steps of a block-compressed texture would show as bands.
     const PuffStyle style{
-        fromHex(0x626c80), fromHex(0x7c889c), 0.95f, 0.97f, 0.15f, 0.12f, 2.5f, 0.35f, 0.0f, 1.0f, 4102u};
+        fromHex(0x707c90), fromHex(0x707c90), 0.95f, 0.97f, 0.15f, 0.12f, 2.5f, 0.35f, 0.0f, 1.0f, 4102u};
     return paintTexels(
         kPuffSize, kPuffSize, [&](float u, float v) { return puff(style, u, v); }, 3, kAlphaFloor);
 }
