@@ -97,8 +97,8 @@ constexpr DeveloperSwitch kSwitches[] = {
          return s.seeded ? std::string() : refused("--seed", v, "not a number");
      }},
     {"--track", "N",
-     "the camera plays track N of the scene over and over, cutting to it again\nat each end, in place of "
-     "the shuffled shots",
+     "the camera plays track N of the scene over and over, cutting to it again\nat each end, in place of the "
+     "shuffled shots",
      [](S& s, V v) {
          std::uint32_t track = 0;
          if (!parseNumber(v, track)) {

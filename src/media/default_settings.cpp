@@ -3,25 +3,10 @@
 #include <climits>
 
 #include "media/resources.hpp"
+#include "platform/ascii.hpp"
 
 namespace media {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Like the C runtime's atoi, but a number too large for 32 bits stops at the limit.
 std::int32_t leadingNumber(std::string_view s) {
@@ -106,7 +91,7 @@ bool DefaultSettingsText::parseResource() {
 
 std::string DefaultSettingsText::lookupSetting(std::string_view key) const {
     for (std::size_t i = 0; i < count_; ++i) {
-        if (sameKey(pairs_[i].key, key)) {
+        if (platform::equalsIgnoringAsciiCase(pairs_[i].key, key)) {
             return pairs_[i].value;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "model/emd_format.hpp"
@@ -305,12 +304,8 @@ void computeBounds(MeshData& data) {
 }
 
 bool parseInto(std::span<const std::uint8_t> image, MeshData& out) {
-    if (image.size() < kHeaderBytes || std::memcmp(image.data(), kMagic.data(), kMagic.size()) != 0) {
-        return false;
-    }
     ByteReader r(image);
-    r.skip(kMagic.size());
-    if (r.u16() != kVersion) {
+    if (image.size() < kHeaderBytes || !r.expect(kMagic) || r.u16() != kVersion) {
         return false;
     }
     // Only the low half of the count is meaningful.

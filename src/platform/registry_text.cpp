@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/ascii.hpp"
 #include "platform/registry_file.hpp"
 #include "platform/termination_signal.hpp"
 
@@ -13,10 +14,6 @@ constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kDwordPrefix = "=dword:";
 // A termination signal is looked at this often while a (possibly huge) text is read.
 constexpr std::size_t kLinesBetweenSignalChecks = 4096;
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -145,15 +142,7 @@ class DocumentBuilder {
 }  // namespace
 
 bool sameRegistryName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 std::string foldRegistryName(std::string_view name) {

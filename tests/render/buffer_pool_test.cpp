@@ -115,17 +115,14 @@ TEST_F(BufferPoolTest, RefusesRatherThanOverrunningAndFailedBuffersActAsNone) {
     EXPECT_EQ(idesc.length, 12u);
 }
 
-TEST(BufferPoolCapacity, TheSlotAfterTheLastIsRefused) {
-    gfx::FakeSystem system;
-    system.adapters.emplace_back();
-    gfx::RecordingDriver driver(system);
-    gfx::PresentParameters p;
-    p.backBufferWidth = 64;
-    p.backBufferHeight = 64;
-    std::unique_ptr<gfx::Device> device;
-    ASSERT_EQ(driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device), gfx::kOk);
-    BufferPool pool;
-    pool.attach(device.get());
+// A small back buffer: only the pool's slots matter here.
+class BufferPoolCapacity : public fixtures::RecordingDeviceTest {
+  protected:
+    BufferPoolCapacity() { params_ = backBuffer(64, 64, false); }
+};
+
+TEST_F(BufferPoolCapacity, TheSlotAfterTheLastIsRefused) {
+    BufferPool& pool = pool_;
     for (std::uint32_t i = 0; i < render::kMaxBufferSlots; ++i) {
         VertexBufferHandle h;
         pool.createVertexBuffer(h, render::kScreenVertexFormat, 1);

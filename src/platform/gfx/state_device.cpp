@@ -167,6 +167,42 @@ Result StateDevice::setIndices(const IndexBufferPtr& buffer, std::uint32_t baseV
     return kOk;
 }
 
+Result StateDevice::getRenderTarget(SurfacePtr& out) {
+    out = currentColour_;
+    return kOk;
+}
+
+Result StateDevice::getDepthStencilSurface(SurfacePtr& out) {
+    out = currentDepth_;
+    return out ? kOk : kErrNotAvailable;
+}
+
+SurfaceDesc StateDevice::backBufferDesc(const PresentParameters& params) {
+    SurfaceDesc d;
+    d.format = params.backBufferFormat;
+    d.usage = Usage::RenderTarget;
+    d.width = params.backBufferWidth;
+    d.height = params.backBufferHeight;
+    d.multiSampleType = params.multiSampleType;
+    return d;
+}
+
+SurfaceDesc StateDevice::backDepthDesc(const PresentParameters& params) {
+    return depthDesc(params.autoDepthStencilFormat, params.backBufferWidth, params.backBufferHeight,
+                     params.multiSampleType);
+}
+
+SurfaceDesc StateDevice::depthDesc(Format format, std::uint32_t width, std::uint32_t height,
+                                   MultiSampleType multiSample) {
+    SurfaceDesc d;
+    d.format = format;
+    d.usage = Usage::DepthStencil;
+    d.width = width;
+    d.height = height;
+    d.multiSampleType = multiSample;
+    return d;
+}
+
 void StateDevice::targetChanged(std::uint32_t width, std::uint32_t height) {
     targetWidth_ = width;
     targetHeight_ = height;

@@ -38,6 +38,8 @@ class StateDevice : public Device {
     Result setStreamSource(std::uint32_t stream, const VertexBufferPtr& buffer,
                            std::uint32_t stride) override;
     Result setIndices(const IndexBufferPtr& buffer, std::uint32_t baseVertexIndex) override;
+    Result getRenderTarget(SurfacePtr& out) override;
+    Result getDepthStencilSurface(SurfacePtr& out) override;
 
   protected:
     // `state` outlives the device's use of it; a backend may keep it where its tests read it.
@@ -51,10 +53,21 @@ class StateDevice : public Device {
     // Back to the defaults of a new device on a back buffer of this size.
     void resetStates(bool autoDepthStencil, std::uint32_t width, std::uint32_t height);
 
+    // The descriptions of a back buffer's colour and depth surfaces, and of a depth surface made
+    // on its own.
+    static SurfaceDesc backBufferDesc(const PresentParameters& params);
+    static SurfaceDesc backDepthDesc(const PresentParameters& params);
+    static SurfaceDesc depthDesc(Format format, std::uint32_t width, std::uint32_t height,
+                                 MultiSampleType multiSample);
+
     // Whether a resource is one this backend made; one that is not cannot be bound.
     virtual bool owns(const Texture&) const { return true; }
     virtual bool owns(const VertexBuffer&) const { return true; }
     virtual bool owns(const IndexBuffer&) const { return true; }
+
+    // The render target and its depth surface, as setRenderTarget left them.
+    SurfacePtr currentColour_;
+    SurfacePtr currentDepth_;
 
   private:
     StateBlock* block_;

@@ -80,18 +80,10 @@ Result GlDevice::createBackBuffer(const PresentParameters& params) {
     windowDisplay_ = shared_->context->displayIndex();
     drawnToFront_ = false;
 
-    SurfaceDesc desc;
-    desc.format = params.backBufferFormat;
-    desc.usage = Usage::RenderTarget;
-    desc.width = params.backBufferWidth;
-    desc.height = params.backBufferHeight;
-    desc.multiSampleType = params.multiSampleType;
-    backSurface_ = std::make_shared<GlSurface>(GlSurface::Kind::BackBuffer, desc);
+    backSurface_ = std::make_shared<GlSurface>(GlSurface::Kind::BackBuffer, backBufferDesc(params));
     backDepthSurface_.reset();
     if (backDepthRb_ != 0) {
-        desc.format = params.autoDepthStencilFormat;
-        desc.usage = Usage::DepthStencil;
-        backDepthSurface_ = std::make_shared<GlSurface>(GlSurface::Kind::BackDepth, desc);
+        backDepthSurface_ = std::make_shared<GlSurface>(GlSurface::Kind::BackDepth, backDepthDesc(params));
     }
     currentColour_ = backSurface_;
     currentDepth_ = backDepthSurface_;

@@ -463,24 +463,8 @@ Result GlDevice::createDepthStencilSurface(std::uint32_t width, std::uint32_t he
         glDeleteRenderbuffers(1, &rb);
         return error == GL_OUT_OF_MEMORY ? kErrOutOfVideoMemory : kErrInvalidCall;
     }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = Usage::DepthStencil;
-    d.width = width;
-    d.height = height;
-    d.multiSampleType = multiSample;
-    out = std::make_shared<GlSurface>(shared_, rb, d);
+    out = std::make_shared<GlSurface>(shared_, rb, depthDesc(format, width, height, multiSample));
     return kOk;
-}
-
-Result GlDevice::getRenderTarget(SurfacePtr& out) {
-    out = currentColour_;
-    return kOk;
-}
-
-Result GlDevice::getDepthStencilSurface(SurfacePtr& out) {
-    out = currentDepth_;
-    return out ? kOk : kErrNotAvailable;
 }
 
 Result GlDevice::setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) {

@@ -53,8 +53,6 @@ class GlDevice : public StateDevice {
                              IndexBufferPtr& out) override;
     Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
                                      MultiSampleType multiSample, SurfacePtr& out) override;
-    Result getRenderTarget(SurfacePtr& out) override;
-    Result getDepthStencilSurface(SurfacePtr& out) override;
     Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
 
   protected:
@@ -115,8 +113,6 @@ class GlDevice : public StateDevice {
 
     SurfacePtr backSurface_;
     SurfacePtr backDepthSurface_;
-    SurfacePtr currentColour_;
-    SurfacePtr currentDepth_;
     std::uint32_t targetWidth_ = 0;
     std::uint32_t targetHeight_ = 0;
     int windowWidth_ = 0;

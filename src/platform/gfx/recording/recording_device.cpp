@@ -140,20 +140,11 @@ void RecordingDevice::init(const PresentParameters& params) {
     depthBuffer_.reset();
     record_->params = params;
     resetStates(params.enableAutoDepthStencil, params.backBufferWidth, params.backBufferHeight);
-    SurfaceDesc colour;
-    colour.format = params.backBufferFormat;
-    colour.usage = Usage::RenderTarget;
-    colour.width = params.backBufferWidth;
-    colour.height = params.backBufferHeight;
-    colour.multiSampleType = params.multiSampleType;
-    backBuffer_ = std::make_shared<RecordingSurface>(colour, 0);
+    backBuffer_ = std::make_shared<RecordingSurface>(backBufferDesc(params), 0);
     if (params.enableAutoDepthStencil) {
-        SurfaceDesc depth = colour;
-        depth.format = params.autoDepthStencilFormat;
-        depth.usage = Usage::DepthStencil;
-        depthBuffer_ = std::make_shared<RecordingSurface>(depth, 0);
+        depthBuffer_ = std::make_shared<RecordingSurface>(backDepthDesc(params), 0);
     }
-    currentTarget_ = backBuffer_;
+    currentColour_ = backBuffer_;
     currentDepth_ = depthBuffer_;
 }
 
@@ -402,35 +393,20 @@ Result RecordingDevice::createDepthStencilSurface(std::uint32_t width, std::uint
         out.reset();
         return kErrInvalidCall;
     }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = Usage::DepthStencil;
-    d.width = width;
-    d.height = height;
-    d.multiSampleType = multiSample;
-    out = std::make_shared<RecordingSurface>(d, record_->nextResourceId++);
+    out = std::make_shared<RecordingSurface>(depthDesc(format, width, height, multiSample),
+                                             record_->nextResourceId++);
     return kOk;
-}
-
-Result RecordingDevice::getRenderTarget(SurfacePtr& out) {
-    out = currentTarget_;
-    return kOk;
-}
-
-Result RecordingDevice::getDepthStencilSurface(SurfacePtr& out) {
-    out = currentDepth_;
-    return out ? kOk : kErrNotAvailable;
 }
 
 Result RecordingDevice::setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) {
     const auto* c = dynamic_cast<const RecordingSurface*>(colour.get());
     log("SetRenderTarget(" + (c ? "surface#" + std::to_string(c->id()) : std::string("null")) + ")");
     if (colour) {
-        currentTarget_ = colour;
+        currentColour_ = colour;
     }
     currentDepth_ = depth;
     SurfaceDesc d;
-    currentTarget_->getDesc(d);
+    currentColour_->getDesc(d);
     targetChanged(d.width, d.height);
     return kOk;
 }

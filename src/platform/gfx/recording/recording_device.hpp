@@ -102,8 +102,6 @@ class RecordingDevice : public StateDevice {
                              IndexBufferPtr& out) override;
     Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
                                      MultiSampleType multiSample, SurfacePtr& out) override;
-    Result getRenderTarget(SurfacePtr& out) override;
-    Result getDepthStencilSurface(SurfacePtr& out) override;
     Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
 
   private:
@@ -115,8 +113,6 @@ class RecordingDevice : public StateDevice {
     std::shared_ptr<DeviceRecord> record_;
     SurfacePtr backBuffer_;
     SurfacePtr depthBuffer_;
-    SurfacePtr currentTarget_;
-    SurfacePtr currentDepth_;
 };
 
 // The id a recorded resource carries in call texts and draws ("tex#3"); -1 for none or a foreign one.

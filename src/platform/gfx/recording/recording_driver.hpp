@@ -83,4 +83,15 @@ class RecordingDriver : public Driver {
     std::vector<std::shared_ptr<DeviceRecord>> devices_;
 };
 
+// A back buffer of `width` x `height` in X8R8G8B8, with a D24X8 depth buffer when `depth`.
+PresentParameters recordedBackBuffer(std::uint32_t width, std::uint32_t height, bool depth);
+
+// A driver over one adapter and a device made on it: what tests, benchmarks and fuzz targets start
+// from. `device` is empty when the adapter refuses the parameters.
+struct RecordingSetup {
+    std::unique_ptr<RecordingDriver> driver;
+    std::unique_ptr<Device> device;
+};
+RecordingSetup makeRecordingDevice(PresentParameters params, FakeAdapter adapter = {});
+
 }  // namespace gfx
