@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "assets/models/crow.hpp"
+#include "assets/models/crow/crow.hpp"
 #include "assets/models/emd_export.hpp"
 #include "assets/models/esa_document.hpp"
 #include "assets/models/primitives.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "assets/models/crow.hpp"
+#include "assets/models/crow/crow.hpp"
 #include "math/matrix.hpp"
 #include "model/model_viewer.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"

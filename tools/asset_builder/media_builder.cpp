@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "assets/image/bmp_writer.hpp"
-#include "assets/models/crow.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
@@ -137,7 +137,7 @@ void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
-    for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+    for (const assets::models::ModelFile& file : assets::models::allCreatureFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {

@@ -1,0 +1,24 @@
+#include "assets/models/creatures.hpp"
+
+#include "assets/models/crow/crow.hpp"
+
+namespace assets::models {
+
+const std::vector<Creature>& creatures() {
+    static const std::vector<Creature> all = {
+        {"crow", crowFiles},
+    };
+    return all;
+}
+
+std::vector<ModelFile> allCreatureFiles() {
+    std::vector<ModelFile> files;
+    for (const Creature& c : creatures()) {
+        for (ModelFile& f : c.files()) {
+            files.push_back(std::move(f));
+        }
+    }
+    return files;
+}
+
+}  // namespace assets::models
