@@ -1,12 +1,14 @@
 #include "assets/models/creatures.hpp"
 
 #include "assets/models/crow/crow.hpp"
+#include "assets/models/skull/skull.hpp"
 
 namespace assets::models {
 
 const std::vector<Creature>& creatures() {
     static const std::vector<Creature> all = {
         {"crow", crowFiles},
+        {"skull", skullFiles},
     };
     return all;
 }

@@ -1,0 +1,36 @@
+#include "assets/models/creature_files.hpp"
+
+#include "assets/image/tga_writer.hpp"
+#include "assets/models/emd_export.hpp"
+
+namespace assets::models {
+
+std::vector<ModelFile> packageFiles(const CreaturePackage& p) {
+    const EmdDocument document = exportDocument({p.material}, p.rig, {{p.objectName, p.mesh, 1}});
+    std::vector<ModelFile> files;
+    files.push_back({p.meshPath, writeEmd(document)});
+    for (const ClipFile& clip : p.clips) {
+        files.push_back({clip.path, writeEsa(clip.motion.bake())});
+    }
+    files.push_back({p.texturePath, assets::encodeTga32(*p.texture)});
+    return files;
+}
+
+EmdMaterial creatureMaterial(const std::string& texture) {
+    EmdMaterial m;
+    m.ambient = {0.6f, 0.6f, 0.6f};
+    m.diffuse = {1.0f, 1.0f, 1.0f};
+    m.specular = {0.5f, 0.5f, 0.5f};
+    m.power = 20.0f;
+    m.texture = texture;
+    return m;
+}
+
+Mesh& centreAndFit(Mesh& m, float height) {
+    const Mesh::Bounds b = m.bounds();
+    const Vec3 c = (b.min + b.max) * 0.5f;
+    m.translate(-c);
+    return m.scale(height / (b.max.y - b.min.y));
+}
+
+}  // namespace assets::models

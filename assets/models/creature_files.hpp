@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assets/image/canvas.hpp"
+#include "assets/models/emd_document.hpp"
+#include "assets/models/mesh.hpp"
+#include "assets/models/model_files.hpp"
+#include "assets/models/motion.hpp"
+#include "assets/models/skeleton.hpp"
+
+namespace assets::models {
+
+struct ClipFile {
+    std::string path;  // "Meshes/bat.ESA"
+    Motion motion;
+};
+
+// What one creature ships with: its mesh as one object on one material, its clips, its texture.
+struct CreaturePackage {
+    std::string meshPath;  // "Meshes/bat.EMD"
+    std::string objectName;
+    EmdMaterial material;
+    const Skeleton* rig = nullptr;  // null: a static mesh without bones
+    const Mesh* mesh = nullptr;
+    std::vector<ClipFile> clips;
+    std::string texturePath;  // "Texture/Bat_01.tga"
+    const assets::Canvas* texture = nullptr;
+};
+
+// The files in order: the mesh, the clips, the texture (32-bit TGA).
+std::vector<ModelFile> packageFiles(const CreaturePackage& package);
+
+// The material every creature uses unless it says otherwise: white diffuse, a little gloss.
+EmdMaterial creatureMaterial(const std::string& texture);
+
+// Moves `m` so that the centre of its bounding box is the origin and scales it so that its height
+// (y extent) is `height`: a creature authored in world units to the size the scene gives it.
+Mesh& centreAndFit(Mesh& m, float height);
+
+}  // namespace assets::models
