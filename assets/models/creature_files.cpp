@@ -26,11 +26,4 @@ EmdMaterial creatureMaterial(const std::string& texture) {
     return m;
 }
 
-Mesh& centreAndFit(Mesh& m, float height) {
-    const Mesh::Bounds b = m.bounds();
-    const Vec3 c = (b.min + b.max) * 0.5f;
-    m.translate(-c);
-    return m.scale(height / (b.max.y - b.min.y));
-}
-
 }  // namespace assets::models

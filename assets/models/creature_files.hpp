@@ -35,8 +35,4 @@ std::vector<ModelFile> packageFiles(const CreaturePackage& package);
 // The material every creature uses unless it says otherwise: white diffuse, a little gloss.
 EmdMaterial creatureMaterial(const std::string& texture);
 
-// Moves `m` so that the centre of its bounding box is the origin and scales it so that its height
-// (y extent) is `height`: a creature authored in world units to the size the scene gives it.
-Mesh& centreAndFit(Mesh& m, float height);
-
 }  // namespace assets::models

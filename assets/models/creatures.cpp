@@ -1,5 +1,6 @@
 #include "assets/models/creatures.hpp"
 
+#include "assets/models/bat/bat.hpp"
 #include "assets/models/crow/crow.hpp"
 #include "assets/models/skull/skull.hpp"
 
@@ -9,6 +10,7 @@ const std::vector<Creature>& creatures() {
     static const std::vector<Creature> all = {
         {"crow", crowFiles},
         {"skull", skullFiles},
+        {"bat", batFiles},
     };
     return all;
 }

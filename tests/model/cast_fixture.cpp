@@ -18,14 +18,12 @@ namespace cast_test {
 namespace world = scene::world;
 
 const std::vector<CastMember>& castMembers() {
+    // clang-format off
     static const std::vector<CastMember> all = {
-        {"Meshes/skull.EMD",
-         {"Meshes/skull1.ESA", "Meshes/skull2.ESA", "Meshes/skull3.ESA"},
-         world::kSkullHeight,
-         true,
-         false,
-         50},
+        {"Meshes/skull.EMD", {"Meshes/skull1.ESA", "Meshes/skull2.ESA", "Meshes/skull3.ESA"}, world::kSkullHeight, true, false, 50, 0.15f},
+        {"Meshes/bat.EMD", {"Meshes/bat.ESA"}, world::kBatHeight, false, false, 50, 0.04f},
     };
+    // clang-format on
     return all;
 }
 

@@ -22,6 +22,7 @@ struct CastMember {
     bool lit;
     bool ghost;
     std::uint32_t alphaReference;
+    float minCover;  // least share of its projected box it covers from any side (thin flyers less)
 };
 
 // Every creature of the cast with the numbers the scene gives it.

@@ -54,8 +54,12 @@ std::vector<ClipFile> skullClips(const Skeleton& rig) {
 }
 
 std::vector<ModelFile> skullFiles() {
-    const Skeleton rig = skullSkeleton();
-    const Mesh mesh = skullMesh(rig);
+    const Skeleton authored = skullSkeleton();
+    Mesh mesh = skullMesh(authored);
+    const Placement where = fitPlacement(mesh, kSkullHeight);
+    place(mesh, where);
+    hollowFace(mesh);
+    const Skeleton rig = placed(authored, where);
     const assets::Canvas texture = skullTexture();
     CreaturePackage p;
     p.meshPath = "Meshes/skull.EMD";

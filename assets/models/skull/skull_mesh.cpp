@@ -126,7 +126,9 @@ void hollow(Mesh& m, float cx, float cy, float radius, float depth, float squash
     }
 }
 
-Mesh unplacedSkull(const Skeleton& rig) {
+}  // namespace
+
+Mesh skullMesh(const Skeleton& rig) {
     Mesh head = cranium();
     Mesh upperTeeth = teethRow(-6.6f, -9.6f, 0.0f, true);
     head.append(upperTeeth).bind(rig.index("cranium"));
@@ -135,27 +137,21 @@ Mesh unplacedSkull(const Skeleton& rig) {
     Mesh skull;
     skull.append(head).append(jaw);
     skull.weld(1e-4f);
+    skull.setMaterial(0);
     return skull;
 }
 
-}  // namespace
-
-SkullPlacement skullPlacement() {
-    const Mesh::Bounds b = unplacedSkull(skullSkeleton()).bounds();
-    return {(b.min + b.max) * -0.5f, kSkullHeight / (b.max.y - b.min.y)};
+Placement skullPlacement() {
+    return fitPlacement(skullMesh(skullSkeleton()), kSkullHeight);
 }
 
-Mesh skullMesh(const Skeleton& rig) {
-    Mesh skull = unplacedSkull(rig);
-    centreAndFit(skull, kSkullHeight);
-    // The sockets go in once the box is settled, so that they sit exactly where the scene puts
-    // the eye glows; hollowing only pushes inwards, so the box stays as it is.
+// The sockets go in once the box is settled, so that they sit exactly where the scene puts the
+// eye glows; hollowing only pushes inwards, so the box stays as it is.
+void hollowFace(Mesh& skull) {
     for (const scene::world::Point& eye : scene::world::kSkullEyeOffsets) {
         hollow(skull, eye.x, eye.y, kSocketRadius, 3.0f, 0.95f);
     }
     hollow(skull, 0.0f, kNoseY, 1.8f, 1.5f, 1.5f);
-    skull.setMaterial(0);
-    return skull;
 }
 
 }  // namespace assets::models

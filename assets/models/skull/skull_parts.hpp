@@ -6,6 +6,7 @@
 #include "assets/models/atlas.hpp"
 #include "assets/models/creature_files.hpp"
 #include "assets/models/mesh.hpp"
+#include "assets/models/placement.hpp"
 #include "assets/models/skeleton.hpp"
 
 namespace assets::models {
@@ -26,16 +27,15 @@ constexpr float kNoseY = -5.0f;  // the nasal hollow's middle, from the box cent
 // The cranium's surface: a point of the unit sphere (as the sphere primitive lays out its
 // coordinates) to the authored shape, before placing.
 Vec3 craniumShape(Vec3 unitSpherePoint);
-// The move and scale that centre the authored skull's box on the origin at the scene's height.
-struct SkullPlacement {
-    Vec3 offset;
-    float scale;
-};
-SkullPlacement skullPlacement();
+// Where the authored skull is moved to be centred at the scene's height.
+Placement skullPlacement();
 
-// Two bones: the cranium (root) and the jaw hinged below and behind the cheekbones.
+// Two bones: the cranium (root) and the jaw hinged below and behind the cheekbones, as authored.
 Skeleton skullSkeleton();
+// The skull bound to `rig` as authored (before placing).
 Mesh skullMesh(const Skeleton& rig);
+// Hollows the eye sockets and the nose into the placed skull.
+void hollowFace(Mesh& placedSkull);
 // skull1..3: three chatters, each a loop that moves the jaw only.
 std::vector<ClipFile> skullClips(const Skeleton& rig);
 assets::Canvas skullTexture();

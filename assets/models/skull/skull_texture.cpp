@@ -31,16 +31,14 @@ Rgba bone(float s, float t, float scaleU, float scaleV, std::uint32_t seed) {
 assets::Canvas skullTexture() {
     const int size = skull_atlas::kSize * kSuper;
     assets::Canvas c(size, size, Rgba{0, 0, 0, 1});
-    const SkullPlacement place = skullPlacement();
+    const Placement place = skullPlacement();
     paintRect(c, skull_atlas::kBone, [&place](float s, float t, float, float) {
         // Darker towards the base of the skull, where dirt collects and light does not reach.
         Rgba col = lerpRgba(bone(s, t, 24, 12, 5u), kGrime, smoothstep(0.55f, 1.0f, t) * 0.45f);
         // Where this texel lands on the placed skull: the sockets and the nose are painted there.
         const float phi = kPi * (1.0f - t), a = 2.0f * kPi * s;
         const Vec3 p =
-            (craniumShape({std::sin(phi) * std::cos(a), -std::cos(phi), std::sin(phi) * std::sin(a)}) +
-             place.offset) *
-            place.scale;
+            place(craniumShape({std::sin(phi) * std::cos(a), -std::cos(phi), std::sin(phi) * std::sin(a)}));
         if (p.z > -4.0f) {
             return col;
         }
