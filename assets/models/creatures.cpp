@@ -2,6 +2,7 @@
 
 #include "assets/models/bat/bat.hpp"
 #include "assets/models/crow/crow.hpp"
+#include "assets/models/ghost/ghost.hpp"
 #include "assets/models/skull/skull.hpp"
 
 namespace assets::models {
@@ -11,6 +12,7 @@ const std::vector<Creature>& creatures() {
         {"crow", crowFiles},
         {"skull", skullFiles},
         {"bat", batFiles},
+        {"ghosts", ghostFiles},
     };
     return all;
 }

@@ -22,6 +22,8 @@ const std::vector<CastMember>& castMembers() {
     static const std::vector<CastMember> all = {
         {"Meshes/skull.EMD", {"Meshes/skull1.ESA", "Meshes/skull2.ESA", "Meshes/skull3.ESA"}, world::kSkullHeight, true, false, 50, 0.15f},
         {"Meshes/bat.EMD", {"Meshes/bat.ESA"}, world::kBatHeight, false, false, 50, 0.04f},
+        {"Meshes/ghost1.EMD", {"Meshes/Ghost1.ESA"}, world::kGhostHeights[0], false, true, 0, 0.3f},
+        {"Meshes/ghost2.EMD", {"Meshes/Ghost2.ESA"}, world::kGhostHeights[1], false, true, 0, 0.3f},
     };
     // clang-format on
     return all;
