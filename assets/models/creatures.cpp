@@ -3,6 +3,7 @@
 #include "assets/models/bat/bat.hpp"
 #include "assets/models/crow/crow.hpp"
 #include "assets/models/ghost/ghost.hpp"
+#include "assets/models/pumpkin/pumpkin.hpp"
 #include "assets/models/skull/skull.hpp"
 
 namespace assets::models {
@@ -13,6 +14,7 @@ const std::vector<Creature>& creatures() {
         {"skull", skullFiles},
         {"bat", batFiles},
         {"ghosts", ghostFiles},
+        {"pumpkin", pumpkinFiles},
     };
     return all;
 }

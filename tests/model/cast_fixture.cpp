@@ -24,6 +24,7 @@ const std::vector<CastMember>& castMembers() {
         {"Meshes/bat.EMD", {"Meshes/bat.ESA"}, world::kBatHeight, false, false, 50, 0.04f},
         {"Meshes/ghost1.EMD", {"Meshes/Ghost1.ESA"}, world::kGhostHeights[0], false, true, 0, 0.3f},
         {"Meshes/ghost2.EMD", {"Meshes/Ghost2.ESA"}, world::kGhostHeights[1], false, true, 0, 0.3f},
+        {"Meshes/Pumkin.emd", {"Meshes/Pumkin1.esa", "Meshes/Pumkin2.esa", "Meshes/Pumkin3.esa", "Meshes/Pumkin4.esa"}, world::kPumpkinHeight, false, false, 150, 0.2f},
     };
     // clang-format on
     return all;
