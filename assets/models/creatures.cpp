@@ -4,6 +4,7 @@
 #include "assets/models/crow/crow.hpp"
 #include "assets/models/ghost/ghost.hpp"
 #include "assets/models/pumpkin/pumpkin.hpp"
+#include "assets/models/skeleton/skeletons.hpp"
 #include "assets/models/skull/skull.hpp"
 
 namespace assets::models {
@@ -15,6 +16,7 @@ const std::vector<Creature>& creatures() {
         {"bat", batFiles},
         {"ghosts", ghostFiles},
         {"pumpkin", pumpkinFiles},
+        {"skeletons", skeletonFiles},
     };
     return all;
 }

@@ -25,6 +25,10 @@ const std::vector<CastMember>& castMembers() {
         {"Meshes/ghost1.EMD", {"Meshes/Ghost1.ESA"}, world::kGhostHeights[0], false, true, 0, 0.3f},
         {"Meshes/ghost2.EMD", {"Meshes/Ghost2.ESA"}, world::kGhostHeights[1], false, true, 0, 0.3f},
         {"Meshes/Pumkin.emd", {"Meshes/Pumkin1.esa", "Meshes/Pumkin2.esa", "Meshes/Pumkin3.esa", "Meshes/Pumkin4.esa"}, world::kPumpkinHeight, false, false, 150, 0.2f},
+        {"Meshes/Skel1.emd", {}, world::kSkeletonHeights[0], true, false, 0, 0.06f},
+        {"Meshes/Skel2.emd", {}, world::kSkeletonHeights[1], true, false, 0, 0.06f},
+        {"Meshes/Skel3.emd", {}, world::kSkeletonHeights[2], true, false, 0, 0.06f},
+        {"Meshes/Skel4.emd", {}, world::kSkeletonHeights[3], true, false, 0, 0.06f},
     };
     // clang-format on
     return all;
