@@ -6,17 +6,15 @@
 #include "assets/models/pumpkin/pumpkin.hpp"
 #include "assets/models/skeleton/skeletons.hpp"
 #include "assets/models/skull/skull.hpp"
+#include "assets/models/witch/witch.hpp"
 
 namespace assets::models {
 
 const std::vector<Creature>& creatures() {
     static const std::vector<Creature> all = {
-        {"crow", crowFiles},
-        {"skull", skullFiles},
-        {"bat", batFiles},
-        {"ghosts", ghostFiles},
-        {"pumpkin", pumpkinFiles},
-        {"skeletons", skeletonFiles},
+        {"crow", crowFiles},    {"skull", skullFiles},     {"bat", batFiles},
+        {"ghosts", ghostFiles}, {"pumpkin", pumpkinFiles}, {"skeletons", skeletonFiles},
+        {"witch", witchFiles},
     };
     return all;
 }

@@ -28,6 +28,7 @@ const std::vector<CastMember>& castMembers() {
         {"Meshes/Skel1.emd", {}, world::kSkeletonHeights[0], true, false, 0, 0.06f},
         {"Meshes/Skel2.emd", {}, world::kSkeletonHeights[1], true, false, 0, 0.06f},
         {"Meshes/Skel3.emd", {}, world::kSkeletonHeights[2], true, false, 0, 0.06f},
+        {"Meshes/witch.EMD", {}, world::kWitchHeight, false, false, 50, 0.12f},
         {"Meshes/Skel4.emd", {}, world::kSkeletonHeights[3], true, false, 0, 0.06f},
     };
     // clang-format on
@@ -110,7 +111,10 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
     d.beginScene();
     render::applySceneDeviceState(d);
     d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
-    m.fitSizeY(member.height);
+    // The tallest (the witch, the pumpkin) are looked at smaller, so that the whole of them lies
+    // well inside the far plane; the shape is the same.
+    const float height = std::min(member.height, 250.0f);
+    m.fitSizeY(height);
     const math::Vector3 h = m.scaledHalfExtent();
     const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
     const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f / zoom;
@@ -148,10 +152,10 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
             d.setRenderState(gfx::RenderState::TextureFactor, (alpha << 24) | 0xFFFFFFu);
             d.setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
             d.setRenderState(gfx::RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-            m.fitSizeY(member.height + 3.5f * static_cast<float>(i));
+            m.fitSizeY(height + 3.5f * static_cast<float>(i));
             m.drawModel(d, frustum);
         }
-        m.fitSizeY(member.height);
+        m.fitSizeY(height);
         d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
         d.setTextureStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::Diffuse);
         m.blendOpaquePass = false;
