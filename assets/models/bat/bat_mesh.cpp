@@ -64,7 +64,7 @@ Mesh wing(const Skeleton& rig, float sx) {
     const std::vector<Vec3> trailing = {{0.8f, 0.0f, 2.8f},  {4.2f, 1.6f, 3.4f},  {8.0f, 3.1f, 5.4f},
                                         {9.4f, 3.6f, 3.1f},  {11.8f, 4.6f, 3.6f}, {12.6f, 5.1f, 1.2f},
                                         {13.5f, 5.5f, -1.4f}};
-    constexpr int kAlong = 14, kAcross = 4;
+    constexpr int kAlong = 12, kAcross = 4;
     const std::vector<Vec3> front = resample(leading, kAlong), back = resample(trailing, kAlong);
     Mesh m;
     std::vector<std::vector<std::uint32_t>> ids(kAlong);

@@ -19,10 +19,10 @@ BonePose turn(float pitch, float yaw, float roll, Vec3 shift = {}) {
 // Slumped against a headstone: sitting on the ground, legs out, head dropped to one side.
 Pose slumped() {
     return {{"pelvis", turn(-8, 0, 0, {0, -84, 0})},
-            {"thigh_l", turn(96, -12, 4)},
+            {"thigh_l", turn(98, -12, 4)},
             {"thigh_r", turn(122, 10, -6)},
-            {"shin_l", turn(-12, 0, 0)},
-            {"shin_r", turn(-80, 0, 0)},
+            {"shin_l", turn(0, 0, 0)},
+            {"shin_r", turn(-47, 0, 0)},
             {"foot_l", turn(-40, 0, 0)},
             {"foot_r", turn(-30, 0, 0)},
             {"spine", turn(22, 0, 4)},
@@ -30,9 +30,9 @@ Pose slumped() {
             {"neck", turn(-30, 0, 8)},
             {"head", turn(-15, 15, 20)},
             {"upperarm_l", turn(12, 0, 12)},
-            {"upperarm_r", turn(30, 0, -8)},
+            {"upperarm_r", turn(22, 0, -8)},
             {"forearm_l", turn(25, 0, 0)},
-            {"forearm_r", turn(55, 0, 0)}};
+            {"forearm_r", turn(40, 0, 0)}};
 }
 
 // Leaning on a spade, both hands on its grip, one knee bent.
