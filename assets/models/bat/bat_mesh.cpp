@@ -36,7 +36,7 @@ Mesh body(const Skeleton& rig) {
         {0.35f, -2.0f, 0.8f, 0.8f},  {0.45f, -2.9f, 0.95f, 0.9f}, {0.45f, -3.6f, 0.75f, 0.7f},
         {0.3f, -4.3f, 0.35f, 0.35f}, {0.25f, -4.5f, 0, 0},
     };
-    Mesh m = loft(sectionRings(sections, 10));
+    Mesh m = loft(sectionRings(sections, 8));
     intoRect(m, bat_atlas::kFur);
     // Everything in front of the neck is the head's.
     bindBlendBy(m, rig.index("body"), rig.index("head"),
@@ -64,7 +64,7 @@ Mesh wing(const Skeleton& rig, float sx) {
     const std::vector<Vec3> trailing = {{0.8f, 0.0f, 2.8f},  {4.2f, 1.6f, 3.4f},  {8.0f, 3.1f, 5.4f},
                                         {9.4f, 3.6f, 3.1f},  {11.8f, 4.6f, 3.6f}, {12.6f, 5.1f, 1.2f},
                                         {13.5f, 5.5f, -1.4f}};
-    constexpr int kAlong = 12, kAcross = 4;
+    constexpr int kAlong = 10, kAcross = 4;
     const std::vector<Vec3> front = resample(leading, kAlong), back = resample(trailing, kAlong);
     Mesh m;
     std::vector<std::vector<std::uint32_t>> ids(kAlong);

@@ -43,7 +43,7 @@ std::vector<Influence> sheetWeights(const Skeleton& rig, Vec3 p) {
 }
 
 Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
-    Mesh m = lathe(g.profile, 28);
+    Mesh m = lathe(g.profile, 22);
     const float tatters = static_cast<float>(g.tatters);
     m.deform([&](Vec3 p) {
         const float a = std::atan2(p.z, p.x);

@@ -19,8 +19,8 @@ constexpr AtlasRect kTeeth{0.0f, 0.75f, 1.0f, 0.875f};  // a row of teeth: gum a
 }  // namespace skull_atlas
 
 constexpr float kSkullHeight = 35.6f;
-constexpr int kCraniumSegments = 28;
-constexpr int kCraniumRings = 18;
+constexpr int kCraniumSegments = 24;
+constexpr int kCraniumRings = 15;
 constexpr float kSocketRadius = 3.9f;
 constexpr float kNoseY = -5.0f;  // the nasal hollow's middle, from the box centre
 
