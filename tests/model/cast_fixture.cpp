@@ -10,6 +10,7 @@
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
+#include "scene/scene_device_state.hpp"
 #include "scene/world_layout.hpp"
 #include "tools/archive/rar_packer.hpp"
 
@@ -109,7 +110,7 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
                                            float zoom, const std::string& name) {
     gfx::Device& d = *device_;
     d.beginScene();
-    render::applySceneDeviceState(d);
+    scene::applySceneDeviceState(d);
     d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
     // The tallest (the witch, the pumpkin) are looked at smaller, so that the whole of them lies
     // well inside the far plane; the shape is the same.
