@@ -12,6 +12,12 @@ float envelope(float t, float d) {
     return s * s;
 }
 
+// The envelope in three gusts, never quite still between them.
+float gusts(float t, float d) {
+    const float g = std::sin(3.0f * kPi * t / d);
+    return envelope(t, d) * (0.35f + 0.65f * g * g);
+}
+
 float wave(float t, float d, float cycles, float phase = 0) {
     return std::sin(2.0f * kPi * cycles * t / d + phase);
 }
@@ -42,34 +48,32 @@ Motion idle(const Skeleton& rig) {
 }
 
 Motion laugh(const Skeleton& rig) {
-    // Head thrown back, the carved mouth gaping and snapping, shoulders heaving with it.
-    constexpr std::uint32_t kD = 5333;
+    // A long fit of laughter in three gusts: head thrown back, the carved mouth gaping and
+    // snapping, shoulders heaving with it.
+    constexpr std::uint32_t kD = 13333;
     const float d = kD;
     Motion m(rig, kD, 100);
     m.layer("jaw", [d](float t) {
-        return BonePose{euler(-9.0f * envelope(t, d) * (0.6f + 0.4f * wave(t, d, 11)), 0, 0), {}};
+        return BonePose{euler(-9.0f * gusts(t, d) * (0.6f + 0.4f * wave(t, d, 27)), 0, 0), {}};
     });
     m.layer("head", [d](float t) {
         return BonePose{
-            euler(-10.0f * envelope(t, d) + 2.0f * envelope(t, d) * wave(t, d, 11), 0, 3.0f * wave(t, d, 1)),
-            {}};
+            euler(-10.0f * gusts(t, d) + 2.0f * gusts(t, d) * wave(t, d, 27), 0, 3.0f * wave(t, d, 1)), {}};
     });
     m.layer("chest", [d](float t) {
-        return BonePose{euler(-6.0f * envelope(t, d), 0, 0),
-                        {0, 2.0f * envelope(t, d) * wave(t, d, 11, 0.5f), 0}};
+        return BonePose{euler(-6.0f * gusts(t, d), 0, 0), {0, 2.0f * gusts(t, d) * wave(t, d, 27, 0.5f), 0}};
     });
     for (float sx : {1.0f, -1.0f}) {
         const std::string side = sx > 0 ? "_l" : "_r";
         m.layer("shoulder" + side, [=](float t) {
-            return BonePose{euler(0, 0, sx * 7.0f * envelope(t, d) * (0.5f + 0.5f * wave(t, d, 11, 0.5f))),
-                            {}};
+            return BonePose{euler(0, 0, sx * 7.0f * gusts(t, d) * (0.5f + 0.5f * wave(t, d, 27, 0.5f))), {}};
         });
         // Hands to the belly.
         m.layer("upperarm" + side, [=](float t) {
-            return BonePose{euler(25.0f * envelope(t, d), 0, -sx * 10.0f * envelope(t, d)), {}};
+            return BonePose{euler(25.0f * gusts(t, d), 0, -sx * 10.0f * gusts(t, d)), {}};
         });
         m.layer("forearm" + side, [=](float t) {
-            return BonePose{euler(0, sx * 35.0f * envelope(t, d), 0), {}};
+            return BonePose{euler(0, sx * 35.0f * gusts(t, d), 0), {}};
         });
     }
     return m;
