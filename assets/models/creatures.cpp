@@ -11,11 +11,17 @@
 namespace assets::models {
 
 const std::vector<Creature>& creatures() {
+    // clang-format off
     static const std::vector<Creature> all = {
-        {"crow", crowFiles},    {"skull", skullFiles},     {"bat", batFiles},
-        {"ghosts", ghostFiles}, {"pumpkin", pumpkinFiles}, {"skeletons", skeletonFiles},
+        {"crow", crowFiles},
+        {"skull", skullFiles},
+        {"bat", batFiles},
+        {"ghosts", ghostFiles},
+        {"pumpkin", pumpkinFiles},
+        {"skeletons", skeletonFiles},
         {"witch", witchFiles},
     };
+    // clang-format on
     return all;
 }
 
