@@ -54,7 +54,7 @@ assets::Canvas ghostTexture(const GhostStyle& g) {
         Rgba col = lerpRgba(kPale, Rgba{0.55f, 0.64f, 0.82f, 1},
                             0.35f * folds * smooth01((150 - rp.y) / 100) + 0.2f * n);
         col = lerpRgba(col, Rgba{0.95f, 0.97f, 1.0f, 1}, smooth01((rp.y - 150) / 70) * 0.5f);
-        float alpha = 0.85f - 0.7f * smoothstep(0.45f, 1.0f, t) - 0.15f * n * t;
+        float alpha = 0.6f - 0.5f * smoothstep(0.45f, 1.0f, t) - 0.1f * n * t;
         // The face: angles from the front (-z, a quarter turn short of a full one).
         float fromFront = a - 1.5f * kPi;
         const float arc = fromFront * rp.x;
@@ -70,7 +70,7 @@ assets::Canvas ghostTexture(const GhostStyle& g) {
     paintRect(c, ghost_atlas::kSleeve, [&g](float s, float t, float, float) {
         const float n = assets::fractalNoise(s * 12.0f, t * 6.0f, 3, g.seed + 5);
         Rgba col = lerpRgba(kPale, Rgba{0.6f, 0.68f, 0.86f, 1}, 0.3f * n + 0.2f * t);
-        col.a = 0.75f - 0.45f * smoothstep(0.5f, 1.0f, t);
+        col.a = 0.55f - 0.35f * smoothstep(0.5f, 1.0f, t);
         return col;
     });
     return assets::downsample(c, kSuper);

@@ -100,8 +100,8 @@ Rgba leafPixel(float s, float t, bool shaded) {
         smoothstep(0.02f, 0.0f, off) +
         smoothstep(0.025f, 0.0f, std::abs(std::fmod(s * 6 + off * 3, 1.0f) - 0.5f) - 0.47f) * 0.5f;
     Rgba col =
-        lerpRgba(Rgba{0.1f, 0.2f, 0.07f, 1}, Rgba{0.2f, 0.32f, 0.13f, 1}, 0.6f * n + 0.3f * (1 - off * 2));
-    col = lerpRgba(col, Rgba{0.32f, 0.38f, 0.22f, 1}, 0.5f * std::min(vein, 1.0f));
+        lerpRgba(Rgba{0.06f, 0.12f, 0.045f, 1}, Rgba{0.13f, 0.2f, 0.085f, 1}, 0.6f * n + 0.3f * (1 - off * 2));
+    col = lerpRgba(col, Rgba{0.2f, 0.24f, 0.14f, 1}, 0.5f * std::min(vein, 1.0f));
     if (shaded) {
         col = scaled(col, 0.55f);
     }
@@ -122,7 +122,7 @@ assets::Canvas pumpkinTexture() {
     paintRect(c, pumpkin_atlas::kVine, [](float s, float t, float, float) {
         const float n = assets::fractalNoise(s * 8.0f, t * 40.0f, 3, 41u);
         const float top = 0.5f + 0.5f * std::sin(2.0f * kPi * s);
-        return lerpRgba(Rgba{0.07f, 0.1f, 0.04f, 1}, Rgba{0.24f, 0.3f, 0.14f, 1}, 0.5f * n + 0.4f * top);
+        return lerpRgba(Rgba{0.045f, 0.06f, 0.025f, 1}, Rgba{0.15f, 0.19f, 0.09f, 1}, 0.5f * n + 0.4f * top);
     });
     paintRect(c, pumpkin_atlas::kLeaf, [](float s, float t, float, float) { return leafPixel(s, t, false); });
     paintRect(c, pumpkin_atlas::kLeafDark,
