@@ -3,6 +3,7 @@
 
 #include "assets/models/binding.hpp"
 #include "assets/models/primitives.hpp"
+#include "assets/models/sides.hpp"
 #include "assets/models/skull/skull_parts.hpp"
 #include "scene/world_layout.hpp"
 
@@ -79,6 +80,13 @@ Mesh mandible() {
     rings.push_back({path.back() + Vec3{0, 0.6f, 0}});
     Mesh m = loft(rings);
     intoRect(m, skull_atlas::kJaw);
+    // The rami are plates, not bars: a flat blade from each hinge down to the angle.
+    for (float sx : {1.0f, -1.0f}) {
+        Mesh ramus = sphere(1.0f, 8, 5);
+        ramus.scale({1.0f, 4.8f, 3.4f}).rotate(axisAngle({1, 0, 0}, 12)).translate({8.9f, -9.0f, 1.8f});
+        intoRect(ramus, skull_atlas::kJaw);
+        m.append(onSide(ramus, sx));
+    }
     return m;
 }
 
