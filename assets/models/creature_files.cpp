@@ -2,6 +2,7 @@
 
 #include "assets/image/tga_writer.hpp"
 #include "assets/models/emd_export.hpp"
+#include "assets/models/placement.hpp"
 
 namespace assets::models {
 
@@ -14,6 +15,26 @@ std::vector<ModelFile> packageFiles(const CreaturePackage& p) {
     }
     files.push_back({p.texturePath, assets::encodeTga32(*p.texture)});
     return files;
+}
+
+std::vector<ModelFile> riggedCreatureFiles(const RiggedCreature& c) {
+    Mesh mesh = c.mesh;
+    const Placement where = fitPlacement(mesh, c.height);
+    place(mesh, where);
+    if (c.finish) {
+        c.finish(mesh);
+    }
+    const Skeleton rig = placed(c.rig, where);
+    CreaturePackage p;
+    p.meshPath = c.meshPath;
+    p.objectName = c.objectName;
+    p.material = creatureMaterial(c.textureName);
+    p.rig = &rig;
+    p.mesh = &mesh;
+    p.clips = c.clips(rig);
+    p.texturePath = "Texture/" + c.textureName;
+    p.texture = &c.texture;
+    return packageFiles(p);
 }
 
 EmdMaterial creatureMaterial(const std::string& texture) {

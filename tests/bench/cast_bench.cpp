@@ -12,11 +12,13 @@
 #include "assets/models/creatures.hpp"
 #include "media/media_archive.hpp"
 #include "model/model.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
+#include "model_stages.hpp"
 #include "rar_packer.hpp"
 
 namespace {
+
+using bench::GlStage;
+using bench::RecordingStage;
 
 using assets::models::ModelFile;
 
@@ -75,23 +77,6 @@ bool extract(const std::vector<std::uint8_t>& archive, const std::string& path,
     return media::mediaArchive().extract(out, size, path, view, nullptr) == 1;
 }
 
-struct RecordingStage {
-    std::unique_ptr<gfx::RecordingDriver> driver;
-    std::unique_ptr<gfx::Device> device;
-    render::BufferPool pool;
-    RecordingStage() {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device);
-        pool.attach(device.get());
-    }
-};
-
 void BM_SkinCastFrame(benchmark::State& state) {
     RecordingStage stage;
     const std::vector<std::uint8_t> archive = sceneArchive();
@@ -123,29 +108,6 @@ void BM_SkinCastFrame(benchmark::State& state) {
     state.counters["drawing_vertices_per_frame"] = vertices;
 }
 BENCHMARK(BM_SkinCastFrame)->Unit(benchmark::kMicrosecond);
-
-struct GlStage {
-    std::unique_ptr<gfx::Driver> driver;
-    std::unique_ptr<gfx::Device> device;
-    std::string error;
-    GlStage() {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = 64;
-        options.height = 64;
-        if (gfx::gl::createGlDriver(options, driver, error) != gfx::kOk) {
-            return;
-        }
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                             device);
-    }
-};
 
 // Every creature's mesh, clips and texture through the archive reader onto the OpenGL device
 // offscreen, as scene setup and the map load them (the skull once per slot).

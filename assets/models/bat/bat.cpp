@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "assets/models/bat/bat_parts.hpp"
-#include "assets/models/placement.hpp"
 
 namespace assets::models {
 
@@ -49,22 +48,17 @@ ClipFile batWingBeat(const Skeleton& rig) {
 }
 
 std::vector<ModelFile> batFiles() {
-    const Skeleton authored = batSkeleton();
-    Mesh mesh = batMesh(authored);
-    const Placement where = fitPlacement(mesh, kBatHeight);
-    place(mesh, where);
-    const Skeleton rig = placed(authored, where);
-    const assets::Canvas texture = batTexture();
-    CreaturePackage p;
-    p.meshPath = "Meshes/bat.EMD";
-    p.objectName = "Bat";
-    p.material = creatureMaterial("Bat_01.tga");
-    p.rig = &rig;
-    p.mesh = &mesh;
-    p.clips = {batWingBeat(rig)};
-    p.texturePath = "Texture/Bat_01.tga";
-    p.texture = &texture;
-    return packageFiles(p);
+    const Skeleton rig = batSkeleton();
+    return riggedCreatureFiles(
+        {"Meshes/bat.EMD",
+         "Bat",
+         "Bat_01.tga",
+         kBatHeight,
+         rig,
+         batMesh(rig),
+         {},
+         [](const Skeleton& placed) { return std::vector<ClipFile>{batWingBeat(placed)}; },
+         batTexture()});
 }
 
 }  // namespace assets::models

@@ -4,30 +4,12 @@
 #include "assets/models/binding.hpp"
 #include "assets/models/primitives.hpp"
 #include "assets/models/sections.hpp"
+#include "assets/models/sheet.hpp"
 #include "assets/models/sides.hpp"
 
 namespace assets::models {
 
 namespace {
-
-// Points along a polyline at even steps of its length, `count` of them, ends included.
-std::vector<Vec3> resample(const std::vector<Vec3>& line, int count) {
-    std::vector<float> along{0};
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        along.push_back(along.back() + length(line[i] - line[i - 1]));
-    }
-    std::vector<Vec3> out;
-    std::size_t seg = 0;
-    for (int k = 0; k < count; ++k) {
-        const float d = along.back() * static_cast<float>(k) / static_cast<float>(count - 1);
-        while (seg + 2 < line.size() && along[seg + 1] < d) {
-            ++seg;
-        }
-        const float span = along[seg + 1] - along[seg];
-        out.push_back(lerp(line[seg], line[seg + 1], span > 0 ? (d - along[seg]) / span : 0.0f));
-    }
-    return out;
-}
 
 Mesh body(const Skeleton& rig) {
     const std::vector<BodyRing> sections = {
@@ -66,37 +48,18 @@ Mesh wing(const Skeleton& rig, float sx) {
                                         {13.5f, 5.5f, -1.4f}};
     constexpr int kAlong = 10, kAcross = 4;
     const std::vector<Vec3> front = resample(leading, kAlong), back = resample(trailing, kAlong);
-    Mesh m;
-    std::vector<std::vector<std::uint32_t>> ids(kAlong);
+    std::vector<std::vector<Vec3>> rows;
     for (int i = 0; i < kAlong; ++i) {
+        rows.emplace_back();
         for (int j = 0; j < kAcross; ++j) {
             const float t = static_cast<float>(j) / (kAcross - 1);
             // The membrane sags a little between its edges.
-            ids[static_cast<std::size_t>(i)].push_back(
-                m.addVertex(lerp(front[static_cast<std::size_t>(i)], back[static_cast<std::size_t>(i)], t) +
-                            Vec3{0, -0.35f * std::sin(kPi * t), 0}));
+            rows.back().push_back(
+                lerp(front[static_cast<std::size_t>(i)], back[static_cast<std::size_t>(i)], t) +
+                Vec3{0, -0.35f * std::sin(kPi * t), 0});
         }
     }
-    const AtlasRect& r = bat_atlas::kMembrane;
-    for (int i = 0; i + 1 < kAlong; ++i) {
-        for (int j = 0; j + 1 < kAcross; ++j) {
-            const float s0 = static_cast<float>(i) / (kAlong - 1),
-                        s1 = static_cast<float>(i + 1) / (kAlong - 1);
-            const float t0 = static_cast<float>(j) / (kAcross - 1),
-                        t1 = static_cast<float>(j + 1) / (kAcross - 1);
-            const auto& a = ids[static_cast<std::size_t>(i)];
-            const auto& b = ids[static_cast<std::size_t>(i + 1)];
-            // Clockwise seen from above.
-            m.addQuad(a[static_cast<std::size_t>(j)], b[static_cast<std::size_t>(j)],
-                      b[static_cast<std::size_t>(j + 1)], a[static_cast<std::size_t>(j + 1)],
-                      {r.at(s0, t0), r.at(s1, t0), r.at(s1, t1), r.at(s0, t1)});
-        }
-    }
-    if (m.faceNormal(m.faces[0]).y < 0) {
-        m.flip();
-    }
-    m.setSmoothing(1);
-    m.makeDoubleSided(2);
+    Mesh m = gridSheet(rows, bat_atlas::kMembrane, true);
     onSide(m, sx);
     const std::uint32_t arm = rig.index(sided("arm", 1.0f * sx)), hand = rig.index(sided("hand", sx));
     bindBlendBy(m, arm, hand, [](Vec3 p) { return smooth01((std::abs(p.x) - 5.0f) / 3.0f); });

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "assets/models/ghost/ghost_parts.hpp"
-#include "assets/models/placement.hpp"
 
 namespace assets::models {
 
@@ -67,22 +66,17 @@ std::vector<ModelFile> ghostFiles() {
     std::vector<ModelFile> files;
     for (int which = 0; which < 2; ++which) {
         const GhostStyle& g = ghostStyle(which);
-        const Skeleton authored = ghostSkeleton(g);
-        Mesh mesh = ghostMesh(g, authored);
-        const Placement where = fitPlacement(mesh, g.height);
-        place(mesh, where);
-        const Skeleton rig = placed(authored, where);
-        const assets::Canvas texture = ghostTexture(g);
-        CreaturePackage p;
-        p.meshPath = "Meshes/" + g.name + ".EMD";
-        p.objectName = g.name;
-        p.material = creatureMaterial(g.texture);
-        p.rig = &rig;
-        p.mesh = &mesh;
-        p.clips = {ghostRipple(g, rig)};
-        p.texturePath = "Texture/" + g.texture;
-        p.texture = &texture;
-        for (ModelFile& f : packageFiles(p)) {
+        const Skeleton rig = ghostSkeleton(g);
+        for (ModelFile& f : riggedCreatureFiles(
+                 {"Meshes/" + g.name + ".EMD",
+                  g.name,
+                  g.texture,
+                  g.height,
+                  rig,
+                  ghostMesh(g, rig),
+                  {},
+                  [&g](const Skeleton& placed) { return std::vector<ClipFile>{ghostRipple(g, placed)}; },
+                  ghostTexture(g)})) {
             files.push_back(std::move(f));
         }
     }

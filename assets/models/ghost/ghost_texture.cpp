@@ -12,25 +12,6 @@ namespace {
 using assets::Rgba;
 constexpr int kSuper = 2;
 
-// The point of the lathe profile at texture v (0 at the top, 1 at the hem, by length).
-Vec2 profileAt(const std::vector<ProfilePoint>& profile, float v) {
-    std::vector<float> along{0};
-    for (std::size_t i = 1; i < profile.size(); ++i) {
-        along.push_back(along.back() + std::hypot(profile[i].radius - profile[i - 1].radius,
-                                                  profile[i].y - profile[i - 1].y));
-    }
-    const float d = (1.0f - v) * along.back();
-    for (std::size_t i = 1; i < profile.size(); ++i) {
-        if (d <= along[i] || i + 1 == profile.size()) {
-            const float f =
-                std::clamp((d - along[i - 1]) / std::max(along[i] - along[i - 1], 1e-6f), 0.0f, 1.0f);
-            return {profile[i - 1].radius + (profile[i].radius - profile[i - 1].radius) * f,
-                    profile[i - 1].y + (profile[i].y - profile[i - 1].y) * f};
-        }
-    }
-    return {0, profile.back().y};
-}
-
 float ellipse(float dx, float dy, float rx, float ry) {
     return std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
 }
@@ -47,7 +28,7 @@ assets::Canvas ghostTexture(const GhostStyle& g) {
     const int size = ghost_atlas::kSize * kSuper;
     assets::Canvas c(size, size, Rgba{0, 0, 0, 0});
     paintRect(c, ghost_atlas::kSheet, [&g](float s, float t, float, float) {
-        const Vec2 rp = profileAt(g.profile, t);
+        const Vec2 rp = latheProfileAt(g.profile, t);
         const float a = 2.0f * kPi * s;
         const float n = assets::fractalNoise(s * 16.0f, t * 10.0f, 3, g.seed);
         const float folds = 0.5f + 0.5f * std::sin(5.0f * a + rp.y * 0.05f);

@@ -1,6 +1,5 @@
 #include "assets/models/pumpkin/pumpkin.hpp"
 
-#include "assets/models/placement.hpp"
 #include "assets/models/pumpkin/pumpkin_parts.hpp"
 
 namespace assets::models {
@@ -24,22 +23,16 @@ Skeleton pumpkinSkeleton() {
 }
 
 std::vector<ModelFile> pumpkinFiles() {
-    const Skeleton authored = pumpkinSkeleton();
-    Mesh mesh = pumpkinMesh(authored);
-    const Placement where = fitPlacement(mesh, kPumpkinHeight);
-    place(mesh, where);
-    const Skeleton rig = placed(authored, where);
-    const assets::Canvas texture = pumpkinTexture();
-    CreaturePackage p;
-    p.meshPath = "Meshes/Pumkin.emd";
-    p.objectName = "Pumpkin";
-    p.material = creatureMaterial("Pumkin_01.tga");
-    p.rig = &rig;
-    p.mesh = &mesh;
-    p.clips = pumpkinClips(rig);
-    p.texturePath = "Texture/Pumkin_01.tga";
-    p.texture = &texture;
-    return packageFiles(p);
+    const Skeleton rig = pumpkinSkeleton();
+    return riggedCreatureFiles({"Meshes/Pumkin.emd",
+                                "Pumpkin",
+                                "Pumkin_01.tga",
+                                kPumpkinHeight,
+                                rig,
+                                pumpkinMesh(rig),
+                                {},
+                                pumpkinClips,
+                                pumpkinTexture()});
 }
 
 }  // namespace assets::models

@@ -12,25 +12,6 @@ namespace {
 using assets::Rgba;
 constexpr int kSuper = 2;
 
-// The point of the head's profile at texture v (0 at the top, 1 at the bottom, by length).
-Vec2 profileAt(float v) {
-    const auto& p = pumpkinHeadProfile();
-    std::vector<float> along{0};
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        along.push_back(along.back() + std::hypot(p[i].radius - p[i - 1].radius, p[i].y - p[i - 1].y));
-    }
-    const float d = (1.0f - v) * along.back();
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        if (d <= along[i] || i + 1 == p.size()) {
-            const float f =
-                std::clamp((d - along[i - 1]) / std::max(along[i] - along[i - 1], 1e-6f), 0.0f, 1.0f);
-            return {p[i - 1].radius + (p[i].radius - p[i - 1].radius) * f,
-                    p[i - 1].y + (p[i].y - p[i - 1].y) * f};
-        }
-    }
-    return {0, p.back().y};
-}
-
 // How far inside a triangle with its apex up (centre cx, cy; width w, height h) a point lies, in
 // authored units (negative outside).
 float insideTriangle(float x, float y, float cx, float cy, float w, float h) {
@@ -62,7 +43,7 @@ float carved(float x, float y) {
 }
 
 Rgba skin(float s, float t) {
-    const Vec2 rp = profileAt(t);
+    const Vec2 rp = latheProfileAt(pumpkinHeadProfile(), t);
     const float a = 2.0f * kPi * s;
     const float groove = 1.0f - std::sqrt(std::abs(std::cos(0.5f * kPumpkinRibs * a)));
     const float n = assets::fractalNoise(s * 40.0f, t * 12.0f, 4, 7u);
@@ -99,8 +80,8 @@ Rgba leafPixel(float s, float t, bool shaded) {
     const float vein =
         smoothstep(0.02f, 0.0f, off) +
         smoothstep(0.025f, 0.0f, std::abs(std::fmod(s * 6 + off * 3, 1.0f) - 0.5f) - 0.47f) * 0.5f;
-    Rgba col =
-        lerpRgba(Rgba{0.06f, 0.12f, 0.045f, 1}, Rgba{0.13f, 0.2f, 0.085f, 1}, 0.6f * n + 0.3f * (1 - off * 2));
+    Rgba col = lerpRgba(Rgba{0.06f, 0.12f, 0.045f, 1}, Rgba{0.13f, 0.2f, 0.085f, 1},
+                        0.6f * n + 0.3f * (1 - off * 2));
     col = lerpRgba(col, Rgba{0.2f, 0.24f, 0.14f, 1}, 0.5f * std::min(vein, 1.0f));
     if (shaded) {
         col = scaled(col, 0.55f);

@@ -54,23 +54,9 @@ std::vector<ClipFile> skullClips(const Skeleton& rig) {
 }
 
 std::vector<ModelFile> skullFiles() {
-    const Skeleton authored = skullSkeleton();
-    Mesh mesh = skullMesh(authored);
-    const Placement where = fitPlacement(mesh, kSkullHeight);
-    place(mesh, where);
-    hollowFace(mesh);
-    const Skeleton rig = placed(authored, where);
-    const assets::Canvas texture = skullTexture();
-    CreaturePackage p;
-    p.meshPath = "Meshes/skull.EMD";
-    p.objectName = "Skull";
-    p.material = creatureMaterial("Skull_01.tga");
-    p.rig = &rig;
-    p.mesh = &mesh;
-    p.clips = skullClips(rig);
-    p.texturePath = "Texture/Skull_01.tga";
-    p.texture = &texture;
-    return packageFiles(p);
+    const Skeleton rig = skullSkeleton();
+    return riggedCreatureFiles({"Meshes/skull.EMD", "Skull", "Skull_01.tga", kSkullHeight, rig,
+                                skullMesh(rig), hollowFace, skullClips, skullTexture()});
 }
 
 }  // namespace assets::models

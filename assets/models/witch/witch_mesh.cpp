@@ -4,6 +4,7 @@
 #include "assets/models/cards.hpp"
 #include "assets/models/primitives.hpp"
 #include "assets/models/sections.hpp"
+#include "assets/models/sheet.hpp"
 #include "assets/models/sides.hpp"
 #include "assets/models/witch/witch_parts.hpp"
 
@@ -114,33 +115,18 @@ Mesh hat() {
 // sides.
 Mesh cloak() {
     constexpr int kAlong = 12, kAcross = 7;
-    Mesh m;
-    std::uint32_t ids[kAlong][kAcross];
+    std::vector<std::vector<Vec3>> rows;
     for (int i = 0; i < kAlong; ++i) {
         const float t = static_cast<float>(i) / (kAlong - 1);
+        rows.emplace_back();
         for (int j = 0; j < kAcross; ++j) {
             const float s = static_cast<float>(j) / (kAcross - 1) - 0.5f;
             const float width = 32.0f + 56.0f * t;
             const float y = 97.0f - 10.0f * t + 9.0f * std::sin(t * 7.0f + s * 2.0f) * t - 8.0f * s * s * t;
-            ids[i][j] = m.addVertex({width * s, y, -6.0f + 118.0f * t});
+            rows.back().push_back({width * s, y, -6.0f + 118.0f * t});
         }
     }
-    const AtlasRect& r = witch_atlas::kCloak;
-    for (int i = 0; i + 1 < kAlong; ++i) {
-        for (int j = 0; j + 1 < kAcross; ++j) {
-            const float t0 = static_cast<float>(i) / (kAlong - 1),
-                        t1 = static_cast<float>(i + 1) / (kAlong - 1);
-            const float s0 = static_cast<float>(j) / (kAcross - 1),
-                        s1 = static_cast<float>(j + 1) / (kAcross - 1);
-            m.addQuad(ids[i][j], ids[i + 1][j], ids[i + 1][j + 1], ids[i][j + 1],
-                      {r.at(s0, t0), r.at(s0, t1), r.at(s1, t1), r.at(s1, t0)});
-        }
-    }
-    if (m.faceNormal(m.faces[0]).y < 0) {
-        m.flip();
-    }
-    m.setSmoothing(1);
-    m.makeDoubleSided(2);
+    Mesh m = gridSheet(rows, witch_atlas::kCloak, false);
     return m;
 }
 
