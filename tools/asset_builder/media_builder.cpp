@@ -10,16 +10,16 @@
 
 #include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
-#include "assets/models/creatures.hpp"
-#include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
 #include "assets/image/tga_writer.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/pictures/digit_pictures.hpp"
 #include "assets/pictures/loading_pictures.hpp"
 #include "assets/pictures/studio_emblem.hpp"
 #include "assets/pictures/village_stills.hpp"
 #include "assets/pictures/window_icon.hpp"
+#include "assets/sound/sound_set.hpp"
 #include "rar_packer.hpp"
 #include "resource_manifest.hpp"
 
