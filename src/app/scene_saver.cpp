@@ -1,9 +1,15 @@
 #include "app/scene_saver.hpp"
 
+#include <ctime>
+
+#include "effects/scene_textures.hpp"
+#include "scene/scene_context.hpp"
+
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 #include "render/device_state.hpp"
+#include "render/frame_cycle.hpp"
 
 namespace app {
 
@@ -61,6 +67,25 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
 
 std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
     render::applySceneDeviceState(device);
+    // A reset loses the cross-fade's snapshot, which lives in device memory.
+    if (sceneLoaded_) {
+        scene->restoreDeviceObjects(device);
+    }
+    return 0;
+}
+
+int SceneSaver::loadScene(gfx::Device& device) {
+    scene::SceneContext context =
+        scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
+    const auto seed = developer.seeded ? developer.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    sceneLoaded_ = true;
+    return scene->loadScene(device, context, seed);
+}
+
+int SceneSaver::loadSceneTextures(gfx::Device&) {
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    effects::loadSceneTextures(scene->effects, scene->eyes, render::textureManager(), archive);
     return 0;
 }
 
@@ -69,8 +94,8 @@ void SceneSaver::initAfterLoad() {
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
-    // The crows' clip schedule holds the crow ids, which exist only from here on: the scene
-    // builds it afresh at this point.
+    // The crows' clip schedule holds the crow ids, which exist only from here on.
+    scene->soundsLoaded();
 }
 
 void SceneSaver::beforeShutdown() {
@@ -78,13 +103,16 @@ void SceneSaver::beforeShutdown() {
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
-    sceneSounds.frameCues(soundSystem, elapsedMs);
-    SaverApp::frameMove(device, elapsedMs);
-    // Until the scene's camera drives it, the listener stands where the view is.
-    gfx::Matrix view;
-    if (device.getTransform(gfx::TransformType::View, view) == gfx::kOk) {
-        sceneSounds.listenerFromView(soundSystem, view.m);
-    }
+    scene->frameMove(device, elapsedMs);
+}
+
+void SceneSaver::render(gfx::Device& device) {
+    device.beginScene();
+    render::clearFrame(device);
+    scene->drawFrame(device);
+    drawOverlays(device);
+    device.endScene();
+    device.present();
 }
 
 }  // namespace app
