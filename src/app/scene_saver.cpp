@@ -8,8 +8,8 @@
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
-#include "render/device_state.hpp"
 #include "render/frame_cycle.hpp"
+#include "scene/scene_device_state.hpp"
 
 namespace app {
 
@@ -66,7 +66,7 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
 }
 
 std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
-    render::applySceneDeviceState(device);
+    scene::applySceneDeviceState(device);
     // A reset loses the cross-fade's snapshot, which lives in device memory.
     if (sceneLoaded_) {
         scene->restoreDeviceObjects(device);

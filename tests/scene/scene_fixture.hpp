@@ -10,7 +10,7 @@
 #include "platform/byte_io.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
-#include "render/device_state.hpp"
+#include "scene/scene_device_state.hpp"
 #include "render/texture_manager.hpp"
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
@@ -132,7 +132,7 @@ class SceneRig : public ::testing::Test {
         ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
         pool_.attach(device_.get());
         textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
-        render::applySceneDeviceState(*device_);
+        scene::applySceneDeviceState(*device_);
     }
 
     scene::SceneContext context() {

@@ -7,7 +7,7 @@
 #include "../render/image_fixtures.hpp"
 #include "math/scalar.hpp"
 #include "math/view_matrices.hpp"
-#include "render/device_state.hpp"
+#include "scene/scene_device_state.hpp"
 #include "scene_fixture.hpp"
 
 namespace {
@@ -33,7 +33,7 @@ class SceneGl : public ::testing::Test {
         ASSERT_NE(device_, nullptr);
         pool_.attach(device_.get());
         textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
-        render::applySceneDeviceState(*device_);
+        scene::applySceneDeviceState(*device_);
     }
 
     scene::SceneContext context() {
