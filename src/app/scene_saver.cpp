@@ -1,5 +1,6 @@
 #include "app/scene_saver.hpp"
 
+#include <cstdio>
 #include <ctime>
 
 #include "effects/scene_textures.hpp"
@@ -14,6 +15,40 @@
 namespace app {
 
 namespace {
+
+// Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
+long residentKib() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+// The scene's counts during a long fixed-step benchmark: the first minute, then every hour.
+void reportCounts(const scene::NightScene& s, std::uint32_t frame, std::uint32_t stepMs) {
+    const std::uint32_t minute = 60000 / (stepMs == 0 ? 1 : stepMs);
+    const std::uint32_t hour = 60 * minute;
+    if (frame != minute && (hour == 0 || frame % hour != 0 || frame == 0)) {
+        return;
+    }
+    std::uint32_t particles = 0;
+    for (const auto& kind : effects::kEmitterKinds) {
+        particles += s.effects.emitter(kind.emitter).liveCount();
+    }
+    std::printf(
+        "scene-counts frame=%u rss-kib=%ld particles=%u playlist=%d/%d crow=%d/%d pumpkin=%d/%d "
+        "textures=%d vertex-slots=%u\n",
+        frame, residentKib(), particles, s.shots.playlist().current(), s.shots.playlist().length(),
+        s.crowSchedule.position(), s.crowSchedule.length(), s.pumpkinSchedule.position(),
+        s.pumpkinSchedule.length(), render::textureManager().count(), render::bufferPool().vertexSlotCount());
+    std::fflush(stdout);
+}
 
 sound::SoundSettings soundSettings(const SaverSettings& settings) {
     return {settings.music, settings.sfx, settings.musicVolume};
@@ -104,6 +139,9 @@ void SceneSaver::beforeShutdown() {
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
     scene->frameMove(device, elapsedMs);
+    if (developerRun().benchmarking() && developerRun().fixedStep()) {
+        reportCounts(*scene, developerRun().framesDone(), developerRun().stepMs());
+    }
 }
 
 void SceneSaver::render(gfx::Device& device) {
