@@ -1,5 +1,6 @@
 #include "media_builder.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
 #include "assets/models/crow.hpp"
 #include "assets/sound/sound_set.hpp"
@@ -139,6 +141,12 @@ void stageScene(Writer& out) {
     }
     for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
         out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::effects::EffectPicture& picture : assets::effects::effectPictures()) {
+        out.write("stage453/" + picture.path, picture.bytes);
+        std::string name = fs::path(picture.path).replace_extension().generic_string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        out.preview(name, picture.preview);
     }
     for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {
         out.write("stage453/" + effect.path, encodeSound(effect));
