@@ -114,6 +114,9 @@ int SceneSaver::loadScene(gfx::Device& device) {
         scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
     const auto seed = developer.seeded ? developer.seed : static_cast<std::uint32_t>(std::time(nullptr));
     sceneLoaded_ = true;
+    if (developer.track >= 0) {
+        scene->playOnlyTrack(developer.track);
+    }
     return scene->loadScene(device, context, seed);
 }
 

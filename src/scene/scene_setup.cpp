@@ -129,6 +129,8 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
+    effects.useRandom(effects::RandomSource(context_.random));
+    eyes.useRandom(effects::RandomSource(context_.random));
     loadCreatures();
     if (context_.pool != nullptr) {
         eyes.createBuffers(*context_.pool);
