@@ -15,10 +15,6 @@ constexpr int kGhostLayers = 6;
 constexpr float kGhostLayerGrowth = 3.5f;
 constexpr std::uint8_t kFollowerRotationOrder = 5;
 
-// The quad's corners and texture coordinates, two triangles.
-constexpr float kEyeCorners[6][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1},
-                                     {1, 1, 1, 0},   {1, -1, 1, 1}, {-1, 1, 0, 0}};
-
 // Depth of a world point in view space.
 float viewDepth(const gfx::Matrix& v, const std::array<float, 3>& p) {
     return p[0] * v.m[0][2] + p[1] * v.m[1][2] + p[2] * v.m[2][2] + v.m[3][2];
@@ -116,47 +112,6 @@ void SceneMap::drawGhost(gfx::Device& device, const MapObject& o, model::Model& 
     device.setRenderState(RenderState::Lighting, 1);
     device.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
     m.blendOpaquePass = false;
-}
-
-void SceneMap::drawSkullEyes(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
-                             const model::Model& m) {
-    static constexpr math::Vector3 kOffsets[2] = {{-5.025f, 0.825f, -12.525f}, {5.025f, 0.825f, -12.525f}};
-    for (const math::Vector3& offset : kOffsets) {
-        const math::Vector3 at = math::add(m.position(), math::transformNormal(offset, m.rotation()));
-        drawEye(device, pool, textures, at, kSkullEyeSize, 255);
-    }
-}
-
-void SceneMap::drawEye(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
-                       const math::Vector3& at, float size, std::uint8_t alpha) {
-    gfx::Matrix view;
-    gfx::Matrix facing = math::identity();
-    device.getTransform(gfx::TransformType::View, view);
-    math::inverse(facing, view);
-    render::LitVertex quad[6];
-    const std::uint32_t colour = (std::uint32_t{alpha} << 24) | 0xFFFFFF;
-    for (int i = 0; i < 6; ++i) {
-        const math::Vector3 q{kEyeCorners[i][0], kEyeCorners[i][1], 0.0f};
-        const math::Vector3 p = math::add(math::scale(math::transformNormal(q, facing), size), at);
-        quad[i] = render::LitVertex{p.x, p.y, p.z, 0, 0, -1, colour, kEyeCorners[i][2], kEyeCorners[i][3]};
-    }
-    if (!pool.fillVertices(eyeQuad_, quad, sizeof(quad))) {
-        return;
-    }
-    // The corners are in world units already.
-    device.setTransform(gfx::TransformType::World, math::identity());
-    textures.apply(0, eyeTexture_);
-    device.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    device.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-    device.setRenderState(RenderState::ZWriteEnable, 0);
-    device.setRenderState(RenderState::Lighting, 0);
-    device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    device.setVertexShader(render::kLitVertexFormat);
-    pool.bindVertices(0, eyeQuad_);
-    device.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2);
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::ZWriteEnable, 1);
-    device.setRenderState(RenderState::AlphaBlendEnable, 0);
 }
 
 }  // namespace scene
