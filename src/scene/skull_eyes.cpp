@@ -1,6 +1,7 @@
 #include "math/matrix.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_map.hpp"
+#include "scene/world_layout.hpp"
 
 // The glowing eyes of a flaming skull: camera-facing quads fixed to its sockets.
 namespace scene {
@@ -17,8 +18,8 @@ constexpr float kEyeCorners[6][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1
 
 void SceneMap::drawSkullEyes(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
                              const model::Model& m) {
-    static constexpr math::Vector3 kOffsets[2] = {{-5.025f, 0.825f, -12.525f}, {5.025f, 0.825f, -12.525f}};
-    for (const math::Vector3& offset : kOffsets) {
+    for (const world::Point& p : world::kSkullEyeOffsets) {
+        const math::Vector3 offset{p.x, p.y, p.z};
         const math::Vector3 at = math::add(m.position(), math::transformNormal(offset, m.rotation()));
         drawEye(device, pool, textures, at, kSkullEyeSize, 255);
     }
