@@ -1,7 +1,8 @@
 // The night scene's cost per frame with what the scene archive holds and every emitter full.
 // On the recording device it is the scene's own work (update, skinning, particle buffer fills and
-// draw submission) without a GL driver; on the OpenGL device (llvmpipe here) whole 1024 x 768
-// frames are set against clear-and-present frames of the same device, alternating.
+// draw submission) without a GL driver, the device keeping no record of calls and draws; on the OpenGL device
+// (llvmpipe here) whole 1024 x 768 frames are set against clear-and-present frames of the same device,
+// alternating.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -84,23 +85,19 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
     }
     LoadedScene s(driver, *device);
     gfx::DeviceRecord& record = *driver.devices().back();
+    record.keepCallsAndDraws = false;
     std::vector<double> ms;
-    std::size_t draws = 0;
     for (auto _ : state) {
-        record.calls.clear();
-        record.draws.clear();
         const auto start = std::chrono::steady_clock::now();
         s.frame(*device);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        draws = record.draws.size();
     }
     std::uint32_t live = 0;
     for (const auto& kind : effects::kEmitterKinds) {
         live += s.night->effects.emitter(kind.emitter).liveCount();
     }
     state.counters["median_ms"] = median(ms);
-    state.counters["draws"] = static_cast<double>(draws);
     state.counters["particles"] = live;
 }
 BENCHMARK(BM_SceneWorkOnRecordingDevice)->Iterations(500)->Unit(benchmark::kMillisecond);

@@ -405,6 +405,9 @@ Result RecordingDevice::recordDraw(PrimitiveType type, bool indexed, std::uint32
     if (end > vb->bytes().size()) {
         return kErrInvalidCall;
     }
+    if (!record_->keepCallsAndDraws) {
+        return kOk;
+    }
     d.vertices.assign(vb->bytes().begin() + static_cast<std::ptrdiff_t>(begin),
                       vb->bytes().begin() + static_cast<std::ptrdiff_t>(end));
     if (indexed) {
