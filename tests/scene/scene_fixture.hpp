@@ -10,12 +10,12 @@
 #include "platform/byte_io.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
-#include "scene/scene_device_state.hpp"
 #include "render/texture_manager.hpp"
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
 #include "scene/night_scene.hpp"
 #include "scene/scene_context.hpp"
+#include "scene/scene_device_state.hpp"
 #include "tools/archive/rar_packer.hpp"
 
 // Small hand-made media for the scene: tracks, maps, meshes and an archive holding them.
