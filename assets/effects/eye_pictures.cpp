@@ -17,6 +17,7 @@ constexpr float kHalfWidth = 22.0f;
 constexpr float kOpenHalfHeight = 13.0f;
 constexpr float kSlant = 0.21f;  // radians: inner corners lower, a hostile look
 constexpr float kPupilHalfWidth = 2.6f;
+const Vec2 kGlintAt{-8.0f, -5.0f};  // in the eye's frame, wide open
 const Rgba kHot = fromHex(0xfff38a);
 const Rgba kIris = fromHex(0xb8e23a);
 const Rgba kRim = fromHex(0x6fa51c);
@@ -59,6 +60,10 @@ Rgba eye(float openness, float u, float v) {
         kPupilHalfWidth * std::sqrt(std::max(0.0f, 1.0f - (e.y / pupilHeight) * (e.y / pupilHeight)));
     const float dark = smoothStep(slit + 0.8f, slit - 0.4f, std::fabs(e.x));
     c = mix(c, fromHex(0x120d02), dark);
+    // A glint high on the outer side of the iris, scaled with the opening.
+    const float gx = (e.x - kGlintAt.x) / 2.2f;
+    const float gy = (e.y - kGlintAt.y * openness) / (1.6f * std::max(openness, 0.3f));
+    c = mix(c, fromHex(0xffffff), smoothStep(1.0f, 0.4f, std::sqrt(gx * gx + gy * gy)));
     c.a = 1.0f;
     return c;
 }

@@ -39,13 +39,17 @@ TurnedSquare turned(const std::array<render::LitVertex, kVerticesPerParticle>& q
 
 void writeSquare(render::LitVertex* out, const TurnedSquare& square, const Particle& p,
                  std::uint32_t colour) {
+    const float s = p.size;
     for (const render::LitVertex& c : square.corners) {
-        render::LitVertex v = c;
-        v.x = p.position.x + p.size * c.x;
-        v.y = p.position.y + p.size * c.y;
-        v.z = p.position.z + p.size * c.z;
-        v.colour = colour;
-        *out++ = v;
+        *out++ = {p.position.x + s * c.x,
+                  p.position.y + s * c.y,
+                  p.position.z + s * c.z,
+                  c.nx,
+                  c.ny,
+                  c.nz,
+                  colour,
+                  c.u,
+                  c.v};
     }
 }
 

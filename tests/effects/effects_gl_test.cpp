@@ -189,6 +189,68 @@ TEST_F(EffectsGl, ThePrefilledSmokeIsAFaintHazeOverTheChimney) {
     EXPECT_GT(blue, red);
 }
 
+TEST_F(EffectsGl, EyesAreCutOutWithoutAFringe) {
+    // Every pair at angle 0 and y -400: the picture spans z 0..100 at x 2800, facing the origin.
+    eyes_.useRandom(effects::RandomSource([] { return 0.0f; }));
+    eyes_.createBuffers(pool_);
+    eyes_.placeAll();
+    for (std::size_t i = 0; i < effects::kEyePairs; ++i) {
+        eyes_.pair(i).timer = 10.0f;  // wide open
+    }
+    eyes_.update(0.0f);
+    lookFrom({2800 - 150, -400, 50}, {2800, -400, 50});
+    constexpr gfx::Color kGrey = 0xFF404040;
+    device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kGrey, 1.0f, 0);
+    device_->beginScene();
+    device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    device_->setRenderState(gfx::RenderState::Lighting, 0);
+    // The scene's device state passes a pixel whose alpha reaches the reference.
+    device_->setRenderState(gfx::RenderState::AlphaFunc, gfx::Cmp::GreaterEqual);
+    eyes_.draw({*device_, pool_, textures_});
+    device_->endScene();
+    device_->present();
+    gfx::FrontBufferCopy f;
+    ASSERT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+    const auto dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "test-output" / "effects";
+    std::filesystem::create_directories(dir);
+    image::writePngArgb((dir / "eyes.png").string(), f.width, f.height, f.pixels, false);
+
+    // The picture's corners on the screen: z 0..100 is right to left seen from inside the ring.
+    ScreenDisc a, b;
+    effects::Particle corner;
+    corner.position = {2800, -425.5f, 0};
+    ASSERT_TRUE(onScreen(corner, a));
+    corner.position = {2800, -374.5f, 100};
+    ASSERT_TRUE(onScreen(corner, b));
+    const float x0 = std::min(a.x, b.x) - 2, x1 = std::max(a.x, b.x) + 2;
+    const float y0 = std::min(a.y, b.y) - 2, y1 = std::max(a.y, b.y) + 2;
+    int eyePixels = 0, fringe = 0, strays = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint32_t px = f.pixels[static_cast<std::size_t>(y) * kWidth + x];
+            const int r = level(px, 16), g = level(px, 8), bl = level(px, 0);
+            const bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+            if (!inside) {
+                strays += px != kGrey;
+                continue;
+            }
+            eyePixels += g > 150 && r > 120 && bl + 60 < g;
+            // Filtering at the cut-out's edge must not pull in black from the transparent ground:
+            // no dark pixel borders the backdrop (the slit pupils are dark, but inside the eyes).
+            const bool dark = std::max({r, g, bl}) < 0x40 - 8;
+            bool bordersBackdrop = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const std::uint32_t nx = x + dx, ny = y + dy;
+                bordersBackdrop |= nx < kWidth && ny < kHeight && f.pixels[ny * kWidth + nx] == kGrey;
+            }
+            fringe += dark && bordersBackdrop;
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(eyePixels, static_cast<int>((x1 - x0) * (y1 - y0) / 10));
+    EXPECT_EQ(fringe, 0);
+}
+
 TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
     effects::ParticleSystem& fog = set_->emitter(effects::Emitter::Fog);
     ASSERT_GT(fog.liveCount(), 10u);
