@@ -448,6 +448,10 @@ void SaverApp::drawOverlays(gfx::Device& d) {
     render::drawOverlays(d, render::bufferPool(), render::textureManager(), overlay, options);
 }
 
+bool SaverApp::soundMayStart() {
+    return !hosted() || locks_.holds(platform::LockKind::Audio) || locks_.acquire(platform::LockKind::Audio);
+}
+
 void SaverApp::applyHostOptions() {
     if (host.showFps) {
         settings.showFps = *host.showFps;

@@ -166,6 +166,9 @@ class SaverApp {
     std::string registryPath;
 
   protected:
+    // Whether this process may play sound: always, but in a host's window, where one process runs
+    // per monitor and only the one holding the audio lock plays.
+    bool soundMayStart();
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
     // The clock and frame-rate overlays with the current settings and time of day.

@@ -1,6 +1,7 @@
 #include "app/scene_saver.hpp"
 
 #include "math/random.hpp"
+#include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 #include "scene/scene_device_state.hpp"
@@ -65,6 +66,29 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
 }
 
 void SceneSaver::initAfterLoad() {
+    if (!soundMayStart()) {
+        // Another monitor's process plays; this one asks again now and then, since that one
+        // ends when its monitor sleeps.
+        soundDeferred_ = true;
+        soundAskedAt_ = platform::timeGetTime();
+        return;
+    }
+    startSound();
+}
+
+void SceneSaver::askForSoundAgain() {
+    const std::uint32_t now = platform::timeGetTime();
+    if (now - soundAskedAt_ < 1000) {
+        return;
+    }
+    soundAskedAt_ = now;
+    if (soundMayStart()) {
+        soundDeferred_ = false;
+        startSound();
+    }
+}
+
+void SceneSaver::startSound() {
     // OpenAL needs no window to play into.
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
@@ -78,6 +102,9 @@ void SceneSaver::beforeShutdown() {
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
+    if (soundDeferred_) {
+        askForSoundAgain();
+    }
     sceneSounds.frameCues(soundSystem, elapsedMs);
     SaverApp::frameMove(device, elapsedMs);
     // Until the scene's camera drives it, the listener stands where the view is.

@@ -28,6 +28,14 @@ class SceneSaver : public SaverApp {
     bool fireRendering = true;
     sound::SoundSystem soundSystem;
     sound::SceneSounds sceneSounds;
+
+  private:
+    void startSound();
+    // In a host's window without the audio lock: asks for it once a second.
+    void askForSoundAgain();
+
+    bool soundDeferred_ = false;
+    std::uint32_t soundAskedAt_ = 0;
 };
 
 }  // namespace app

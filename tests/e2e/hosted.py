@@ -93,6 +93,36 @@ def monitors_without_locks(s):
         s.finish(p)
 
 
+def one_plays_sound(s):
+    """Of the processes a host starts (one per monitor) only the one holding the audio lock plays;
+    when it ends, another takes the sound over within a few seconds."""
+    players = []
+    for name in ("a", "b"):
+        folder = os.path.join(s.root, name)
+        os.makedirs(folder)
+        conf = os.path.join(folder, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % os.path.join(folder, "out.wav"))
+        host = s.plain_window(0 if name == "a" else 200, 0, 160, 120, name="monitor " + name)
+        s.env["ALSOFT_CONF"] = conf
+        s.cwd = folder
+        players.append((s.start("-window-id", str(host.id), "--log"), folder))
+        wait_until(lambda: os.path.exists(os.path.join(folder, "Saver_Log.txt")) and
+                   b"All Data Was Loaded." in open(os.path.join(folder, "Saver_Log.txt"), "rb").read(),
+                   "monitor %s loaded" % name)
+
+    def plays(folder):
+        return b"SoundSys Init Comlete." in open(os.path.join(folder, "Saver_Log.txt"), "rb").read()
+    (first, first_folder), (second, second_folder) = players
+    time.sleep(1.5)
+    check(plays(first_folder) and not plays(second_folder), "both or neither play")
+    first.send_signal(signal.SIGTERM)
+    s.finish(first)
+    wait_until(lambda: plays(second_folder), "the second monitor's process taking the sound over")
+    second.send_signal(signal.SIGTERM)
+    s.finish(second)
+
+
 def bad_windows(s):
     """Window ids that are not numbers, or name no window, end at once with a clear line and
     status 1; no dialog ever opens for a host's command line."""
@@ -111,7 +141,7 @@ def bad_windows(s):
 
 
 SCENARIOS = {f.__name__: f for f in (window_id_follows_host, root_and_signals, monitors_without_locks,
-                                     bad_windows)}
+                                     one_plays_sound, bad_windows)}
 
 
 def main():
