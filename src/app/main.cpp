@@ -53,6 +53,12 @@ bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string
 int main(int argc, char** argv) {
     platform::installTerminationHandlers();
     std::vector<std::string> args(argv, argv + argc);
+    // A readable name for the dialog's /c, as desktop menus start it.
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--config" || args[i] == "-config") {
+            args[i] = "/c";
+        }
+    }
     saver.host = app::takeHostOptions(args, std::getenv("XSCREENSAVER_WINDOW"));
     saver.developer = app::takeDeveloperSwitches(args);
     app::setAsideLeftovers(saver.host, args);
