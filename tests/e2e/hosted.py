@@ -61,6 +61,53 @@ def window_id_follows_host(s):
     check(s.stderr.count("window is gone") == 1, "stderr: %r" % s.stderr)
 
 
+class ArgbWindow:
+    """A mapped window of depth 32, as compositing hosts make them: a visual that EGL's
+    configurations usually lack, so the saver draws through a child window of its own."""
+
+    def __init__(self, width, height):
+        from Xlib import X
+        self.display = x11_helper.connect()
+        screen = self.display.screen()
+        visual = next(v.visual_id for d in screen.allowed_depths if d.depth == 32
+                      for v in d.visuals if v.visual_class == X.TrueColor)
+        colormap = screen.root.create_colormap(visual, X.AllocNone)
+        self.window = screen.root.create_window(
+            0, 0, width, height, 0, 32, X.InputOutput, visual, colormap=colormap, border_pixel=0,
+            background_pixel=0xFFFFFFFF, event_mask=X.StructureNotifyMask)
+        self.window.map()
+        self.display.sync()
+        self.id = self.window.id
+
+    def pixel(self, x, y):
+        from Xlib import X
+        data = self.window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        return data[2] << 16 | data[1] << 8 | data[0]
+
+    def destroy(self):
+        self.window.destroy()
+        self.display.sync()
+        self.display.close()
+
+
+def argb_host_window(s):
+    """A host window with an alpha visual gets the scene through a child window kept at its size."""
+    host = ArgbWindow(300, 200)
+    try:
+        p = s.start("-window-id", str(host.id))
+        wait_until(lambda: host.window.query_tree().children and host.pixel(150, 100) != WHITE,
+                   "frames in the child of the alpha window")
+        host.window.configure(width=400, height=260)
+        host.display.sync()
+        wait_until(lambda: host.pixel(390, 250) != WHITE, "frames over the part the resize added")
+        s.still_running(p, 0.5)
+    finally:
+        host.destroy()
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
 def root_and_signals(s):
     """-root draws into $XSCREENSAVER_WINDOW; SIGTERM, SIGINT and SIGHUP end a hosted saver through
     its teardown and then by the signal itself, as a host expects of a hack."""
@@ -140,8 +187,8 @@ def bad_windows(s):
         s.env = env_before
 
 
-SCENARIOS = {f.__name__: f for f in (window_id_follows_host, root_and_signals, monitors_without_locks,
-                                     one_plays_sound, bad_windows)}
+SCENARIOS = {f.__name__: f for f in (window_id_follows_host, argb_host_window, root_and_signals,
+                                     monitors_without_locks, one_plays_sound, bad_windows)}
 
 
 def main():
