@@ -321,7 +321,7 @@ int SaverApp::startSaver() {
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.
             render::DeviceChoice{debugWindowed || hosted(), settings.useDesktopSettings && !hosted(),
-                                 hosted(), settings.gamma},
+                                 settings.gamma, hosted()},
             presentParameters, device, render::textureManager(), render::bufferPool());
         if (created == render::kNoDesktopMode) {
             reportFatal("Cant get Desktop DisplayMode.");
