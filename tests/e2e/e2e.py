@@ -180,11 +180,12 @@ def test_window(s):
 
 
 def second_instance(s):
-    """While a saver runs, a second /s, a /t, a /c and a /p end at once without a window."""
+    """While a saver runs, a second /s, a /t and a /c end at once without a window; a preview pane
+    (/p) still shows the scene, as it takes no lock."""
     first = s.start("/s")
     window_of(s, first)
     parent = s.plain_window(10, 10, 160, 120)
-    for args in (["/s"], ["/t"], ["/c"], ["/p", str(parent.id)], []):
+    for args in (["/s"], ["/t"], ["/c"], []):
         started = time.monotonic()
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 0, "%r ended with %s" % (args, p.returncode))
@@ -192,6 +193,12 @@ def second_instance(s):
         check(time.monotonic() - started < 10, "%r took too long" % (args,))
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
+    preview = s.start("/p", str(parent.id))
+    wait_until(lambda: all(c != 0xFFFFFF for c in x11_helper.pixels(parent.id, [(80, 60), (5, 5)])),
+               "the preview drawn beside the running saver")
+    parent.destroy()
+    s.helpers.remove(parent)
+    check(s.finish(preview) == 0, "the preview ended with %s" % preview.returncode)
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
@@ -296,7 +303,7 @@ def no_log_without_switch(s, media):
     s.finish(p)
     parent = s.plain_window(0, 0, 160, 120)
     p = s.start("/p", str(parent.id))
-    wait_until(lambda: parent.children(), "the preview window")
+    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [0xFFFFFF], "the preview's frames")
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
