@@ -215,6 +215,11 @@ HostOptions takeHostOptions(std::vector<std::string>& args, const char* xscreens
                                "\" is not a window id");
         }
     }
+    // A hack started by hand without a target draws in a window of its own, as hacks do: a host's
+    // options never lead to the configuration dialog.
+    if (o.target == HostTarget::None && !o.help) {
+        o.target = HostTarget::Window;
+    }
     warnAboutInapplicable(o, sawVisual);
     return o;
 }

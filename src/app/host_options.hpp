@@ -10,7 +10,7 @@ namespace app {
 
 // Where a screensaver host asks the saver to draw.
 enum class HostTarget : std::uint8_t {
-    None,      // no host option: the Windows-style switches decide
+    None,      // no host option: the Windows-style switches decide (with host options: Window)
     WindowId,  // -window-id ID: a window the host made
     Root,      // -root: $XSCREENSAVER_WINDOW, else the screen's root window
     Window,    // -window: a window of our own, as /t

@@ -35,7 +35,7 @@ TEST(HostOptions, TargetsByPrecedenceWithOneOrTwoDashes) {
         {{"--root", "--window-id=77"}, nullptr, HostTarget::WindowId, 77},
         {{"-window", "-root"}, nullptr, HostTarget::Root, 0},
         {{"-window"}, nullptr, HostTarget::Window, 0},
-        {{"-fps"}, nullptr, HostTarget::None, 0},
+        {{"-fps"}, nullptr, HostTarget::Window, 0},  // a hack run by hand draws in its own window
     };
     for (const Case& c : cases) {
         const app::HostOptions o = take(c.args, c.env);
