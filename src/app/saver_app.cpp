@@ -390,7 +390,8 @@ int SaverApp::startSaver() {
 }
 
 std::int32_t SaverApp::renderFrame() {
-    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond};
+    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond,
+                               developerRun_.fixedStep() ? 0u : render::kLongestMeasuredFrameMs};
     // A back buffer that took its size from the window follows the window at a reset.
     const bool followWindow = presentParameters.windowed || settings.useDesktopSettings;
     const std::int32_t result = render::renderFrame(
