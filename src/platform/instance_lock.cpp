@@ -17,7 +17,7 @@ constexpr int kAcquireRetryMs = 50;
 constexpr int kAcquireRetryStepMs = 5;
 
 const char* kindName(LockKind kind) {
-    return kind == LockKind::Saver ? "saver" : "dialog";
+    return kind == LockKind::Saver ? "saver" : kind == LockKind::Dialog ? "dialog" : "audio";
 }
 
 bool usableDirectory(const char* dir) {
@@ -65,6 +65,7 @@ std::string lockFilePath(LockKind kind) {
 InstanceLocks::~InstanceLocks() {
     release(LockKind::Saver);
     release(LockKind::Dialog);
+    release(LockKind::Audio);
 }
 
 bool InstanceLocks::acquire(LockKind kind) {

@@ -125,6 +125,8 @@ class GlDriver : public Driver {
             context = std::move(spare_);
         } else if (options_.offscreen) {
             context = createOffscreenContext(error);
+        } else if (options_.windowContext) {
+            context = options_.windowContext(error);
         } else {
             context = createWindowContext(window, error);
         }
