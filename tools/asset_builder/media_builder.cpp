@@ -13,7 +13,7 @@
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
 #include "assets/image/tga_writer.hpp"
-#include "assets/models/crow.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/pictures/digit_pictures.hpp"
 #include "assets/pictures/loading_pictures.hpp"
 #include "assets/pictures/studio_emblem.hpp"
@@ -140,7 +140,7 @@ void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
-    for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+    for (const assets::models::ModelFile& file : assets::models::allCreatureFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     for (const assets::effects::EffectPicture& picture : assets::effects::effectPictures()) {
