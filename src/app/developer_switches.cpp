@@ -86,8 +86,11 @@ constexpr DeveloperSwitch kSwitches[] = {
          return parseSize(v, s.width, s.height) ? std::string()
                                                 : refused("--size", v, "not a size such as 800x600");
      }},
-    {"--step-ms", "MS", "time step between recorded frames (default 40)",
+    {"--step-ms", "MS",
+     "time step between recorded frames (default 40); with --benchmark, the\n"
+     "scene time each frame advances by, whatever the frame costs",
      [](S& s, V v) {
+         s.stepGiven = true;
          return parseNumber(v, s.stepMs) ? std::string()
                                          : refused("--step-ms", v, "not a number of milliseconds");
      }},
