@@ -7,6 +7,7 @@
 #include "scene/scene_context.hpp"
 
 #include "math/random.hpp"
+#include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 #include "render/frame_cycle.hpp"
@@ -126,6 +127,29 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
 }
 
 void SceneSaver::initAfterLoad() {
+    if (!soundMayStart()) {
+        // Another monitor's process plays; this one asks again now and then, since that one
+        // ends when its monitor sleeps.
+        soundDeferred_ = true;
+        soundAskedAt_ = platform::timeGetTime();
+        return;
+    }
+    startSound();
+}
+
+void SceneSaver::askForSoundAgain() {
+    const std::uint32_t now = platform::timeGetTime();
+    if (now - soundAskedAt_ < 1000) {
+        return;
+    }
+    soundAskedAt_ = now;
+    if (soundMayStart()) {
+        soundDeferred_ = false;
+        startSound();
+    }
+}
+
+void SceneSaver::startSound() {
     // OpenAL needs no window to play into.
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
@@ -139,6 +163,9 @@ void SceneSaver::beforeShutdown() {
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
+    if (soundDeferred_) {
+        askForSoundAgain();
+    }
     scene->frameMove(device, elapsedMs);
     if (developerRun().benchmarking() && developerRun().fixedStep()) {
         reportCounts(*scene, developerRun().framesDone(), developerRun().stepMs());
