@@ -114,6 +114,13 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Config_Log.txt");
     }
 
+    // Without a display the dialog cannot be shown, and the adapters' failure would say less.
+    if (mode == SaverMode::Config && windowSystem().displays(kMaxDisplays).empty()) {
+        sayConfigNeedsADisplay();
+        mayRun = false;
+        return;
+    }
+
     // The adapters, in every mode. A failure has shown its "Error!" box: the process ends with 1.
     enumeration.log = &deviceHost_;
     mayRun = enumeration.enumerate([this](std::unique_ptr<gfx::Driver>& out) {
@@ -129,8 +136,10 @@ void SaverApp::create(std::string_view commandLine) {
     using platform::LockKind;
     const bool showsWindows =
         mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
-    if (hosted()) {
-        mayRun = true;  // every monitor's host window has a process of its own
+    if (developer.offscreen() || hosted()) {
+        // An offscreen run shows nothing, and every monitor's host window has a process of its own:
+        // neither blocks nor yields to others.
+        mayRun = true;
     } else if (showsWindows) {
         mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
@@ -283,7 +292,10 @@ void SaverApp::run() {
     settings.height = static_cast<std::int32_t>(enumeration.selected.height);
     settings.bitCount = static_cast<std::int32_t>(render::bitCountOf(enumeration.selected.format));
     settings.fsaa = static_cast<std::int32_t>(enumeration.selected.multiSample);
-    startSaver();
+    // Asked to end while the settings were read: no device and no loading, only the teardown.
+    if (!platform::terminationRequested()) {
+        startSaver();
+    }
     // Every way out of the saver tears it down, not only the closing events that call
     // requestClose, so nothing it changed outlives it.
     if (!shutdownDone_) {
@@ -302,12 +314,14 @@ void SaverApp::runConfig() {
     ui::ConfigDialogModel dialog(host, modes, media::textTable());
     const int result = dialogRunner_ ? dialogRunner_(dialog) : ui::runConfigDialog(dialog);
     if (result == ui::kNoDisplay) {
-        std::fprintf(stderr,
-                     "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
-                     "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
-        log.close();
-        exitStatus_ = EXIT_FAILURE;
+        sayConfigNeedsADisplay();
     }
+}
+
+void SaverApp::sayConfigNeedsADisplay() {
+    std::fputs("gravemoor: the configuration dialog needs a display\n", stderr);
+    log.close();
+    exitStatus_ = EXIT_FAILURE;
 }
 
 void SaverApp::beginSettingsWrite() {
@@ -326,7 +340,7 @@ bool SaverApp::commitSettingsWrite() {
         platform::showMessageBox(
             "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
             "Error!", platform::MessageBoxIcon::Error);
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
     }
     settingsWrite_.reset();
     return saved;

@@ -227,6 +227,7 @@ class SaverApp {
     // was taken.
     bool dispatchPendingEvents();
     void runConfig();
+    void sayConfigNeedsADisplay();
     void paintPreview(platform::WindowId window);
 
     DeviceLayerHost deviceHost_{*this};

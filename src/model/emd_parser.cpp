@@ -189,8 +189,9 @@ bool readGroup(ByteReader& r, const std::vector<MaterialRecord>& materials, Mesh
     for (std::size_t c = 0; c < corners; ++c) {
         const std::uint32_t vi = positions[c];
         const ModelVertex& v = o.vertices[vi];
+        // Every list of the vertex needs its set, also those beyond the two that are drawn.
         const std::uint32_t used = std::min<std::uint32_t>(v.uvListCount, 2);
-        if (sets < used) {
+        if (sets < v.uvListCount) {
             return false;
         }
         CornerIdentity id{vi, CornerKey{normals[c], -1, -1}};

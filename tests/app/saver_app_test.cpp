@@ -100,6 +100,23 @@ TEST_F(SaverRun, MovesWaitingTogetherCountAsOneTowardsTheMoveThatEndsIt) {
     EXPECT_EQ(saver->mouseMoveAllowance, 29);
 }
 
+TEST_F(SaverRun, ASaveThatFailsSaysWhyAndTheProcessEndsWithStatusOne) {
+    // A file where the settings folder should be: nothing can be saved.
+    std::filesystem::create_directories(scratch.path() / "config");
+    app_test::writeWholeFile(scratch.file("config/gravemoor"), "in the way");
+    saver->beginSettingsWrite();
+    saver->writeExtraSettings();
+    EXPECT_FALSE(saver->commitSettingsWrite());
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    const std::string& text = recorder.shown[0].text;
+    const std::string start = "The settings could not be saved to " + saver->registryPath + ": ";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_GT(text.size(), start.size() + 1);
+    EXPECT_EQ(text.back(), '.');
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_EQ(app_test::readWholeFile(scratch.file("config/gravemoor")), "in the way");
+}
+
 TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     start("/t");
     ASSERT_EQ(fake->windows.size(), 1u);
@@ -211,6 +228,18 @@ TEST_F(SaverRun, AnotherSaverOrAnOpenDialogEndsEveryModeSilently) {
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
 }
 
+TEST_F(SaverRun, AnOffscreenRunNeitherTakesALockNorYieldsToOne) {
+    platform::InstanceLocks saverAndDialog;
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Saver));
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Dialog));
+    saver->developer.benchmark = true;
+    saver->developer.frames = 2;
+    start("");
+    EXPECT_TRUE(saver->mayRun);
+    saverAndDialog.release(platform::LockKind::Saver);
+    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+}
+
 TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     start("/t", false);
     EXPECT_TRUE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
@@ -219,7 +248,9 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
 
     app::SceneSaver config;
-    config.setWindowSystem(std::make_unique<app_test::FakeWindowSystem>());
+    auto desktop = std::make_unique<app_test::FakeWindowSystem>();
+    desktop->displayList = {platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1024, 768}}};
+    config.setWindowSystem(std::move(desktop));
     config.driverFactory = app_test::recordingDrivers();
     config.registryPath = scratch.file("config/gravemoor/registry.reg");
     config.create("gravemoor /c 99");
@@ -234,13 +265,25 @@ TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {
     testing::internal::CaptureStderr();
     saver->run();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("configuration dialog needs a display"), std::string::npos) << said;
+    EXPECT_EQ(said, "gravemoor: the configuration dialog needs a display\n");
     EXPECT_EQ(saver->exitStatus(), 1);
     EXPECT_TRUE(fake->windows.empty());
     EXPECT_EQ(logText("Config_Log.txt"),
               "Log started\r\n" + app_test::kEnumeratedLog + "\r\nLog finished\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("Saver_Log.txt")));
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+}
+
+TEST_F(SaverRun, ConfigWithoutAnyDisplayAsksForOneBeforeTheAdapters) {
+    fake->displayList.clear();
+    testing::internal::CaptureStderr();
+    start("/c");
+    saver->run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "gravemoor: the configuration dialog needs a display\n");
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_TRUE(recorder.shown.empty());  // no adapter error
+    EXPECT_EQ(logText("Config_Log.txt"), "Log started\r\n\r\nLog finished\r\n");
 }
 
 TEST_F(SaverRun, PasswordChangeEndsAtOnceWithoutLogOrSettings) {

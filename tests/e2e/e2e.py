@@ -31,6 +31,9 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Digit textures complete\r\n")
 DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
+# The background of windows handed to the saver: a colour no frame of the scene has, so that the
+# saver's frames are told from the window's own background.
+HOST_BACKGROUND = 0xFF00FF
 WAIT = 30.0  # generous: CI machines may be slow and busy
 
 
@@ -103,8 +106,8 @@ class Session:
         with open(os.path.join(self.cwd, name), "rb") as f:
             return f.read()
 
-    def plain_window(self, *geometry, name="e2e helper"):
-        w = x11_helper.PlainWindow(*geometry, name=name)
+    def plain_window(self, *geometry, name="e2e helper", background=None):
+        w = x11_helper.PlainWindow(*geometry, name=name, background=background)
         self.helpers.append(w)
         return w
 
@@ -187,7 +190,7 @@ def second_instance(s):
     (/p) still shows the scene, as it takes no lock."""
     first = s.start("/s")
     window_of(s, first)
-    parent = s.plain_window(10, 10, 160, 120)
+    parent = s.plain_window(10, 10, 160, 120, background=HOST_BACKGROUND)
     for args in (["/s"], ["/t"], ["/c"], []):
         started = time.monotonic()
         p = s.start(*args)
@@ -197,11 +200,16 @@ def second_instance(s):
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
     preview = s.start("/p", str(parent.id))
-    wait_until(lambda: all(c != 0xFFFFFF for c in x11_helper.pixels(parent.id, [(80, 60), (5, 5)])),
+    wait_until(lambda: HOST_BACKGROUND not in x11_helper.pixels(parent.id, [(80, 60), (5, 5)]),
                "the preview drawn beside the running saver")
     parent.destroy()
     s.helpers.remove(parent)
     check(s.finish(preview) == 0, "the preview ended with %s" % preview.returncode)
+    # An offscreen recording shows nothing: it runs beside the saver.
+    out = os.path.join(s.root, "frames")
+    p = s.start("--record", out, "--frames", "2", "--size", "160x120")
+    check(s.finish(p) == 0, "the recording ended with %s: %s" % (p.returncode, s.stderr))
+    check(len([n for n in os.listdir(out) if n.startswith("frame_")]) == 2, "frames: %r" % os.listdir(out))
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
@@ -356,6 +364,18 @@ def settings_directory(s):
     check(os.path.isdir(s.settings_path()), "the folder is gone")
 
 
+def quiet_without_sound(s):
+    """Without a sound device the saver says once that sound is off, and the libraries say nothing."""
+    empty = os.path.join(s.root, "no-cards.conf")
+    open(empty, "w").close()
+    s.env.update(ALSOFT_DRIVERS="alsa", ALSA_CONFIG_PATH=empty)
+    s.env.pop("ALSOFT_LOGLEVEL", None)
+    p = s.start("/t")
+    x11_helper.send_delete_window(window_of(s, p))
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: no sound device could be opened; sound is off\n", "said %r" % s.stderr)
+
+
 def activation(s):
     """Losing activation ends the full-screen saver but not the test window."""
     helper = s.plain_window(700, 600, 100, 80)
@@ -376,7 +396,7 @@ def activation(s):
 def preview(s, media):
     """/p draws the animated scene into the window handed over, the way a host's preview pane shows
     it, leaves that window as it is, and ends with it."""
-    parent = s.plain_window(20, 20, 200, 150)
+    parent = s.plain_window(20, 20, 200, 150, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id), "--log")
     log = os.path.join(s.cwd, "Saver_Log.txt")
     wait_until(lambda: os.path.exists(log) and b"All Data Was Loaded." in s.log(), "the end of loading")
@@ -385,7 +405,7 @@ def preview(s, media):
         first = region(parent.id, 0, 0, 200, 150)
         time.sleep(1.2)
         second = region(parent.id, 0, 0, 200, 150)
-        return first != second and sum(1 for c in second if c == 0xFFFFFF) < 300
+        return first != second and HOST_BACKGROUND not in second
     wait_until(animated, "moving frames in the preview")
     check(x11_helper.geometry(parent.id)[:4] == (20, 20, 200, 150), "the preview moved its window")
     s.still_running(p, 0.8)
@@ -411,9 +431,9 @@ def no_log_without_switch(s, media):
     p = s.start("/t")
     x11_helper.send_delete_window(window_of(s, p))
     s.finish(p)
-    parent = s.plain_window(0, 0, 160, 120)
+    parent = s.plain_window(0, 0, 160, 120, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id))
-    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [0xFFFFFF], "the preview's frames")
+    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [HOST_BACKGROUND], "the preview's frames")
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
@@ -461,6 +481,9 @@ def no_display(s):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
         check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+    p = s.start("/c")
+    check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
 
 
 def region(window_id, x, y, width, height):
@@ -656,6 +679,7 @@ SCENARIOS = {
     "sigterm": sigterm,
     "activation": activation,
     "hangup": hangup,
+    "quiet_without_sound": quiet_without_sound,
     "held_modifier": held_modifier,
     "dialog_sigterm": dialog_sigterm,
     "comment_survives_ok": comment_survives_ok,

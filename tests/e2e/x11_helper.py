@@ -28,12 +28,13 @@ def send_delete_window(window_id):
 class PlainWindow:
     """A mapped top-level window of our own on its own connection."""
 
-    def __init__(self, x, y, width, height, name="e2e helper"):
+    def __init__(self, x, y, width, height, name="e2e helper", background=None):
         self.display = connect()
         screen = self.display.screen()
         self.window = screen.root.create_window(
             x, y, width, height, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
-            background_pixel=screen.white_pixel, event_mask=X.StructureNotifyMask)
+            background_pixel=screen.white_pixel if background is None else background,
+            event_mask=X.StructureNotifyMask)
         self.window.set_wm_name(name)
         self.window.map()
         self.display.sync()

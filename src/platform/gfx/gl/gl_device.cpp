@@ -89,8 +89,9 @@ bool GlDevice::checkParameters(PresentParameters& params) const {
         !caps_.matches(params.backBufferFormat, params.autoDepthStencilFormat)) {
         return false;
     }
-    if (params.multiSampleType == 1 || params.multiSampleType > 16 ||
-        params.multiSampleType > caps_.maxSamplesFor(params.backBufferFormat)) {
+    if (params.multiSampleType != 0 &&
+        (params.multiSampleType > 16 ||
+         !caps_.offersSamples(params.backBufferFormat, params.multiSampleType))) {
         return false;
     }
     return true;

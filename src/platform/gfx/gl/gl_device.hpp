@@ -36,6 +36,9 @@ class GlDevice : public StateDevice {
     Result present() override;
     Result getFrontBuffer(FrontBufferCopy& out) override;
     void getDeviceCaps(Caps& out) const override { out = caps_.caps(adapter_); }
+    // What the device's own context offers, and that context.
+    const GlCapabilities& capabilities() const { return caps_; }
+    const GlContext* context() const { return shared_->context.get(); }
     void getGammaRamp(GammaRamp& out) const override { out = gamma_; }
     void setGammaRamp(std::uint32_t flags, const GammaRamp& ramp) override;
     Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
