@@ -87,8 +87,8 @@ constexpr DeveloperSwitch kSwitches[] = {
                                                 : refused("--size", v, "not a size such as 800x600");
      }},
     {"--step-ms", "MS",
-     "time step between recorded frames (default 40); with --benchmark, the\nscene time each frame advances "
-     "by, whatever the frame costs",
+     "time step between recorded frames (default 40); with --benchmark, the\n"
+     "scene time each frame advances by, whatever the frame costs",
      [](S& s, V v) {
          s.stepGiven = true;
          return parseNumber(v, s.stepMs) ? std::string()
