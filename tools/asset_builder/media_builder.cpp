@@ -9,6 +9,7 @@
 
 #include "assets/image/bmp_writer.hpp"
 #include "assets/models/crow.hpp"
+#include "assets/scene_data/scene_data_files.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
@@ -138,6 +139,9 @@ void stageScene(Writer& out) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
     for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+        out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::scene_data::DataFile& file : assets::scene_data::sceneDataFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+
+#include "assets/scene_data/track_definition.hpp"
+
+// The camera's shots, tracks 8 to 18. Tracks 8, 14, 15 and 16 come round most often, so they carry
+// the scene: the hut with its chimney, the crow, the lane at eye height and the village from
+// above. Cameras keep to eye height or a little above, never more than about 450 over the ground.
+namespace assets::scene_data {
+
+namespace shot {
+using namespace mark;
+// The moonlight comes from heading 185 degrees, 50 degrees up: this is where a camera at the dead
+// oak looks to see the moon over its branches.
+inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 750.0f, -80.0f);
+}  // namespace shot
+
+inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
+    track("garden_path", TrackUse::Shot,
+          "From the lane up the garden path past the mailbox and the lantern to the witch's hut, "
+          "lingering on the smoking chimney.",
+          {key({-150, -630, 550}, 3.5f).lookAt(at(shot::kHutDoor, -200, 180, 0)).wait(10),
+           key({-420, -615, 520}, 3.5f).lookAt(at(shot::kHutDoor, -200, 220, 0)),
+           key({-600, -605, 490}, 2.0f).lookAt(at(shot::kChimney, 0, -120, 0)).wait(30),
+           key({-660, -600, 470}, 0.8f)}),
+    track("graveyard", TrackUse::Shot,
+          "Low round the graveyard corner, the skeleton among the headstones, the dead oak behind.",
+          {key(at(shot::kSkeleton, 320, 110, -150), 3.2f).lookAt(at(shot::kSkeleton, 0, 20, 0)),
+           key(at(shot::kSkeleton, 280, 100, 120), 2.8f).lookAt(at(shot::kSkeleton, 0, 10, 0)).wait(20),
+           key(at(shot::kSkeleton, 120, 100, 300), 1.8f)}),
+    track("pumpkin_patch", TrackUse::Shot,
+          "Down into the hollow before the big pumpkin figure, its carved face glowing.",
+          {key(at(shot::kPumpkin, 260, 70, -560), 3.5f).lookAt(shot::kPumpkinFace),
+           key(at(shot::kPumpkin, 60, 40, -520), 3.0f).lookAt(at(shot::kPumpkinFace, 0, -10, 0)).wait(25),
+           key(at(shot::kPumpkin, -160, 30, -470), 2.0f).lookAt(shot::kPumpkinFace),
+           key(at(shot::kPumpkin, -220, 30, -430), 1.0f)}),
+    track("forest_road_south", TrackUse::Shot,
+          "Down the lane at eye height out of the village to where the forest closes in and eyes "
+          "open in the dark.",
+          {key(at(shot::kLaneSouth, -25, 0, 550), 4.0f), key(at(shot::kLaneSouth, -15, 0, 250), 3.5f),
+           key(at(shot::kLaneSouth, 0, 5, 0), 2.5f).lookAt(shot::kEyesSouth).wait(20),
+           key(at(shot::kLaneSouth, 10, 5, -100), 1.2f)}),
+    track("moon_over_oak", TrackUse::Shot,
+          "Looking up past the dead oak's bare branches at the moon while a witch rides across.",
+          {key(at(shot::kDeadOak, 400, 146, -30), 1.0f).lookAt(shot::kMoonOverOak),
+           key(at(shot::kDeadOak, 400, 150, 50), 0.7f).lookAt(shot::kMoonOverOak).wait(20),
+           key(at(shot::kDeadOak, 395, 155, 110), 0.6f)}),
+    track("hut_from_behind", TrackUse::Shot,
+          "Behind the hut, a slow sideways dolly with the chimney smoke against the sky.",
+          {key({-1400, -600, 1380}, 3.5f).lookAt(at(shot::kChimney, 0, 60, 0)),
+           key({-1200, -590, 1420}, 3.0f).lookAt(at(shot::kChimney, 0, 40, 0)),
+           key({-950, -590, 1400}, 2.2f).lookAt(at(shot::kChimney, 0, 40, 0)).wait(15),
+           key({-850, -600, 1350}, 1.0f)}),
+    track("crow_close", TrackUse::Shot,
+          "The crow on its fence post, close up and looking into the lens, the lane behind.",
+          {key(at(shot::kCrow, -140, 10, -260), 2.2f).lookAt(shot::kCrowHead),
+           key(at(shot::kCrow, -60, 0, -200), 1.8f).lookAt(shot::kCrowHead).wait(25),
+           key(at(shot::kCrow, 40, -10, -170), 1.4f).lookAt(shot::kCrowHead).wait(20),
+           key(at(shot::kCrow, 110, 0, -190), 1.0f)}),
+    track("lane_past_pumpkins", TrackUse::Shot,
+          "Up the lane at eye height past the glowing pumpkins, turning to the big pumpkin figure.",
+          {key(at(shot::kLanePumpkins, -25, 0, -200), 4.0f), key(shot::kLanePumpkins, 4.0f),
+           key(at(shot::kLanePumpkins, 0, 0, 300), 3.0f).lookAt(at(shot::kPumpkinFace, 0, 40, 0)).wait(20),
+           key(at(shot::kLanePumpkins, -5, 0, 450), 1.5f)}),
+    track("village_crane", TrackUse::Shot,
+          "High over the village from the pumpkin patch to the hut, looking down on the roof.",
+          {key({-380, -470, -200}, 4.5f).lookAt(at(shot::kPumpkin, 0, 100, 0)),
+           key({-400, -470, 80}, 4.5f).lookAt(shot::kChimney),
+           key({-800, -440, 300}, 3.0f).lookAt(at(shot::kChimney, 0, -150, 0)).wait(12),
+           key({-860, -440, 350}, 1.0f)}),
+    track("hut_ghosts", TrackUse::Shot,
+          "Low from the south-west of the hut, where the ghost drifts past its yard.",
+          {key({-1550, -660, 230}, 3.5f).lookAt(at(shot::kChimney, -100, -250, 0)),
+           key({-1400, -650, 200}, 3.5f).lookAt(at(shot::kChimney, -50, -230, 0)),
+           key({-1150, -640, 230}, 2.5f).lookAt(at(shot::kChimney, 0, -200, 0)).wait(20),
+           key({-1000, -645, 260}, 1.5f)}),
+    track("lane_from_north", TrackUse::Shot,
+          "Down the lane from the north towards the crow's fence, where the skulls weave.",
+          {key(at(shot::kLaneNorth, 0, 0, -100), 4.0f), key(at(shot::kLaneNorth, -30, 0, -350), 4.0f),
+           key(at(shot::kLaneNorth, -40, 0, -600), 2.5f).lookAt(shot::kCrow).wait(20),
+           key(at(shot::kLaneNorth, -40, 0, -700), 1.2f)}),
+}};
+
+}  // namespace assets::scene_data

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "scene_data_fixture.hpp"
+
+namespace {
+
+using namespace scene_data_test;
+using math::Vector3;
+
+// How close each kind of flyer's centre may come to the environment: about the half extent of
+// its model, so a witch's broom or a ghost's hem never cuts into a roof, a tree or the ground.
+float clearanceOf(int slot) {
+    switch (slot) {
+        case 2:
+            return 250.0f;  // witch
+        case 3:
+        case 4:
+            return 100.0f;  // ghosts
+        case 5:
+            return 15.0f;  // bat
+        default:
+            return 25.0f;  // skulls
+    }
+}
+
+TEST(FlightPaths, EveryFlyerKeepsClearOfTheEnvironment) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded) << d.trackError;
+    int reported = 0;
+    for (std::size_t i = 0; i < d.map.objects.size(); ++i) {
+        const scene::emp::Object& o = d.map.objects[i];
+        if (o.trackIndex < 0)
+            continue;
+        const float clearance = clearanceOf(o.modelSlot);
+        const Vector3 offset{o.pathOffset[0], o.pathOffset[1], o.pathOffset[2]};
+        float nearest = 1e9f;
+        for (const Frame& f : d.walks[static_cast<std::size_t>(o.trackIndex)]) {
+            const Vector3 at = math::subtract(f.eye, offset);
+            const auto ground = d.groundBelow(at);
+            const float clear =
+                std::min(d.environmentDistance(at, clearance + 1), ground ? at.y - ground->y : clearance + 1);
+            nearest = std::min(nearest, clear);
+            if (clear < clearance && reported++ < 20) {
+                ADD_FAILURE() << "object " << i << " on track " << o.trackIndex << " at " << f.time / 10
+                              << " s, (" << at.x << ", " << at.y << ", " << at.z << "): only " << clear
+                              << " from the village";
+            }
+        }
+        std::printf("[object %2zu] track %d, %5.1f s a lap, nearest the village %4.0f\n", i, o.trackIndex,
+                    d.walks[static_cast<std::size_t>(o.trackIndex)].back().time / 10, nearest);
+    }
+}
+
+// A witch jumps from the end of her path back to its start; both lie so far out that no camera
+// ever sees her vanish or appear.
+TEST(FlightPaths, WitchesEndAndStartFarOutOfEveryShot) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    for (int w = 0; w < 2; ++w) {
+        const scene::CameraTrack& t = *d.tracks->track(w);
+        for (const Vector3& end : {t.points[0].position, t.points[t.pointCount - 1].position}) {
+            float nearest = 1e9f;
+            for (int s = kFirstShot; s < kTrackCount; ++s) {
+                for (const Frame& f : d.walks[s]) {
+                    nearest = std::min(nearest, math::length(math::subtract(end, f.eye)));
+                }
+            }
+            EXPECT_GT(nearest, 3000.0f) << "track " << w;
+        }
+    }
+}
+
+}  // namespace
