@@ -26,8 +26,6 @@ inline constexpr Point kHutDoor{-830.0f, -700.0f, 770.0f};
 inline constexpr Point kLantern{-330.0f, -700.0f, 640.0f};
 
 inline constexpr Point kCrow = w::kCrowCentre;
-// The crow's head sits above its box centre.
-inline constexpr Point kCrowHead = at(w::kCrowCentre, 0.0f, 22.0f, -10.0f);
 
 inline constexpr Point kPumpkin = w::kPumpkinCentre;
 // The carved face of the pumpkin figure, on its south side.

@@ -77,6 +77,27 @@ TEST(Shots, EachLastsTenToTwentyFiveSeconds) {
     }
 }
 
+// A shot turns no faster than a slow pan: a look target that jumps aside at a key would whip the
+// view round at the cursor's turn rate.
+TEST(Shots, TheViewPansSlowly) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    constexpr float kFastestPan = 30.0f;  // degrees per second
+    const int window = static_cast<int>(kFramesPerSecond / 2);
+    for (int t = kFirstShot; t < kTrackCount; ++t) {
+        const std::vector<Frame>& frames = d.walks[t];
+        float fastest = 0;
+        for (std::size_t i = window; i < frames.size(); ++i) {
+            const Vector3 a = forward(frames[i - window].yaw, frames[i - window].pitch);
+            const Vector3 b = forward(frames[i].yaw, frames[i].pitch);
+            const float degrees = std::acos(std::clamp(math::dot(a, b), -1.0f, 1.0f)) / 0.017453292f;
+            fastest = std::max(fastest, degrees * 2);
+        }
+        std::printf("[shot %2d] pans at most %4.1f degrees a second\n", t, fastest);
+        EXPECT_LE(fastest, kFastestPan) << "shot " << t;
+    }
+}
+
 // The share of a shot's frames for which `seen` holds.
 float shareOfShot(int track, const std::function<bool(const Frame&, const math::Frustum&)>& seen) {
     const std::vector<Frame>& frames = sceneData().walks[track];

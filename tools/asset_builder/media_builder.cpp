@@ -9,7 +9,6 @@
 
 #include "assets/image/bmp_writer.hpp"
 #include "assets/models/crow.hpp"
-#include "assets/scene_data/scene_data_files.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
@@ -19,6 +18,7 @@
 #include "assets/pictures/studio_emblem.hpp"
 #include "assets/pictures/village_stills.hpp"
 #include "assets/pictures/window_icon.hpp"
+#include "assets/scene_data/scene_data_files.hpp"
 #include "rar_packer.hpp"
 
 namespace asset_builder {
