@@ -1,17 +1,12 @@
 #include "assets/image/bmp_writer.hpp"
 
+#include "platform/byte_io.hpp"
+
 namespace assets {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using platform::appendU16;
+using platform::appendU32;
 
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
@@ -24,20 +19,20 @@ void putHeaders(std::vector<std::uint8_t>& out, const Canvas& canvas, std::uint3
                 std::uint32_t bits, std::uint32_t imageSize) {
     out.push_back('B');
     out.push_back('M');
-    put32(out, kFileHeaderSize + infoSize + imageSize);
-    put32(out, 0);
-    put32(out, kFileHeaderSize + infoSize);
-    put32(out, infoSize);
-    put32(out, static_cast<std::uint32_t>(canvas.width()));
-    put32(out, static_cast<std::uint32_t>(canvas.height()));  // positive: bottom-up
-    put16(out, 1);
-    put16(out, bits);
-    put32(out, bits == 32 ? kBiBitfields : kBiRgb);
-    put32(out, imageSize);
-    put32(out, kPixelsPerMetre);
-    put32(out, kPixelsPerMetre);
-    put32(out, 0);
-    put32(out, 0);
+    appendU32(out, kFileHeaderSize + infoSize + imageSize);
+    appendU32(out, 0);
+    appendU32(out, kFileHeaderSize + infoSize);
+    appendU32(out, infoSize);
+    appendU32(out, static_cast<std::uint32_t>(canvas.width()));
+    appendU32(out, static_cast<std::uint32_t>(canvas.height()));  // positive: bottom-up
+    appendU16(out, 1);
+    appendU16(out, bits);
+    appendU32(out, bits == 32 ? kBiBitfields : kBiRgb);
+    appendU32(out, imageSize);
+    appendU32(out, kPixelsPerMetre);
+    appendU32(out, kPixelsPerMetre);
+    appendU32(out, 0);
+    appendU32(out, 0);
 }
 
 }  // namespace
@@ -69,11 +64,11 @@ std::vector<std::uint8_t> encodeBmp32(const Canvas& canvas) {
     std::vector<std::uint8_t> out;
     out.reserve(kFileHeaderSize + kV4HeaderSize + imageSize);
     putHeaders(out, canvas, kV4HeaderSize, 32, imageSize);
-    put32(out, 0x00FF0000);               // red mask
-    put32(out, 0x0000FF00);               // green
-    put32(out, 0x000000FF);               // blue
-    put32(out, 0xFF000000);               // alpha
-    put32(out, 0x73524742);               // 'sRGB' colour space
+    appendU32(out, 0x00FF0000);           // red mask
+    appendU32(out, 0x0000FF00);           // green
+    appendU32(out, 0x000000FF);           // blue
+    appendU32(out, 0xFF000000);           // alpha
+    appendU32(out, 0x73524742);           // 'sRGB' colour space
     out.resize(out.size() + 36 + 12, 0);  // end points and gamma: unused with sRGB
     for (int y = canvas.height() - 1; y >= 0; --y) {
         for (int x = 0; x < canvas.width(); ++x) {

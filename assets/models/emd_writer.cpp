@@ -3,12 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "assets/models/byte_writer.hpp"
 #include "assets/models/emd_document.hpp"
+#include "model/emd_format.hpp"
+#include "platform/byte_io.hpp"
 
 namespace assets::models {
 
 namespace {
+
+using platform::ByteWriter;
 
 [[noreturn]] void refuse(const std::string& what) {
     throw std::invalid_argument("EMD document: " + what);
@@ -36,7 +39,8 @@ void check(const EmdDocument& d) {
             }
         }
         for (const EmdGroup& g : o.groups) {
-            if (g.material < -1 || g.material >= static_cast<std::int64_t>(d.materials.size())) {
+            if (g.material < model::emd::kNoMaterial ||
+                g.material >= static_cast<std::int64_t>(d.materials.size())) {
                 refuse(o.name + ": group names material " + std::to_string(g.material));
             }
             for (const auto& set : g.uvSets) {
@@ -132,8 +136,8 @@ void writeGroup(ByteWriter& out, const EmdGroup& g) {
 std::vector<std::uint8_t> writeEmd(const EmdDocument& document) {
     check(document);
     ByteWriter out;
-    out.raw(std::string_view("emd\0", 4));
-    out.u16(0x0300);
+    out.raw(model::emd::kMagic);
+    out.u16(model::emd::kVersion);
     out.u32(static_cast<std::uint32_t>(document.materials.size()));
     for (const EmdMaterial& m : document.materials) {
         writeVec3(out, m.ambient);

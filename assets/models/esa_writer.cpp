@@ -1,14 +1,15 @@
 #include <utility>
 
-#include "assets/models/byte_writer.hpp"
 #include "assets/models/esa_document.hpp"
+#include "model/esa_format.hpp"
+#include "platform/byte_io.hpp"
 
 namespace assets::models {
 
 std::vector<std::uint8_t> writeEsa(const EsaDocument& document) {
-    ByteWriter out;
-    out.raw(std::string_view("esa\0", 4));
-    out.u16(0x0300);
+    platform::ByteWriter out;
+    out.raw(model::esa::kMagic);
+    out.u16(model::esa::kVersion);
     out.u32(document.duration);
     out.u32(document.keyInterval);
     for (const EsaTrack& track : document.tracks) {

@@ -5,10 +5,14 @@
 
 #include "encoders.hpp"
 #include "night_music.hpp"
+#include "platform/byte_io.hpp"
 #include "sound_effects.hpp"
 
 namespace assets::sound {
 namespace {
+
+using platform::appendU16;
+using platform::appendU32;
 
 // Vorbis quality: the effects are short and worth the bits; the music is long and soft.
 constexpr float kEffectQuality = 0.4f;
@@ -22,16 +26,6 @@ ShippedSound mono(std::string path, Mono samples, Container container = Containe
     s.channels = 1;
     s.signal.left = std::move(samples);
     return s;
-}
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
 }
 
 }  // namespace
@@ -73,23 +67,23 @@ std::vector<std::uint8_t> wavBytes(const ShippedSound& sound) {
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(out, 36 + dataBytes);
+    appendU32(out, 36 + dataBytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, channels);
-    put32(out, kRate);
-    put32(out, kRate * channels * 2);
-    put16(out, channels * 2);
-    put16(out, 16);
+    appendU32(out, 16);
+    appendU16(out, 1);
+    appendU16(out, channels);
+    appendU32(out, kRate);
+    appendU32(out, kRate * channels * 2);
+    appendU16(out, channels * 2);
+    appendU16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, dataBytes);
+    appendU32(out, dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
         for (std::uint32_t c = 0; c < channels; ++c) {
             const float v = c == 0 ? sound.signal.left[i] : sound.signal.right[i];
             const auto s =
                 static_cast<std::int16_t>(std::clamp(std::nearbyint(v * 32767.0f), -32768.0f, 32767.0f));
-            put16(out, static_cast<std::uint16_t>(s));
+            appendU16(out, static_cast<std::uint16_t>(s));
         }
     }
     return out;

@@ -1,11 +1,16 @@
 #include "app/model_view.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "math/frustum.hpp"
+#include "math/scalar.hpp"
+#include "math/view_matrices.hpp"
 #include "media/media_archive.hpp"
-#include "media/resources.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
+#include "scene/scene_device_state.hpp"
 
 namespace app {
 namespace {
@@ -17,12 +22,17 @@ bool inArchive(const media::ResourceView& archive, const std::string& path) {
     });
 }
 
+bool extract(const std::string& path, media::ResourceView& archive, std::vector<std::uint8_t>& bytes) {
+    std::uint32_t size = 0;
+    return media::mediaArchive().extract(bytes, size, path, archive, nullptr) == 1;
+}
+
 }  // namespace
 
 void ModelView::configure(const DeveloperSwitches& switches) {
     active_ = switches.showsModel();
     yawDegrees_ = switches.yawDegrees;
-    request_ = model::ModelViewRequest{};
+    request_ = ModelViewRequest{};
     request_.meshPath = switches.showModel;
     request_.motionPath = switches.motion;
 }
@@ -37,7 +47,7 @@ bool ModelView::load(std::string& error) {
             return false;
         }
     }
-    if (!viewer_.load(request_, render::bufferPool(), render::textureManager(), archive)) {
+    if (!load(request_, render::bufferPool(), render::textureManager(), archive)) {
         error = request_.motionPath.empty()
                     ? request_.meshPath + " does not load as a model"
                     : request_.meshPath + " with the motion " + request_.motionPath + " does not load";
@@ -46,11 +56,70 @@ bool ModelView::load(std::string& error) {
     return true;
 }
 
+bool ModelView::load(const ModelViewRequest& request, render::BufferPool& pool,
+                     render::TextureManager& textures, media::ResourceView& archive) {
+    request_ = request;
+    std::vector<std::uint8_t> bytes;
+    if (!extract(request.meshPath, archive, bytes) ||
+        model_.loadModel(request.meshPath, bytes, pool) != gfx::kOk) {
+        return false;
+    }
+    model_.loadModelTextures(textures, archive);
+    if (!request.motionPath.empty()) {
+        if (!extract(request.motionPath, archive, bytes) ||
+            model_.loadAnimation(request.motionPath, bytes) != gfx::kOk) {
+            return false;
+        }
+        model_.selectAnimation(0);
+    }
+    model_.alphaReference = request.alphaReference;
+    model_.fitSizeY(request.height);
+    model_.setPosition(0, 0, 0);
+    return true;
+}
+
 void ModelView::drawFrame(gfx::Device& device, std::uint32_t timeMs) {
     device.beginScene();
-    viewer_.drawFrame(device, static_cast<float>(timeMs), yawDegrees_);
+    drawScene(device, static_cast<float>(timeMs), yawDegrees_);
     device.endScene();
     device.present();
+}
+
+// A camera on a circle round the model, slightly above its centre, far enough that the whole of
+// its bounds fits the 44-degree vertical view.
+void ModelView::placeCamera(gfx::Device& device, float yawDegrees) {
+    const math::Vector3 h = model_.scaledHalfExtent();
+    const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+    const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f / std::max(request_.zoom, 0.01f);
+    const float yaw = math::toRadians(yawDegrees);
+    const math::Vector3 eye{-std::sin(yaw) * distance, 0.25f * distance, -std::cos(yaw) * distance};
+    math::lookAtMatrix(view_, eye, {0, 0, 0}, {0, 1, 0});
+    device.setTransform(gfx::TransformType::View, view_);
+}
+
+void ModelView::drawScene(gfx::Device& device, float timeMs, float yawDegrees) {
+    scene::applySceneDeviceState(device);
+    device.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, request_.backdrop, 1.0f, 0);
+    placeCamera(device, yawDegrees);
+    math::Frustum frustum;
+    math::buildFrustum(device, frustum);
+
+    device.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
+    device.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+    device.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    device.setRenderState(gfx::RenderState::Ambient, 0xFF7D7D7D);
+    device.setRenderState(gfx::RenderState::FogEnable, 0);
+    device.setRenderState(gfx::RenderState::CullMode, gfx::Cull::Ccw);
+    device.setTextureStageState(1, gfx::StageState::TexCoordIndex, 1);
+    device.setTextureStageState(1, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
+    device.setTextureStageState(1, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
+    device.setTextureStageState(1, gfx::StageState::ColorArg2, gfx::TextureArg::Current);
+    device.setRenderState(gfx::RenderState::Lighting, 1);
+
+    if (model_.animationCount() > 0) {
+        model_.setAnimationTime(timeMs);
+    }
+    model_.drawModel(device, frustum);
 }
 
 }  // namespace app

@@ -4,30 +4,67 @@
 #include <string>
 
 #include "app/command_line.hpp"
-#include "model/model_viewer.hpp"
+#include "math/matrix.hpp"
+#include "media/resources.hpp"
+#include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+
+namespace render {
+class BufferPool;
+class TextureManager;
+}  // namespace render
 
 namespace app {
 
-// The developer's model view (--show-model): one mesh of the scene archive, with one of its
-// motions, drawn on a plain backdrop in place of the scene's frame.
+// What the model view shows: one mesh of the scene archive, optionally one of its motions, on a
+// plain backdrop.
+struct ModelViewRequest {
+    std::string meshPath = "Meshes/Crow.emd";
+    std::string motionPath;               // empty: the rest pose
+    float height = 100.0f;                // fitSizeY, as the scene gives its creatures
+    std::uint32_t alphaReference = 150;   // the crow's and the pumpkin's
+    std::uint32_t backdrop = 0xFF2E3440;  // opaque ARGB
+    float zoom = 1.0f;                    // 1 shows all of the model; 2 comes twice as close
+};
+
+// The developer's model view (--show-model): a model drawn the way the scene will draw it, in place
+// of the scene's frame, for checking a creature frame by frame. It sets the draw states itself: the
+// scene's device state of every reset, a view round the model and the frustum from it, stage 1
+// modulating the current colour with coordinate set 1, depth on, lighting on, counter-clockwise
+// faces culled as after the scene's first frame.
 class ModelView {
   public:
     void configure(const DeveloperSwitches& switches);
     bool active() const { return active_; }
 
-    // Loads the mesh, its textures and the motion from the scene archive into the shared pool
-    // and texture manager. False, with the reason in `error`, when a file is not in the archive
-    // or does not load.
+    // Loads the mesh, its textures and the motion from the executable's scene archive into the
+    // shared pool and texture manager. False, with the reason in `error`, when a file is not in
+    // the archive or does not load.
     bool load(std::string& error);
+    // The same from `archive` into `pool` and `textures`; false when the mesh or the named
+    // motion cannot be loaded.
+    bool load(const ModelViewRequest& request, render::BufferPool& pool, render::TextureManager& textures,
+              media::ResourceView& archive);
+
     // One whole frame `timeMs` into the motion, presented.
     void drawFrame(gfx::Device& device, std::uint32_t timeMs);
+    // The frame's drawing `timeMs` into the motion, the camera `yawDegrees` round the model (0 in
+    // front of it, on its -z side) and a little above, at a distance that shows all of it.
+    // Between beginScene and endScene; the caller presents.
+    void drawScene(gfx::Device& device, float timeMs, float yawDegrees);
+
+    model::Model& model() { return model_; }
+    // The view of the last frame, for projecting the model's bounds.
+    const math::Matrix& view() const { return view_; }
 
   private:
+    void placeCamera(gfx::Device& device, float yawDegrees);
+
     bool active_ = false;
     float yawDegrees_ = 0.0f;
-    model::ModelViewRequest request_;
-    model::ModelViewer viewer_;
+    ModelViewRequest request_;
+    model::Model model_;
+    math::Matrix view_ = math::Matrix::identity();
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/config_dialog_host.hpp"
 #include "math/random.hpp"
@@ -82,7 +83,7 @@ SaverMode SaverApp::parseCommandLine(std::string_view text) {
 void SaverApp::reportFatal(std::string_view text) {
     platform::showMessageBox(text, "Error!", platform::MessageBoxIcon::Error,
                              windowSystem_ ? windowSystem_->sdlWindow(mainWindow) : nullptr);
-    exitStatus_ = 1;
+    exitStatus_ = EXIT_FAILURE;
 }
 
 void SaverApp::create(std::string_view commandLine) {
@@ -113,7 +114,7 @@ void SaverApp::create(std::string_view commandLine) {
         return driverFactory ? driverFactory(out) : makeDriver(out);
     }) == 0;
     if (!mayRun) {
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
         return;
     }
 
@@ -293,7 +294,7 @@ void SaverApp::runConfig() {
                      "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
                      "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
         log.close();
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
     }
 }
 
@@ -308,11 +309,11 @@ int SaverApp::startSaver() {
             enumeration, deviceHost_,
             render::DeviceChoice{debugWindowed, settings.useDesktopSettings, settings.gamma},
             presentParameters, device, render::textureManager(), render::bufferPool());
-        if (created == 1) {
+        if (created == render::kNoDesktopMode) {
             reportFatal("Cant get Desktop DisplayMode.");
             return 0;
         }
-        if (created == 2) {
+        if (created == render::kNoDeviceCreated) {
             reportFatal("Could not find any compatible Direct3D\ndevices.");
             return 0;
         }
@@ -328,7 +329,7 @@ int SaverApp::startSaver() {
             std::string error;
             if (!modelView_.load(error)) {
                 std::fprintf(stderr, "gravemoor: --show-model: %s\n", error.c_str());
-                exitStatus_ = 1;
+                exitStatus_ = EXIT_FAILURE;
                 return 0;
             }
         }
@@ -364,7 +365,7 @@ int SaverApp::startSaver() {
     }
     developerRun_.finish();
     if (developerRun_.failed()) {
-        exitStatus_ = 1;
+        exitStatus_ = EXIT_FAILURE;
     }
     return 0;
 }

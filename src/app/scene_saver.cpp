@@ -3,7 +3,7 @@
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
-#include "render/device_state.hpp"
+#include "scene/scene_device_state.hpp"
 
 namespace app {
 
@@ -60,7 +60,7 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
 }
 
 std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
-    render::applySceneDeviceState(device);
+    scene::applySceneDeviceState(device);
     return 0;
 }
 

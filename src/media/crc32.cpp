@@ -1,5 +1,7 @@
 #include "media/crc32.hpp"
 
+#include "platform/byte_io.hpp"
+
 #include <array>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -36,11 +38,6 @@ constexpr SliceTables makeTables() {
 }
 
 constexpr SliceTables kTables = makeTables();
-
-std::uint32_t loadLittle32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 std::uint32_t crc32Sliced(std::uint32_t crc, const std::uint8_t* data, std::size_t length);
 
@@ -136,10 +133,10 @@ namespace {
 std::uint32_t crc32Sliced(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
     const auto& t = kTables;
     while (length >= kSlices) {
-        const std::uint32_t w0 = loadLittle32(data) ^ crc;
-        const std::uint32_t w1 = loadLittle32(data + 4);
-        const std::uint32_t w2 = loadLittle32(data + 8);
-        const std::uint32_t w3 = loadLittle32(data + 12);
+        const std::uint32_t w0 = platform::loadU32(data) ^ crc;
+        const std::uint32_t w1 = platform::loadU32(data + 4);
+        const std::uint32_t w2 = platform::loadU32(data + 8);
+        const std::uint32_t w3 = platform::loadU32(data + 12);
         crc = t[15][w0 & 0xFFu] ^ t[14][(w0 >> 8) & 0xFFu] ^ t[13][(w0 >> 16) & 0xFFu] ^ t[12][w0 >> 24] ^
               t[11][w1 & 0xFFu] ^ t[10][(w1 >> 8) & 0xFFu] ^ t[9][(w1 >> 16) & 0xFFu] ^ t[8][w1 >> 24] ^
               t[7][w2 & 0xFFu] ^ t[6][(w2 >> 8) & 0xFFu] ^ t[5][(w2 >> 16) & 0xFFu] ^ t[4][w2 >> 24] ^

@@ -7,28 +7,20 @@
 #include <new>
 #include <span>
 
+#include "media/archive_format.hpp"
 #include "media/crc32.hpp"
 #include "media/unpacker20.hpp"
+#include "platform/byte_io.hpp"
 
 namespace media {
 namespace {
 
-constexpr std::array<std::uint8_t, 7> kMarker = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
-constexpr std::uint32_t kArchiveHeaderBytes = 13;
-constexpr std::uint32_t kBlockReadBytes = 32;
-constexpr std::uint32_t kMinBlockHeader = 7;
+using namespace archive;
+
+constexpr std::uint32_t kBlockReadBytes = kFileHeaderBytes;
 constexpr std::uint32_t kMaxNameBytes = 259;
 constexpr std::uint32_t kMaxPasswordBytes = 127;
-
-constexpr std::uint8_t kTypeFile = 0x74;
-constexpr std::uint8_t kTypeSubBlock = 0x77;
-constexpr std::uint16_t kArchiveSolid = 0x0008;
-constexpr std::uint16_t kEntryEncrypted = 0x0004;
-constexpr std::uint16_t kEntrySolid = 0x0010;
-constexpr std::uint16_t kBlockHasData = 0x8000;
-constexpr std::uint8_t kMethodStored = 0x30;
-constexpr std::uint8_t kMinUnpackVersion = 13;
-constexpr std::uint8_t kMaxUnpackVersion = 20;
+constexpr std::uint8_t kMaxUnpackVersion = kUnpackVersion;
 
 // Header sizes are only claims. No entry may ask for more than 1 GiB, nor for more than its data
 // can give: a stored entry its packed size, a compressed one 260 bytes per packed bit (every code
@@ -37,15 +29,6 @@ constexpr std::uint8_t kMaxUnpackVersion = 20;
 constexpr std::uint32_t kMaxEntrySize = 1u << 30;
 constexpr std::uint64_t kMaxBytesPerPackedByte = 260 * 8;
 constexpr std::uint64_t kPackedSlackBytes = 4;
-
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Reads n bytes at the view's offset and advances it; a read of nothing, or one that would run
 // past the end, copies nothing and leaves the offset where it was.
@@ -73,8 +56,10 @@ bool openArchive(ResourceView& view, bool& solid) {
     if (!readBytes(view, header.data(), kArchiveHeaderBytes)) {
         return false;
     }
-    solid = (le16(&header[3]) & kArchiveSolid) != 0;
-    moveTo(view, kMarker.size() + static_cast<std::uint64_t>(le16(&header[5])));
+    platform::ByteReader r(header);
+    r.skip(3);  // header CRC, type
+    solid = (r.u16() & kArchiveSolid) != 0;
+    moveTo(view, kMarker.size() + static_cast<std::uint64_t>(r.u16()));
     return true;
 }
 
@@ -92,30 +77,34 @@ Walk nextBlock(ResourceView& view, Block& block) {
         if (!readBytes(view, h.data(), kBlockReadBytes)) {
             return Walk::End;
         }
-        const std::uint8_t type = h[2];
-        const std::uint16_t flags = le16(&h[3]);
-        const std::uint16_t headerSize = le16(&h[5]);
-        if (headerSize < kMinBlockHeader) {
+        platform::ByteReader r(h);
+        r.skip(2);  // header CRC
+        const std::uint8_t type = r.u8();
+        const std::uint16_t flags = r.u16();
+        const std::uint16_t headerSize = r.u16();
+        if (headerSize < kBlockHeaderBytes) {
             return Walk::End;
         }
+        const std::uint32_t dataSize = r.u32();
         // In 64 bits a huge data size cannot wrap round to a position at or before the start.
         const std::uint64_t next =
-            static_cast<std::uint64_t>(start) + headerSize + ((flags & kBlockHasData) ? le32(&h[7]) : 0u);
+            static_cast<std::uint64_t>(start) + headerSize + ((flags & kBlockHasData) ? dataSize : 0u);
         if (type == kTypeFile) {
             ArchiveEntryInfo& e = block.info;
             e.flags = flags;
-            e.packedSize = le32(&h[7]);
-            e.unpackedSize = le32(&h[11]);
-            e.hostSystem = h[15];
-            e.crc = le32(&h[16]);
-            e.fileTime = le32(&h[20]);
-            e.unpackVersion = h[24];
-            e.method = h[25];
-            e.attributes = le32(&h[28]);
+            e.packedSize = dataSize;
+            e.unpackedSize = r.u32();
+            e.hostSystem = r.u8();
+            e.crc = r.u32();
+            e.fileTime = r.u32();
+            e.unpackVersion = r.u8();
+            e.method = r.u8();
+            const std::uint16_t storedNameBytes = r.u16();
+            e.attributes = r.u32();
             e.headerOffset = start;
             e.dataOffset = static_cast<std::uint32_t>(
                 std::min<std::uint64_t>(static_cast<std::uint64_t>(start) + headerSize, view.size));
-            const std::uint32_t nameBytes = std::min<std::uint32_t>(le16(&h[26]), kMaxNameBytes);
+            const std::uint32_t nameBytes = std::min<std::uint32_t>(storedNameBytes, kMaxNameBytes);
             std::array<std::uint8_t, kMaxNameBytes> name{};
             if (nameBytes > 0 && !readBytes(view, name.data(), nameBytes)) {
                 return Walk::End;  // the name runs past the archive: it was cut short

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "model/byte_reader.hpp"
+#include "model/emd_format.hpp"
+#include "platform/byte_io.hpp"
 
 namespace model {
 
@@ -19,16 +20,8 @@ bool isAlphaTextureName(const std::string& name) {
 
 namespace {
 
-constexpr std::uint16_t kVersion = 0x0300;
-
-// Smallest sizes of the records, to refuse counts the bytes left could never hold.
-constexpr std::uint64_t kMaterialBytes = 10 * 4 + 2 * 4 + 2;
-constexpr std::uint64_t kBoneBytes = 1 + 4;
-constexpr std::uint64_t kObjectBytes = 1 + 4 + 4;
-constexpr std::uint64_t kVertexBytes = 3 * 4 + 3 * 4;
-constexpr std::uint64_t kWeightBytes = 4 + 4 + 3 * 4;
-constexpr std::uint64_t kGroupBytes = 4 + 4 + 4;
-constexpr std::uint64_t kFaceBytes = 2 * 3 * 4;
+using platform::ByteReader;
+using namespace emd;
 
 std::string shortName(std::string s) {
     if (s.size() > kMaxNameLength) {
@@ -78,7 +71,7 @@ bool readVertex(ByteReader& r, std::size_t boneCount, MeshObject& o) {
         o.weights.push_back(w);
     }
     const std::uint32_t normals = r.u32();
-    if (!r.canHold(normals, 3 * 4 + kWeightBytes * weights)) {
+    if (!r.canHold(normals, kNormalBytes + kWeightBytes * weights)) {
         return false;
     }
     v.firstNormal = static_cast<std::uint32_t>(o.normals.size());
@@ -97,14 +90,14 @@ bool readVertex(ByteReader& r, std::size_t boneCount, MeshObject& o) {
         o.normals.push_back(n);
     }
     const std::uint32_t lists = r.u32();
-    if (!r.canHold(lists, 4)) {
+    if (!r.canHold(lists, kUvListBytes)) {
         return false;
     }
     v.firstUvList = static_cast<std::uint32_t>(o.uvLists.size());
     v.uvListCount = lists;
     for (std::uint32_t i = 0; i < lists; ++i) {
         const std::uint32_t entries = r.u32();
-        if (!r.canHold(entries, 8)) {
+        if (!r.canHold(entries, kUvBytes)) {
             return false;
         }
         o.uvLists.push_back({static_cast<std::uint32_t>(o.uvs.size()), entries});
@@ -148,7 +141,7 @@ bool readGroup(ByteReader& r, const std::vector<MaterialRecord>& materials, Mesh
     FaceGroup g;
     g.material = r.i32();
     const std::uint32_t faces = r.u32();
-    if (!r.ok() || g.material < -1 || g.material >= static_cast<std::int64_t>(materials.size()) ||
+    if (!r.ok() || g.material < kNoMaterial || g.material >= static_cast<std::int64_t>(materials.size()) ||
         !r.canHold(faces, kFaceBytes)) {
         return false;
     }
@@ -176,7 +169,7 @@ bool readGroup(ByteReader& r, const std::vector<MaterialRecord>& materials, Mesh
     // Only the first two sets are ever drawn; the others are read past.
     std::vector<std::uint32_t> uv[2];
     if (faces > 0) {
-        if (sets > r.remaining() / (corners * 4)) {
+        if (sets > r.remaining() / (corners * kUvIndexBytes)) {
             return false;
         }
         for (std::uint32_t s = 0; s < sets; ++s) {
@@ -311,16 +304,16 @@ void computeBounds(MeshData& data) {
 }
 
 bool parseInto(std::span<const std::uint8_t> image, MeshData& out) {
-    if (image.size() < 10 || std::memcmp(image.data(), "emd\0", 4) != 0) {
+    if (image.size() < kHeaderBytes || std::memcmp(image.data(), kMagic.data(), kMagic.size()) != 0) {
         return false;
     }
     ByteReader r(image);
-    r.u32();
+    r.skip(kMagic.size());
     if (r.u16() != kVersion) {
         return false;
     }
     // Only the low half of the count is meaningful.
-    const std::uint32_t materialCount = r.u32() & 0xFFFFu;
+    const std::uint32_t materialCount = r.u32() & kMaterialCountMask;
     if (!r.canHold(materialCount, kMaterialBytes)) {
         return false;
     }

@@ -2,35 +2,34 @@
 
 #include <cstring>
 
-#include "model/byte_reader.hpp"
+#include "model/esa_format.hpp"
+#include "platform/byte_io.hpp"
 
 namespace model {
 
 namespace {
 
-constexpr std::uint16_t kVersion = 0x0300;
-constexpr std::uint64_t kPositionKeyBytes = 16;
-constexpr std::uint64_t kRotationKeyBytes = 20;
+using platform::ByteReader;
+using namespace esa;
 
 bool parseInto(std::span<const std::uint8_t> image, std::size_t boneCount, ModelAnimation& out) {
-    if (image.size() < 14 || std::memcmp(image.data(), "esa\0", 4) != 0) {
+    if (image.size() < kHeaderBytes || std::memcmp(image.data(), kMagic.data(), kMagic.size()) != 0) {
         return false;
     }
     ByteReader r(image);
-    r.u32();
+    r.skip(kMagic.size());
     if (r.u16() != kVersion) {
         return false;
     }
     out.duration = r.u32();
     out.keyInterval = r.u32();
-    // Every track holds at least two keys of each kind.
-    if (out.keyInterval == 0 || !r.canHold(boneCount, 2 * 4 + 2 * (kPositionKeyBytes + kRotationKeyBytes))) {
+    if (out.keyInterval == 0 || !r.canHold(boneCount, kMinTrackBytes)) {
         return false;
     }
     out.tracks.resize(boneCount);
     for (BoneTrack& t : out.tracks) {
         const std::uint32_t positions = r.u32();
-        if (positions < 2 || !r.canHold(positions, kPositionKeyBytes)) {
+        if (positions < kMinKeys || !r.canHold(positions, kPositionKeyBytes)) {
             return false;
         }
         t.positionKeys.resize(positions);
@@ -41,7 +40,7 @@ bool parseInto(std::span<const std::uint8_t> image, std::size_t boneCount, Model
             k.z = r.f32();
         }
         const std::uint32_t rotations = r.u32();
-        if (rotations < 2 || !r.canHold(rotations, kRotationKeyBytes)) {
+        if (rotations < kMinKeys || !r.canHold(rotations, kRotationKeyBytes)) {
             return false;
         }
         t.rotationKeys.resize(rotations);

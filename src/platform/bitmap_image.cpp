@@ -4,25 +4,13 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "platform/byte_io.hpp"
 
 namespace platform {
 namespace {
-
-std::uint32_t readLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t readLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-void putLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
 
 // A resource bitmap starts with its info header; the file header in front of it says where
 // the pixels begin, which is after the header, the colour masks and the palette.
@@ -31,13 +19,16 @@ bool withFileHeader(const std::uint8_t* data, std::size_t size, std::vector<std:
     if (size < 40 || size > 0x7fffffff - kFileHeader) {
         return false;
     }
-    const std::uint32_t headerSize = readLe32(data);
+    ByteReader info({data, size});
+    const std::uint32_t headerSize = info.u32();
     if (headerSize < 40 || headerSize > size) {
         return false;
     }
-    const std::uint16_t bitCount = readLe16(data + 14);
-    const std::uint32_t compression = readLe32(data + 16);
-    std::uint32_t colours = readLe32(data + 32);
+    info.skip(4 + 4 + 2);  // width, height, planes
+    const std::uint16_t bitCount = info.u16();
+    const std::uint32_t compression = info.u32();
+    info.skip(4 + 4 + 4);  // image size, resolution
+    std::uint32_t colours = info.u32();
     if (colours == 0 && bitCount <= 8) {
         colours = 1u << bitCount;
     }
@@ -50,12 +41,13 @@ bool withFileHeader(const std::uint8_t* data, std::size_t size, std::vector<std:
     }
     const std::uint32_t pixelOffset =
         static_cast<std::uint32_t>(kFileHeader) + headerSize + masks + colours * 4;
-    out.assign(kFileHeader, 0);
-    out[0] = 'B';
-    out[1] = 'M';
-    putLe32(out.data() + 2, static_cast<std::uint32_t>(kFileHeader + size));
-    putLe32(out.data() + 10, pixelOffset);
-    out.insert(out.end(), data, data + size);
+    ByteWriter file;
+    file.raw(std::string_view("BM"));
+    file.u32(static_cast<std::uint32_t>(kFileHeader + size));
+    file.u32(0);  // reserved
+    file.u32(pixelOffset);
+    file.raw({data, size});
+    out = std::move(file.bytes());
     return true;
 }
 

@@ -10,6 +10,26 @@
 
 namespace platform {
 
+// A little-endian value at `p`, for a header already read whole or a loop that has checked its
+// bounds; everything else reads through ByteReader.
+constexpr std::uint16_t loadU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+constexpr std::uint32_t loadU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Appends a little-endian value; ByteWriter does the same for a record it builds itself.
+inline void appendU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    appendU16(out, static_cast<std::uint16_t>(v));
+    appendU16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
 // Sequential little-endian reads over an image that carries no lengths of its own. Every read
 // checks the bytes left; the first read that would run past the end fails and so does every
 // read after it, so a parser can read a whole record and test `ok()` once.
@@ -29,13 +49,12 @@ class ByteReader {
     std::uint16_t u16() {
         std::uint8_t b[2] = {0, 0};
         take(b, 2);
-        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+        return loadU16(b);
     }
     std::uint32_t u32() {
         std::uint8_t b[4] = {0, 0, 0, 0};
         take(b, 4);
-        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        return loadU32(b);
     }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     float f32() { return std::bit_cast<float>(u32()); }
@@ -113,15 +132,8 @@ class ByteReader {
 class ByteWriter {
   public:
     void u8(std::uint8_t v) { bytes_.push_back(v); }
-    void u16(std::uint16_t v) {
-        bytes_.push_back(static_cast<std::uint8_t>(v));
-        bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
-        }
-    }
+    void u16(std::uint16_t v) { appendU16(bytes_, v); }
+    void u32(std::uint32_t v) { appendU32(bytes_, v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
     // The characters, then one NUL.
@@ -138,6 +150,16 @@ class ByteWriter {
     void raw(std::string_view s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
     void raw(std::span<const std::uint8_t> s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
 
+    // Overwrites a field written earlier, such as a checksum known only once the record is
+    // complete; a field that does not lie wholly inside what is written is left alone.
+    void patchU16(std::size_t at, std::uint16_t v) {
+        if (at <= bytes_.size() && bytes_.size() - at >= 2) {
+            bytes_[at] = static_cast<std::uint8_t>(v);
+            bytes_[at + 1] = static_cast<std::uint8_t>(v >> 8);
+        }
+    }
+
+    std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t>& bytes() { return bytes_; }
 
   private:

@@ -4,10 +4,6 @@
 
 namespace render {
 
-// The device state the scene expects after creation and after every reset: fog parameters,
-// stage operations, alpha test, filters and addressing, material, the moonlight, the projection.
-void applySceneDeviceState(gfx::Device& device);
-
 // The projection of the scene: 54 by 44 degrees, near 0.05, far 900, whatever the aspect ratio.
 gfx::Matrix sceneProjection();
 

@@ -9,6 +9,7 @@
 
 #include "media/crc32.hpp"
 #include "media/media_archive.hpp"
+#include "platform/byte_io.hpp"
 
 namespace archive_test {
 
@@ -76,11 +77,11 @@ bool extractWithUnar(const fs::path& archive, const fs::path& dir) {
 namespace {
 
 std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+    return platform::loadU16(b.data() + at);
 }
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return le16(b, at) | static_cast<std::uint32_t>(le16(b, at + 2)) << 16;
+    return platform::loadU32(b.data() + at);
 }
 
 }  // namespace

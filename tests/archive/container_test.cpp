@@ -8,6 +8,7 @@
 #include "archive_test_support.hpp"
 #include "media/crc32.hpp"
 #include "media/media_archive.hpp"
+#include "platform/byte_io.hpp"
 #include "rar_packer.hpp"
 
 namespace {
@@ -18,10 +19,10 @@ using archive_test::Bytes;
 const fs::path kRealArchives = fs::path(GRAVEMOOR_TESTDATA_DIR) / "rar";
 
 std::uint16_t le16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+    return platform::loadU16(b.data() + at);
 }
 std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return le16(b, at) | static_cast<std::uint32_t>(le16(b, at + 2)) << 16;
+    return platform::loadU32(b.data() + at);
 }
 
 std::vector<packer::PackEntry> sampleEntries() {

@@ -1,7 +1,7 @@
 # bench_render: the overlays' frame cost against a bare clear-and-present frame, offscreen.
 if(TARGET gravemoor_render AND TARGET gravemoor_gfx_gl)
   add_executable(bench_render ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp)
-  target_link_libraries(bench_render PRIVATE gravemoor_render gravemoor_gfx_gl benchmark::benchmark)
+  target_link_libraries(bench_render PRIVATE gravemoor_render gravemoor_scene gravemoor_gfx_gl benchmark::benchmark)
   gravemoor_warnings(bench_render)
   if(TARGET gravemoor_media_files)
     gravemoor_add_resource(bench_render MediaData 452 ${GRAVEMOOR_MEDIA_DIR}/MediaData_452.rar

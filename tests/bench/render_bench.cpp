@@ -12,11 +12,11 @@
 
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "render/buffer_pool.hpp"
-#include "render/device_state.hpp"
 #include "render/frame_cycle.hpp"
 #include "render/loading_screen.hpp"
 #include "render/overlays.hpp"
 #include "render/texture_manager.hpp"
+#include "scene/scene_device_state.hpp"
 
 namespace {
 
@@ -59,7 +59,7 @@ void BM_OverlayFrameAgainstClearFrame(benchmark::State& state) {
     render::loadDigitTextures(overlay.digits, textures, quiet);
     std::uint32_t parity = 1;
     render::showLoadingScreen(*device, pool, overlay.overlayQuad, parity, quiet);
-    render::applySceneDeviceState(*device);
+    scene::applySceneDeviceState(*device);
     const render::OverlayOptions shown{true, true, true, 100, "23:59:59"};
 
     auto frame = [&](bool withOverlays) {

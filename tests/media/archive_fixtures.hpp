@@ -18,6 +18,7 @@
 
 #include "media/crc32.hpp"
 #include "media/resources.hpp"
+#include "platform/byte_io.hpp"
 
 namespace fixtures {
 
@@ -185,41 +186,32 @@ inline Entry compressedEntry(std::string name, const std::vector<std::uint8_t>& 
     return e;
 }
 
-inline void put16(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    v.push_back(static_cast<std::uint8_t>(x));
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-inline void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    put16(v, x & 0xFFFFu);
-    put16(v, x >> 16);
-}
-
 inline void appendEntry(std::vector<std::uint8_t>& a, const Entry& e) {
-    put16(a, 0);  // header CRC: not checked by the reader
+    platform::appendU16(a, 0);  // header CRC: not checked by the reader
     a.push_back(0x74);
-    put16(a, e.flags);
-    put16(a, static_cast<std::uint32_t>(32 + e.name.size()));
-    put32(a, static_cast<std::uint32_t>(e.packed.size()));
-    put32(a, e.unpackedSize);
+    platform::appendU16(a, e.flags);
+    platform::appendU16(a, static_cast<std::uint32_t>(32 + e.name.size()));
+    platform::appendU32(a, static_cast<std::uint32_t>(e.packed.size()));
+    platform::appendU32(a, e.unpackedSize);
     a.push_back(2);  // host system
-    put32(a, e.crc);
-    put32(a, 0x5A6B4000);
+    platform::appendU32(a, e.crc);
+    platform::appendU32(a, 0x5A6B4000);
     a.push_back(e.version);
     a.push_back(e.method);
-    put16(a, static_cast<std::uint32_t>(e.name.size()));
-    put32(a, 0x20);
+    platform::appendU16(a, static_cast<std::uint32_t>(e.name.size()));
+    platform::appendU32(a, 0x20);
     a.insert(a.end(), e.name.begin(), e.name.end());
     a.insert(a.end(), e.packed.begin(), e.packed.end());
 }
 
 inline std::vector<std::uint8_t> archiveStart(std::uint16_t archiveFlags = 0) {
     std::vector<std::uint8_t> a = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
-    put16(a, 0);
+    platform::appendU16(a, 0);
     a.push_back(0x73);
-    put16(a, archiveFlags);
-    put16(a, 13);
-    put16(a, 0);
-    put32(a, 0);
+    platform::appendU16(a, archiveFlags);
+    platform::appendU16(a, 13);
+    platform::appendU16(a, 0);
+    platform::appendU32(a, 0);
     return a;
 }
 

@@ -372,11 +372,11 @@ TEST(MediaArchive, HeadersWithImpossibleSizesFail) {
 TEST(MediaArchive, TheBlockWalk) {
     auto otherBlock = [](std::vector<std::uint8_t>& a, std::uint8_t type, std::uint16_t headerSize,
                          std::uint32_t dataSize, bool hasData) {
-        fixtures::put16(a, 0);
+        platform::appendU16(a, 0);
         a.push_back(type);
-        fixtures::put16(a, hasData ? 0x8000 : 0);
-        fixtures::put16(a, headerSize);
-        fixtures::put32(a, dataSize);
+        platform::appendU16(a, hasData ? 0x8000 : 0);
+        platform::appendU16(a, headerSize);
+        platform::appendU32(a, dataSize);
         a.resize(a.size() + headerSize - 11 + (hasData ? dataSize : 0), 0x33);
     };
     const Entry before = fixtures::storedEntry("before", "1");

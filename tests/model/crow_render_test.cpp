@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/model_view.hpp"
 #include "assets/models/crow.hpp"
 #include "math/matrix.hpp"
-#include "model/model_viewer.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
@@ -64,9 +64,9 @@ class CrowRender : public ::testing::Test {
     }
 
     // Draws one frame and returns its pixels; the PNG goes to the build folder for people to see.
-    gfx::FrontBufferCopy frame(model::ModelViewer& viewer, float timeMs, float yaw, const std::string& name) {
+    gfx::FrontBufferCopy frame(app::ModelView& viewer, float timeMs, float yaw, const std::string& name) {
         device_->beginScene();
-        viewer.drawFrame(*device_, timeMs, yaw);
+        viewer.drawScene(*device_, timeMs, yaw);
         device_->endScene();
         device_->present();
         gfx::FrontBufferCopy copy;
@@ -77,7 +77,7 @@ class CrowRender : public ::testing::Test {
     }
 
     // The screen rectangle of the model's bounds as the last frame projected them.
-    Rect projectedBounds(model::ModelViewer& viewer) {
+    Rect projectedBounds(app::ModelView& viewer) {
         const model::Model& m = viewer.model();
         math::Matrix wv, wvp;
         math::multiply(wv, m.world(), viewer.view());
@@ -114,8 +114,8 @@ bool differs(std::uint32_t a, std::uint32_t b) {
 
 TEST_F(CrowRender, TheCrowFillsItsProjectedBoundsAndNothingElse) {
     media::ResourceView view{archive_.data(), static_cast<std::uint32_t>(archive_.size()), 0};
-    model::ModelViewer viewer;
-    model::ModelViewRequest request;
+    app::ModelView viewer;
+    app::ModelViewRequest request;
     request.motionPath = "Meshes/Crow1.esa";
     ASSERT_TRUE(viewer.load(request, pool_, textures_, view));
     ASSERT_GE(viewer.model().materials()[0].texture.index, 0);
@@ -158,8 +158,8 @@ TEST_F(CrowRender, CloseUpsOfEveryClip) {
     for (const auto& s : shots) {
         SCOPED_TRACE(s.name);
         media::ResourceView view{archive_.data(), static_cast<std::uint32_t>(archive_.size()), 0};
-        model::ModelViewer viewer;
-        model::ModelViewRequest request;
+        app::ModelView viewer;
+        app::ModelViewRequest request;
         request.motionPath = s.clip;
         request.zoom = 2.0f;
         ASSERT_TRUE(viewer.load(request, pool_, textures_, view));

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "assets/models/byte_writer.hpp"
 #include "model/emd_parser.hpp"
 #include "model_fixtures.hpp"
+#include "platform/byte_io.hpp"
 
 using namespace fixtures;
+using platform::ByteWriter;
 
 namespace {
 

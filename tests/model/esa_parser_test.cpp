@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "assets/models/byte_writer.hpp"
 #include "model/esa_parser.hpp"
 #include "model_fixtures.hpp"
+#include "platform/byte_io.hpp"
 
 using namespace fixtures;
+using platform::ByteWriter;
 
 TEST(EsaParser, ReadsOneTrackPerBone) {
     EsaDocument d = motion(2, 2333, 100);

@@ -10,26 +10,15 @@
 #include "math/view_matrices.hpp"
 #include "model/model.hpp"
 #include "model_fixtures.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "render/vertex_kinds.hpp"
+#include "support/recording_device_test.hpp"
 
 // A recording device in a scene, with a pool, a texture manager and a camera at (0, 0, -10)
 // looking at the origin through the scene's own projection.
-class ModelScene : public ::testing::Test {
+class ModelScene : public fixtures::RecordingDeviceTest {
   protected:
     void SetUp() override {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 640;
-        p.backBufferHeight = 480;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
+        RecordingDeviceTest::SetUp();
         lookFrom({0, 0, -10});
         device_->setRenderState(gfx::RenderState::Lighting, 1);
         device_->beginScene();
@@ -55,8 +44,6 @@ class ModelScene : public ::testing::Test {
         return m.loadModel("fixture.emd", bytes, pool_);
     }
 
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
-
     // The drawing vertices a pool slot holds now.
     std::vector<render::MeshVertex> vertices(render::BufferHandle h) {
         auto* p = static_cast<render::MeshVertex*>(pool_.lockVertices(h));
@@ -73,9 +60,5 @@ class ModelScene : public ::testing::Test {
         return n;
     }
 
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     math::Frustum frustum_;
 };

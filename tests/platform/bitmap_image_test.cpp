@@ -5,35 +5,27 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "platform/byte_io.hpp"
 
-void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int i = 0; i < 4; ++i) {
-        v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-    }
-}
-void put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-    v.push_back(static_cast<std::uint8_t>(x));
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
+namespace {
 
 // A 2 x 2 bitmap resource (no file header): 24-bit, or 8-bit with a palette.
 std::vector<std::uint8_t> resource(std::uint16_t bits) {
     std::vector<std::uint8_t> v;
-    put32(v, 40);
-    put32(v, 2);
-    put32(v, 2);
-    put16(v, 1);
-    put16(v, bits);
-    put32(v, 0);
-    put32(v, 0);
-    put32(v, 2835);
-    put32(v, 2835);
-    put32(v, bits == 8 ? 2 : 0);
-    put32(v, 0);
+    platform::appendU32(v, 40);
+    platform::appendU32(v, 2);
+    platform::appendU32(v, 2);
+    platform::appendU16(v, 1);
+    platform::appendU16(v, bits);
+    platform::appendU32(v, 0);
+    platform::appendU32(v, 0);
+    platform::appendU32(v, 2835);
+    platform::appendU32(v, 2835);
+    platform::appendU32(v, bits == 8 ? 2 : 0);
+    platform::appendU32(v, 0);
     if (bits == 8) {
-        put32(v, 0x00112233);  // palette: BGRA
-        put32(v, 0x00FFFFFF);
+        platform::appendU32(v, 0x00112233);  // palette: BGRA
+        platform::appendU32(v, 0x00FFFFFF);
         // Bottom row first, rows padded to four bytes.
         for (std::uint8_t b : {1, 0, 0, 0, 0, 1, 0, 0}) {
             v.push_back(b);
@@ -66,9 +58,9 @@ TEST(BitmapImage, ReadsResourceBitmapsAndFiles) {
 
     // The same with a file header in front.
     std::vector<std::uint8_t> file{'B', 'M'};
-    put32(file, static_cast<std::uint32_t>(14 + plain.size()));
-    put32(file, 0);
-    put32(file, 54);
+    platform::appendU32(file, static_cast<std::uint32_t>(14 + plain.size()));
+    platform::appendU32(file, 0);
+    platform::appendU32(file, 54);
     file.insert(file.end(), plain.begin(), plain.end());
     ASSERT_TRUE(platform::decodeBitmap(file.data(), file.size(), image));
     EXPECT_EQ(image.pixels[3], 0xFF00FF00u);

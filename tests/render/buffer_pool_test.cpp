@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/vertex_kinds.hpp"
+#include "support/recording_device_test.hpp"
 
 namespace {
 
 using render::BufferHandle;
 using render::BufferPool;
 
-class BufferPoolTest : public ::testing::Test {
+class BufferPoolTest : public fixtures::RecordingDeviceTest {
   protected:
-    void SetUp() override {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 640;
-        p.backBufferHeight = 480;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-    }
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
-
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    BufferPool pool_;
+    BufferPoolTest() { params_ = backBuffer(640, 480, false); }
 };
 
 TEST_F(BufferPoolTest, HandlesCountUpAndAHandedOutHandleIsReplacedInPlace) {

@@ -3,33 +3,17 @@
 #include <algorithm>
 
 #include "fake_host.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "render/loading_screen.hpp"
 #include "render/overlays.hpp"
 #include "render/vertex_kinds.hpp"
+#include "support/recording_device_test.hpp"
 
 namespace {
 
-class LoadingScreenTest : public ::testing::Test {
+class LoadingScreenTest : public fixtures::RecordingDeviceTest {
   protected:
-    void SetUp() override {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 800;
-        p.backBufferHeight = 600;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-    }
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
+    LoadingScreenTest() { params_ = backBuffer(800, 600, true); }
 
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
     fixtures::FakeHost host_;
 };
 

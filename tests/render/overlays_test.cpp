@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "render/overlays.hpp"
 #include "render/vertex_kinds.hpp"
+#include "support/recording_device_test.hpp"
 
 namespace {
 
@@ -59,19 +59,11 @@ TEST(FrameRateCells, OneCellPerCharacter) {
     EXPECT_EQ(digits(render::frameRateCells(-7, l)), (std::vector<int>{render::kDotDigit, 7}));
 }
 
-class OverlayDrawTest : public ::testing::Test {
+class OverlayDrawTest : public fixtures::RecordingDeviceTest {
   protected:
+    OverlayDrawTest() { params_ = backBuffer(800, 600, false); }
     void SetUp() override {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 800;
-        p.backBufferHeight = 600;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
+        RecordingDeviceTest::SetUp();
         ASSERT_EQ(pool_.createVertexBuffer(state_.overlayQuad, render::kScreenVertexFormat, 4), gfx::kOk);
         // Each digit a texture of its own, so draws show which picture they used.
         const std::vector<std::uint8_t> tga = {0, 0, 2, 0, 0, 0,  0,    0, 0, 0, 0,
@@ -83,7 +75,6 @@ class OverlayDrawTest : public ::testing::Test {
         state_.layout = render::kSceneOverlayLayout;
         state_.colour = {10, 20, 30};
     }
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
     int textureOfDigit(int digit) {
         return gfx::recordedId(
             textures_.entry(state_.digits[static_cast<std::size_t>(digit)].index)->texture.get());
@@ -94,10 +85,6 @@ class OverlayDrawTest : public ::testing::Test {
         device_->endScene();
     }
 
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     render::OverlayState state_;
 };
 

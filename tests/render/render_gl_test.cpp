@@ -8,10 +8,10 @@
 #include "platform/image/decode.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_creation.hpp"
-#include "render/device_state.hpp"
 #include "render/loading_screen.hpp"
 #include "render/overlays.hpp"
 #include "render/vertex_kinds.hpp"
+#include "scene/scene_device_state.hpp"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(RenderGlTest, TheClockLightsItsCellsAndNothingElse) {
     std::uint32_t parity = 1;
     // The loading screen makes the shared quad the overlays refill.
     render::showLoadingScreen(*device_, pool_, state.overlayQuad, parity, host_);
-    render::applySceneDeviceState(*device_);
+    scene::applySceneDeviceState(*device_);
 
     for (bool clock24h : {true, false}) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);

@@ -1,31 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "image_fixtures.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
 #include "platform/message_box.hpp"
 #include "render/texture_manager.hpp"
+#include "support/recording_device_test.hpp"
 
 namespace {
 
 using gfx::Format;
 using render::TextureManager;
 
-class TextureManagerTest : public ::testing::Test {
+// Each test describes its adapter, so the device is made by the test.
+class TextureManagerTest : public fixtures::RecordingDeviceTest {
   protected:
+    TextureManagerTest() { params_ = backBuffer(640, 480, false); }
+    void SetUp() override {}
     void make(gfx::FakeAdapter adapter = {}) {
-        gfx::FakeSystem system;
-        system.adapters.push_back(std::move(adapter));
-        driver_ = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 640;
-        p.backBufferHeight = 480;
-        p.backBufferFormat = Format::X8R8G8B8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
+        makeDevice(std::move(adapter));
         manager_ = std::make_unique<TextureManager>();
         manager_->initialise(driver_.get(), device_.get(), Format::X8R8G8B8, nullptr,
                              [this] { ++cursorHidden_; });
     }
-    gfx::DeviceRecord& record() { return *driver_->devices().back(); }
     const gfx::Texture* textureAt(std::int32_t index) { return manager_->entry(index)->texture.get(); }
 
     // 2 x 2, rows top first: red, green / blue half transparent, white fully transparent.
@@ -33,8 +28,6 @@ class TextureManagerTest : public ::testing::Test {
         return fixtures::tga32(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 255, 255, 255, 0});
     }
 
-    std::unique_ptr<gfx::RecordingDriver> driver_;
-    std::unique_ptr<gfx::Device> device_;
     std::unique_ptr<TextureManager> manager_;
     platform::RecordingMessageBoxes boxes_;
     platform::ScopedMessageBoxSink sink_{boxes_};

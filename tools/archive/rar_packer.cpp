@@ -2,99 +2,74 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
+#include "media/archive_format.hpp"
 #include "media/crc32.hpp"
+#include "platform/byte_io.hpp"
 
 namespace packer {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 7> kMarker = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
-
-constexpr std::uint8_t kArchiveHeaderType = 0x73;
-constexpr std::uint8_t kFileHeaderType = 0x74;
-constexpr std::uint8_t kEndBlockType = 0x7B;
-
-constexpr std::uint16_t kDataFollows = 0x8000;
-constexpr std::uint16_t kWindow1MiB = 0x0080;
-constexpr std::uint16_t kFolderBits = 0x00E0;
-constexpr std::uint16_t kEndBlockFlags = 0x4000;  // readers that do not know the block may skip it
-
-constexpr std::uint8_t kHostWin32 = 2;
-constexpr std::uint8_t kUnpackVersion = 20;
-constexpr std::uint8_t kMethodStored = 0x30;
-constexpr std::uint8_t kMethodCompressed = 0x33;
-constexpr std::uint32_t kAttributeFile = 0x20;
-constexpr std::uint32_t kAttributeFolder = 0x10;
-
-constexpr std::size_t kFileHeaderFixed = 32;
+using namespace media::archive;
+using platform::ByteWriter;
 
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes) {
     return media::crc32Of(bytes.data(), bytes.size());
 }
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+// The header CRC field holds the low 16 bits of the CRC-32 of the header from the type byte on.
+void sealHeader(ByteWriter& out, std::size_t headerStart) {
+    const std::span<const std::uint8_t> header =
+        std::span<const std::uint8_t>(out.bytes()).subspan(headerStart);
+    out.patchU16(headerStart, static_cast<std::uint16_t>(crc32Of(header.subspan(2)) & 0xFFFF));
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-// The header CRC field holds the low 16 bits of the CRC-32 of `covered` bytes from the type byte on.
-void sealHeader(std::vector<std::uint8_t>& out, std::size_t headerStart, std::size_t covered) {
-    const std::uint32_t crc =
-        crc32Of(std::span<const std::uint8_t>(out).subspan(headerStart + 2, covered)) & 0xFFFF;
-    out[headerStart] = static_cast<std::uint8_t>(crc);
-    out[headerStart + 1] = static_cast<std::uint8_t>(crc >> 8);
-}
-
-void writeArchiveHeader(std::vector<std::uint8_t>& out) {
+void writeArchiveHeader(ByteWriter& out) {
     const std::size_t start = out.size();
-    put16(out, 0);
-    out.push_back(kArchiveHeaderType);
-    put16(out, 0);   // flags: not solid, no comment, no lock
-    put16(out, 13);  // header size
-    put16(out, 0);   // reserved
-    put32(out, 0);   // reserved
-    sealHeader(out, start, 11);
+    out.u16(0);
+    out.u8(kTypeArchive);
+    out.u16(0);  // flags: not solid, no comment, no lock
+    out.u16(kArchiveHeaderBytes);
+    out.u16(0);  // reserved
+    out.u32(0);  // reserved
+    sealHeader(out, start);
 }
 
-void writeEntry(std::vector<std::uint8_t>& out, const PreparedEntry& entry, const PackOptions& options) {
-    if (entry.name.empty() || entry.name.size() > 0xFFFF - kFileHeaderFixed) {
+void writeEntry(ByteWriter& out, const PreparedEntry& entry, const PackOptions& options) {
+    if (entry.name.empty() || entry.name.size() > 0xFFFF - kFileHeaderBytes) {
         throw std::length_error("archive entry name must hold 1 to 65503 bytes: \"" + entry.name + "\"");
     }
     if (entry.packed.size() > 0xFFFFFFFFu) {
         throw std::length_error("packed entry larger than 4 GiB: " + entry.name);
     }
     const std::size_t start = out.size();
-    put16(out, 0);
-    out.push_back(kFileHeaderType);
-    put16(out, kDataFollows | (entry.folder ? kFolderBits : kWindow1MiB));
-    put16(out, static_cast<std::uint32_t>(kFileHeaderFixed + entry.name.size()));
-    put32(out, static_cast<std::uint32_t>(entry.packed.size()));
-    put32(out, entry.unpackedSize);
-    out.push_back(kHostWin32);
-    put32(out, entry.crc);
-    put32(out, options.dosTime);
-    out.push_back(kUnpackVersion);
-    out.push_back(entry.method);
-    put16(out, static_cast<std::uint32_t>(entry.name.size()));
-    put32(out, entry.folder ? kAttributeFolder : kAttributeFile);
-    out.insert(out.end(), entry.name.begin(), entry.name.end());
-    sealHeader(out, start, out.size() - start - 2);
-    out.insert(out.end(), entry.packed.begin(), entry.packed.end());
+    out.u16(0);
+    out.u8(kTypeFile);
+    out.u16(kBlockHasData | (entry.folder ? kEntryFolder : kEntryWindow1MiB));
+    out.u16(static_cast<std::uint16_t>(kFileHeaderBytes + entry.name.size()));
+    out.u32(static_cast<std::uint32_t>(entry.packed.size()));
+    out.u32(entry.unpackedSize);
+    out.u8(kHostWin32);
+    out.u32(entry.crc);
+    out.u32(options.dosTime);
+    out.u8(kUnpackVersion);
+    out.u8(entry.method);
+    out.u16(static_cast<std::uint16_t>(entry.name.size()));
+    out.u32(entry.folder ? kAttributeFolder : kAttributeFile);
+    out.raw(entry.name);
+    sealHeader(out, start);
+    out.raw(entry.packed);
 }
 
-void writeEndBlock(std::vector<std::uint8_t>& out) {
+void writeEndBlock(ByteWriter& out) {
     const std::size_t start = out.size();
-    put16(out, 0);
-    out.push_back(kEndBlockType);
-    put16(out, kEndBlockFlags);
-    put16(out, 7);
-    sealHeader(out, start, 5);
+    out.u16(0);
+    out.u8(kTypeEnd);
+    out.u16(kBlockSkipIfUnknown);  // readers that do not know the block may skip it
+    out.u16(kEndBlockBytes);
+    sealHeader(out, start);
 }
 
 }  // namespace
@@ -127,7 +102,8 @@ PreparedEntry prepareEntry(const PackEntry& entry, PackMethod method) {
 
 std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries,
                                        const PackOptions& options) {
-    std::vector<std::uint8_t> out(kMarker.begin(), kMarker.end());
+    ByteWriter out;
+    out.raw(kMarker);
     writeArchiveHeader(out);
     for (const PreparedEntry& entry : entries) {
         writeEntry(out, entry, options);
@@ -135,7 +111,7 @@ std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries
     if (options.endBlock) {
         writeEndBlock(out);
     }
-    return out;
+    return std::move(out.bytes());
 }
 
 std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options) {
