@@ -1,14 +1,17 @@
 #include "media_builder.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "assets/image/bmp_writer.hpp"
 #include "assets/models/crow.hpp"
+#include "assets/village/village.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
@@ -139,6 +142,10 @@ void stageScene(Writer& out) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
     for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+        out.write("stage453/" + file.path, file.bytes);
+    }
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (const assets::village::VillageFile& file : assets::village::buildVillage(threads).files) {
         out.write("stage453/" + file.path, file.bytes);
     }
     for (const assets::scene_data::DataFile& file : assets::scene_data::sceneDataFiles()) {
