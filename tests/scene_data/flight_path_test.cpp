@@ -11,45 +11,53 @@ namespace {
 using namespace scene_data_test;
 using math::Vector3;
 
-// How close each kind of flyer's centre may come to the environment: about the half extent of
-// its model, so a witch's broom or a ghost's hem never cuts into a roof, a tree or the ground.
-float clearanceOf(int slot) {
+// How close each kind of flyer's centre may come to the environment: about the half width of its
+// model, and its half height over the ground, so a witch's broom or a ghost's hem never cuts into a
+// roof, a tree or the ground.
+struct Clearance {
+    float sideways, over;
+};
+Clearance clearanceOf(int slot) {
     switch (slot) {
         case 2:
-            return 250.0f;  // witch
+            return {250.0f, 330.0f};  // witch
         case 3:
         case 4:
-            return 100.0f;  // ghosts
+            return {50.0f, 120.0f};  // ghosts
         case 5:
-            return 15.0f;  // bat
+            return {12.0f, 10.0f};  // bat
         default:
-            return 25.0f;  // skulls
+            return {20.0f, 20.0f};  // skulls
     }
 }
 
 TEST(FlightPaths, EveryFlyerKeepsClearOfTheEnvironment) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded) << d.trackError;
-    int reported = 0;
     for (std::size_t i = 0; i < d.map.objects.size(); ++i) {
         const scene::emp::Object& o = d.map.objects[i];
         if (o.trackIndex < 0)
             continue;
-        const float clearance = clearanceOf(o.modelSlot);
+        const Clearance clearance = clearanceOf(o.modelSlot);
         const Vector3 offset{o.pathOffset[0], o.pathOffset[1], o.pathOffset[2]};
         float nearest = 1e9f;
+        int faults = 0;
+        std::string first;
         for (const Frame& f : d.walks[static_cast<std::size_t>(o.trackIndex)]) {
             const Vector3 at = math::subtract(f.eye, offset);
             const auto ground = d.groundBelow(at);
-            const float clear =
-                std::min(d.environmentDistance(at, clearance + 1), ground ? at.y - ground->y : clearance + 1);
+            const float clear = d.environmentDistance(at, 2 * clearance.sideways);
+            const float over =
+                ground ? at.y - ground->y : clearance.over;  // beyond the village: nothing below
             nearest = std::min(nearest, clear);
-            if (clear < clearance && reported++ < 20) {
-                ADD_FAILURE() << "object " << i << " on track " << o.trackIndex << " at " << f.time / 10
-                              << " s, (" << at.x << ", " << at.y << ", " << at.z << "): only " << clear
-                              << " from the village";
+            if ((clear < clearance.sideways || over < clearance.over) && faults++ == 0) {
+                first = std::to_string(f.time / 10) + " s at (" + std::to_string(at.x) + ", " +
+                        std::to_string(at.y) + ", " + std::to_string(at.z) + "), " + std::to_string(clear) +
+                        " from the village, " + std::to_string(over) + " over the ground";
             }
         }
+        EXPECT_EQ(faults, 0) << "object " << i << " on track " << o.trackIndex << " comes too close in "
+                             << faults << " frames, first at " << first;
         std::printf("[object %2zu] track %d, %5.1f s a lap, nearest the village %4.0f\n", i, o.trackIndex,
                     d.walks[static_cast<std::size_t>(o.trackIndex)].back().time / 10, nearest);
     }

@@ -35,9 +35,10 @@ bool isBest(int track) {
 TEST(Shots, EveryCameraPositionIsAboveTheGroundClearOfMeshesAndInReach) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded) << d.trackError;
-    int reported = 0;
     for (int t = kFirstShot; t < kTrackCount; ++t) {
         float nearest = 1e9f, highest = -1e9f, lowest = 1e9f;
+        int faults = 0;
+        std::string first;
         for (const Frame& f : d.walks[t]) {
             std::string fault;
             const auto ground = d.groundBelow(f.eye);
@@ -51,17 +52,18 @@ TEST(Shots, EveryCameraPositionIsAboveTheGroundClearOfMeshesAndInReach) {
                 highest = std::max(highest, height);
                 lowest = std::min(lowest, height);
                 if (height > kMostAboveGround)
-                    fault = "too high above the ground (" + std::to_string(height) + ")";
+                    fault = std::to_string(height) + " above the ground";
             }
             if (clear < kClearance)
                 fault = "only " + std::to_string(clear) + " from a mesh";
             if (std::hypot(f.eye.x, f.eye.z) > kFurthestOut)
                 fault = "too far out";
-            if (!fault.empty() && reported++ < 20) {
-                ADD_FAILURE() << "shot " << t << " at " << f.time / 10 << " s, eye (" << f.eye.x << ", "
-                              << f.eye.y << ", " << f.eye.z << "): " << fault;
+            if (!fault.empty() && faults++ == 0) {
+                first = std::to_string(f.time / 10) + " s, eye (" + std::to_string(f.eye.x) + ", " +
+                        std::to_string(f.eye.y) + ", " + std::to_string(f.eye.z) + "): " + fault;
             }
         }
+        EXPECT_EQ(faults, 0) << "shot " << t << " goes wrong in " << faults << " frames, first at " << first;
         std::printf("[shot %2d] %5.1f s, %3.0f to %3.0f above the ground, nearest mesh %3.0f\n", t,
                     d.walks[t].back().time / 10, lowest, highest, nearest);
     }

@@ -125,11 +125,12 @@ std::optional<TriangleField::Hit> TriangleField::below(const Vector3& p) const {
         if (u < 0 || v < 0 || u + v > 1)
             return;
         const float y = u * t.a.y + v * t.b.y + (1 - u - v) * t.c.y;
-        if (y > p.y || (hit && hit->y >= y))
+        // Clockwise seen from above is a front face pointing up (left-handed, y up); a surface
+        // seen from behind (a card's back, the underside of a branch) is no ground to stand over.
+        const bool up = math::cross(sub(t.b, t.a), sub(t.c, t.a)).y > 0;
+        if (y > p.y || !up || (hit && hit->y >= y))
             return;
-        // Clockwise seen from above is a front face pointing up (left-handed, y up).
-        const float ny = math::cross(sub(t.b, t.a), sub(t.c, t.a)).y;
-        hit = Hit{y, ny > 0};
+        hit = Hit{y, true};
     });
     return hit;
 }

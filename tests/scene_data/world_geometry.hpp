@@ -27,7 +27,7 @@ class TriangleField {
 
     // The distance to the nearest triangle, or `limit` when none is nearer.
     float distance(const Vector3& p, float limit) const;
-    // The highest surface below p and whether it faces up there; none when nothing is below.
+    // The highest surface below p that faces up; none when there is no such surface.
     struct Hit {
         float y = 0.0f;
         bool facesUp = false;
