@@ -13,17 +13,16 @@ namespace shot {
 using namespace mark;
 // The moonlight comes from heading 185 degrees, 50 degrees up: this is where a camera at the dead
 // oak looks to see the moon over its branches.
-inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 750.0f, -80.0f);
+inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 560.0f, -80.0f);
 }  // namespace shot
 
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     track("garden_path", TrackUse::Shot,
-          "From the lane up the garden path past the mailbox and the lantern to the witch's hut, "
-          "lingering on the smoking chimney.",
-          {key({-150, -630, 550}, 3.5f).lookAt(at(shot::kHutDoor, -200, 200, 0)).wait(10),
-           key({-420, -615, 520}, 3.5f).lookAt(at(shot::kHutDoor, -200, 220, 0)),
-           key({-600, -605, 490}, 2.0f).lookAt(at(shot::kChimney, 0, -250, 0)).wait(30),
-           key({-660, -600, 470}, 0.8f)}),
+          "From the lane a few steps up the garden path past the mailbox and the lantern, the "
+          "witch's hut ahead with its lit door and the chimney smoking over the roof.",
+          {key({-100, -620, 560}, 1.8f).lookAt({-1000, -420, 770}).wait(10),
+           key({-220, -610, 545}, 1.6f).lookAt({-1000, -420, 770}),
+           key({-330, -600, 530}, 1.1f).lookAt({-1000, -400, 770}).wait(20), key({-370, -600, 525}, 0.6f)}),
     track("graveyard", TrackUse::Shot,
           "Low round the graveyard corner, the skeleton among the headstones, the dead oak behind.",
           {key(at(shot::kSkeleton, 320, 110, -150), 3.2f).lookAt(at(shot::kSkeleton, 0, 20, 0)),
@@ -47,12 +46,12 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
            key(at(shot::kDeadOak, 400, 150, 50), 0.7f).lookAt(shot::kMoonOverOak).wait(20),
            key(at(shot::kDeadOak, 395, 155, 110), 0.6f)}),
     track("hut_from_behind", TrackUse::Shot,
-          "From the open ground north-east of the hut, a slow sideways dolly with the chimney smoke "
-          "against the sky.",
-          {key({-350, -480, 1150}, 3.5f).lookAt(at(shot::kChimney, 0, -60, 0)),
-           key({-550, -470, 1180}, 3.0f).lookAt(at(shot::kChimney, 0, -60, 0)),
-           key({-750, -460, 1150}, 2.2f).lookAt(at(shot::kChimney, 0, -60, 0)).wait(15),
-           key({-830, -470, 1100}, 1.0f)}),
+          "From the open ground north-east of the hut, a slow sideways dolly looking up at the "
+          "chimney and its smoke against the sky.",
+          {key({-150, -560, 1150}, 3.0f).lookAt(at(shot::kChimney, 0, -180, 0)),
+           key({-350, -555, 1120}, 2.6f).lookAt(at(shot::kChimney, 0, -180, 0)),
+           key({-500, -550, 1100}, 2.0f).lookAt(at(shot::kChimney, 0, -180, 0)).wait(15),
+           key({-560, -550, 1090}, 1.0f)}),
     track("crow_close", TrackUse::Shot,
           "The crow on its fence post, close up and looking into the lens, the lane behind.",
           {key(at(shot::kCrow, -140, 10, -260), 2.2f).lookAt(at(shot::kCrow, 0, 8, 0)),
@@ -69,18 +68,17 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
            key(at(shot::kLanePumpkins, 0, 0, 320), 2.0f).lookAt(at(shot::kPumpkinFace, 0, 40, 0)).wait(20),
            key(at(shot::kLanePumpkins, -3, 0, 420), 1.0f)}),
     track("village_crane", TrackUse::Shot,
-          "High over the lane's western side towards the hut, sinking slowly on its roof and the "
-          "smoking chimney.",
-          {key({-300, -420, 50}, 4.0f).lookAt(at(shot::kChimney, 0, -150, 0)),
-           key({-550, -440, 250}, 3.5f).lookAt(at(shot::kChimney, 0, -150, 0)),
-           key({-750, -460, 330}, 2.5f).lookAt(at(shot::kChimney, 0, -170, 0)).wait(15),
-           key({-800, -470, 360}, 1.0f)}),
+          "High over the garden, drifting towards the hut's roof and the smoking chimney.",
+          {key({-100, -470, 250}, 2.5f).lookAt({-1050, -330, 770}),
+           key({-250, -460, 420}, 2.2f).lookAt({-1050, -330, 770}),
+           key({-380, -450, 500}, 1.6f).lookAt({-1050, -330, 770}).wait(15), key({-420, -455, 520}, 0.8f)}),
     track("hut_ghosts", TrackUse::Shot,
-          "Low from the yard south of the hut, where the ghost drifts past its wall.",
-          {key({-1050, -650, 120}, 2.5f).lookAt(at(shot::kChimney, -100, -250, 0)),
-           key({-950, -645, 180}, 2.0f).lookAt(at(shot::kChimney, -50, -240, 0)),
-           key({-850, -640, 220}, 1.5f).lookAt(at(shot::kChimney, 0, -230, 0)).wait(20),
-           key({-800, -640, 250}, 0.8f)}),
+          "Low from the edge of the pumpkin patch south-east of the hut, where the ghost drifts "
+          "along its yard.",
+          {key({-620, -630, 200}, 1.4f).lookAt(at(shot::kHutCentre, 0, 180, 0)),
+           key({-700, -625, 240}, 1.3f).lookAt(at(shot::kHutCentre, 0, 180, 0)),
+           key({-780, -620, 270}, 1.0f).lookAt(at(shot::kHutCentre, 0, 190, 0)).wait(20),
+           key({-810, -620, 280}, 0.5f)}),
     track("lane_from_north", TrackUse::Shot,
           "Down the lane from the north towards the crow's fence, where the skulls weave.",
           {key(at(shot::kLaneNorth, 0, 0, -100), 4.0f), key(at(shot::kLaneNorth, -30, 0, -350), 4.0f),

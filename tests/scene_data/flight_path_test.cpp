@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "scene_data_fixture.hpp"
 
@@ -60,6 +61,37 @@ TEST(FlightPaths, EveryFlyerKeepsClearOfTheEnvironment) {
                              << faults << " frames, first at " << first;
         std::printf("[object %2zu] track %d, %5.1f s a lap, nearest the village %4.0f\n", i, o.trackIndex,
                     d.walks[static_cast<std::size_t>(o.trackIndex)].back().time / 10, nearest);
+    }
+}
+
+// The flyers keep their own time, so any point of a path may meet the camera: no flyer's path runs
+// through a place a camera passes, or the lens would end up inside a ghost or a witch's cloak.
+TEST(FlightPaths, NoFlyerPassesThroughTheCamera) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    for (std::size_t i = 0; i < d.map.objects.size(); ++i) {
+        const scene::emp::Object& o = d.map.objects[i];
+        if (o.trackIndex < 0)
+            continue;
+        const Clearance c = clearanceOf(o.modelSlot);
+        const Vector3 offset{o.pathOffset[0], o.pathOffset[1], o.pathOffset[2]};
+        int hits = 0;
+        std::string first;
+        for (int s = kFirstShot; s < kTrackCount; ++s) {
+            for (std::size_t k = 0; k < d.walks[s].size(); k += 4) {
+                const Vector3& eye = d.walks[s][k].eye;
+                for (const Frame& f : d.walks[static_cast<std::size_t>(o.trackIndex)]) {
+                    const Vector3 at = math::subtract(f.eye, offset);
+                    if (std::fabs(at.y - eye.y) < c.over + 20 &&
+                        std::hypot(at.x - eye.x, at.z - eye.z) < c.sideways + 20 && hits++ == 0) {
+                        first = "shot " + std::to_string(s) + " at " +
+                                std::to_string(d.walks[s][k].time / 10) + " s";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(hits, 0) << "object " << i << " on track " << o.trackIndex
+                           << " passes through the camera of " << first;
     }
 }
 
