@@ -13,7 +13,7 @@ namespace shot {
 using namespace mark;
 // The moonlight comes from heading 185 degrees, 50 degrees up: this is where a camera at the dead
 // oak looks to see the moon over its branches.
-inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 560.0f, -80.0f);
+inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 660.0f, -80.0f);
 }  // namespace shot
 
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
@@ -42,9 +42,9 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
            key(at(shot::kLaneSouth, 10, 5, -100), 1.2f)}),
     track("moon_over_oak", TrackUse::Shot,
           "Looking up past the dead oak's bare branches at the moon while a witch rides across.",
-          {key(at(shot::kDeadOak, 400, 146, -30), 1.0f).lookAt(shot::kMoonOverOak),
-           key(at(shot::kDeadOak, 400, 150, 50), 0.7f).lookAt(shot::kMoonOverOak).wait(20),
-           key(at(shot::kDeadOak, 395, 155, 110), 0.6f)}),
+          {key(at(shot::kDeadOak, 560, 146, -30), 1.0f).lookAt(shot::kMoonOverOak),
+           key(at(shot::kDeadOak, 560, 150, 50), 0.7f).lookAt(shot::kMoonOverOak).wait(20),
+           key(at(shot::kDeadOak, 555, 155, 110), 0.6f)}),
     track("hut_from_behind", TrackUse::Shot,
           "From the open ground north-east of the hut, a slow sideways dolly looking up at the "
           "chimney and its smoke against the sky.",
@@ -73,12 +73,12 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
            key({-250, -460, 420}, 2.2f).lookAt({-1050, -330, 770}),
            key({-380, -450, 500}, 1.6f).lookAt({-1050, -330, 770}).wait(15), key({-420, -455, 520}, 0.8f)}),
     track("hut_ghosts", TrackUse::Shot,
-          "Low from the edge of the pumpkin patch south-east of the hut, where the ghost drifts "
-          "along its yard.",
-          {key({-620, -630, 200}, 1.4f).lookAt(at(shot::kHutCentre, 0, 180, 0)),
-           key({-700, -625, 240}, 1.3f).lookAt(at(shot::kHutCentre, 0, 180, 0)),
-           key({-780, -620, 270}, 1.0f).lookAt(at(shot::kHutCentre, 0, 190, 0)).wait(20),
-           key({-810, -620, 280}, 0.5f)}),
+          "Low from the edge of the pumpkin patch south-east of the hut, its lit windows along the "
+          "yard where the ghost drifts.",
+          {key({-640, -630, 185}, 1.4f).lookAt(at(shot::kHutCentre, 0, 40, 0)),
+           key({-720, -625, 205}, 1.3f).lookAt(at(shot::kHutCentre, 0, 40, 0)),
+           key({-800, -620, 225}, 1.0f).lookAt(at(shot::kHutCentre, 0, 50, 0)).wait(20),
+           key({-830, -620, 230}, 0.5f)}),
     track("lane_from_north", TrackUse::Shot,
           "Down the lane from the north towards the crow's fence, where the skulls weave.",
           {key(at(shot::kLaneNorth, 0, 0, -100), 4.0f), key(at(shot::kLaneNorth, -30, 0, -350), 4.0f),

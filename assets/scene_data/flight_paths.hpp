@@ -27,7 +27,7 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     track("ghost_graveyard", TrackUse::Loop,
           "A ghost drifts round the headstones and the skeleton, rising and sinking a little, under "
           "the dead oak's reach.",
-          {key({-360, -610, -950}, 3.5f), key({-440, -590, -1060}, 3.5f), key({-520, -600, -1200}, 3),
+          {key({-400, -610, -950}, 3.5f), key({-480, -590, -1080}, 3.5f), key({-520, -600, -1200}, 3),
            key({-660, -585, -1000}, 3), key({-650, -640, -820}, 3.5f), key({-470, -620, -740}, 3.5f),
            key({-360, -600, -800}, 3.5f)}),
     track("ghost_hut", TrackUse::Loop,
