@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "effects/particle_system.hpp"
+#include "effects/random_source.hpp"
 #include "math/vector.hpp"
 
 namespace effects {
@@ -37,9 +39,12 @@ inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
 std::array<int, kSparkColours> sparkCounts(int c);
 
 // The chimney smoke, the ground fog, the flaming skulls' fire and the coloured sparks. Every spawn
-// rule draws its numbers from math::frand in a fixed order, so a seed gives the same effects.
+// rule draws its numbers from the random source in a fixed order, so a seed gives the same effects.
 class EffectSet {
   public:
+    // The source the spawn rules draw from (math::frand until one is given).
+    void useRandom(RandomSource random) { random_ = std::move(random); }
+
     // The skull fire, the four spark emitters and the smoke, 800 particles each.
     void createEmitters(render::BufferPool& pool);
     // Five rounds of smoke, each followed by 20 scene units of rising: the chimney smokes from the
@@ -76,6 +81,7 @@ class EffectSet {
     void create(Emitter e, render::BufferPool& pool);
 
     std::array<ParticleSystem, kEmitterCount> emitters_{};
+    RandomSource random_;
 };
 
 }  // namespace effects

@@ -1,13 +1,10 @@
 #include "effects/effect_set.hpp"
-#include "math/random.hpp"
 #include "math/scalar.hpp"
 #include "scene/world_layout.hpp"
 
 namespace effects {
 
 namespace {
-
-using math::frand;
 
 constexpr scene::world::Point kChimney = scene::world::kChimneyTop;
 constexpr float kChimneyRadius = 2.0f;
@@ -39,7 +36,7 @@ constexpr std::array<std::array<int, kSparkColours>, 14> kSparkTable{{
 }};
 
 // Every draw is named in the order the rule takes it: argument lists would leave the order open.
-void throwSpark(ParticleSystem& into) {
+void throwSpark(ParticleSystem& into, const RandomSource& frand) {
     const float s = 20.5f * frand() + 5.0f;
     const float speed = (0.5f * frand() + 0.5f) * 12.0f;
     const float life = 20.0f * frand() + 30.0f;
@@ -61,6 +58,7 @@ std::array<int, kSparkColours> sparkCounts(int c) {
 }
 
 void EffectSet::smokeRound() {
+    const RandomSource& frand = random_;
     for (int i = 0; i < 6; ++i) {
         const float theta = frand() * 360.0f;
         const float vx = 0.1f * frand() - 0.05f;
@@ -76,6 +74,7 @@ void EffectSet::smokeRound() {
 }
 
 void EffectSet::fogSpawn() {
+    const RandomSource& frand = random_;
     const float x = 2071.0f * frand() - 942.0f;
     const float y = 220.0f * frand() - 680.0f;
     const float z = 4381.0f * frand() - 2012.0f;
@@ -85,6 +84,7 @@ void EffectSet::fogSpawn() {
 }
 
 void EffectSet::skullFireRound(const math::Vector3& position, float yawDegrees) {
+    const RandomSource& frand = random_;
     const float c = cosDeg(yawDegrees);
     const float s = sinDeg(yawDegrees);
     for (int i = 0; i < 5; ++i) {
@@ -103,6 +103,7 @@ void EffectSet::skullFireRound(const math::Vector3& position, float yawDegrees) 
 }
 
 int EffectSet::sparkBurst() {
+    const RandomSource& frand = random_;
     const int c = static_cast<int>(frand() * 14.0f);
     throwSparks(c);
     return c;
@@ -112,7 +113,7 @@ void EffectSet::throwSparks(int c) {
     const std::array<int, kSparkColours> counts = sparkCounts(c);
     for (std::size_t colour = 0; colour < kSparkColours; ++colour) {
         for (int i = 0; i < counts[colour]; ++i) {
-            throwSpark(spark(colour));
+            throwSpark(spark(colour), random_);
         }
     }
 }

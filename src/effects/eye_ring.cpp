@@ -1,6 +1,5 @@
 #include "effects/eye_ring.hpp"
 
-#include "math/random.hpp"
 #include "math/scalar.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/world_layout.hpp"
@@ -9,7 +8,6 @@ namespace effects {
 
 namespace {
 
-using math::frand;
 namespace world = scene::world;
 
 constexpr int kMostExtraBlinks = 5;
@@ -54,6 +52,7 @@ void EyeRing::placeAll() {
 }
 
 void EyeRing::place(EyePair& p, bool randomTimer) {
+    const RandomSource& frand = random_;
     p.angle = frand() * 360.0f;
     p.timer = randomTimer ? frand() * kBlinkLength : kBlinkLength;
     p.blinksLeft = static_cast<std::int32_t>(frand() * kMostExtraBlinks) + 1;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
+#include "effects/random_source.hpp"
 #include "effects/renderer.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
@@ -31,6 +33,8 @@ std::int32_t eyeFrame(float timer);
 // it, facing its centre. Each blinks a few times and then opens somewhere else.
 class EyeRing {
   public:
+    // The source the placing draws from (math::frand until one is given).
+    void useRandom(RandomSource random) { random_ = std::move(random); }
     // A buffer for each pair in `pool`, which the ring keeps for placing the pairs later.
     void createBuffers(render::BufferPool& pool);
     // Every pair to a random place, part-way through its first blink.
@@ -53,6 +57,7 @@ class EyeRing {
     std::array<EyePair, kEyePairs> pairs_{};
     std::array<render::TextureRef, kEyeFrames> frames_{};
     render::BufferPool* pool_ = nullptr;
+    RandomSource random_;
 };
 
 }  // namespace effects

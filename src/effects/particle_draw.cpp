@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "effects/particle_system.hpp"
@@ -12,43 +13,59 @@ std::uint32_t grey(std::uint8_t b) {
     return (v << 24) | (v << 16) | (v << 8) | v;
 }
 
-// The template corner turned to face the camera, scaled to the particle and moved to it.
-render::LitVertex placed(const render::LitVertex& t, const math::Matrix& m, const math::Vector3& at,
-                         std::uint32_t colour) {
-    render::LitVertex v = t;
-    v.x = t.x * m.m[0][0] + t.y * m.m[1][0] + t.z * m.m[2][0] + at.x;
-    v.y = t.x * m.m[0][1] + t.y * m.m[1][1] + t.z * m.m[2][1] + at.y;
-    v.z = t.x * m.m[0][2] + t.y * m.m[1][2] + t.z * m.m[2][2] + at.z;
-    v.nx = t.nx * m.m[0][0] + t.ny * m.m[1][0] + t.nz * m.m[2][0];
-    v.ny = t.nx * m.m[0][1] + t.ny * m.m[1][1] + t.nz * m.m[2][1];
-    v.nz = t.nx * m.m[0][2] + t.ny * m.m[1][2] + t.nz * m.m[2][2];
-    v.colour = colour;
-    return v;
+// The square's corners turned to face the camera at unit size: billboardMatrix(yaw, pitch, size,
+// size) is the unit matrix with its first two rows scaled, so a corner of a particle is its
+// position plus size times these offsets, and the normal (the flattened third row) is the same
+// for all. Worked out once per draw rather than once per particle.
+struct TurnedSquare {
+    std::array<render::LitVertex, kVerticesPerParticle> corners;
+};
+
+TurnedSquare turned(const std::array<render::LitVertex, kVerticesPerParticle>& quad, float yaw, float pitch) {
+    math::Matrix m;
+    math::billboardMatrix(m, yaw, pitch, 1.0f, 1.0f);
+    TurnedSquare out{quad};
+    for (render::LitVertex& v : out.corners) {
+        const render::LitVertex t = v;
+        v.x = t.x * m.m[0][0] + t.y * m.m[1][0] + t.z * m.m[2][0];
+        v.y = t.x * m.m[0][1] + t.y * m.m[1][1] + t.z * m.m[2][1];
+        v.z = t.x * m.m[0][2] + t.y * m.m[1][2] + t.z * m.m[2][2];
+        v.nx = t.nx * m.m[0][0] + t.ny * m.m[1][0] + t.nz * m.m[2][0];
+        v.ny = t.nx * m.m[0][1] + t.ny * m.m[1][1] + t.nz * m.m[2][1];
+        v.nz = t.nx * m.m[0][2] + t.ny * m.m[1][2] + t.nz * m.m[2][2];
+    }
+    return out;
 }
 
-// billboardMatrix(yaw, pitch, size, size) is the unit one with its first two rows scaled, so the
-// turn is worked out once per draw rather than once per particle.
-math::Matrix sized(const math::Matrix& unit, float size) {
-    math::Matrix m = unit;
-    for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            m.m[row][col] *= size;
-        }
+void writeSquare(render::LitVertex* out, const TurnedSquare& square, const Particle& p,
+                 std::uint32_t colour) {
+    const float s = p.size;
+    for (const render::LitVertex& c : square.corners) {
+        *out++ = {p.position.x + s * c.x,
+                  p.position.y + s * c.y,
+                  p.position.z + s * c.z,
+                  c.nx,
+                  c.ny,
+                  c.nz,
+                  colour,
+                  c.u,
+                  c.v};
     }
-    return m;
 }
 
 }  // namespace
 
 void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
+    if (liveCount_ == 0) {
+        return;  // the spark emitters are empty most of the time: no buffer upload for nothing
+    }
     auto* out = static_cast<render::LitVertex*>(renderer.pool.lockVertices(vertexBuffer_));
     if (out == nullptr) {
         return;
     }
     math::Matrix view;
     renderer.device.getTransform(gfx::TransformType::View, view);
-    math::Matrix unit;
-    math::billboardMatrix(unit, yaw, pitch, 1.0f, 1.0f);
+    const TurnedSquare square = turned(quad_, yaw, pitch);
 
     std::uint32_t n = 0;
     for (std::uint32_t i = 0; i < capacity_; ++i) {
@@ -62,11 +79,7 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
             continue;  // in the camera's own plane: nothing to face
         }
         p.size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
-        const math::Matrix m = sized(unit, p.size);
-        const std::uint32_t colour = grey(particleBrightness(p));
-        for (std::uint32_t k = 0; k < kVerticesPerParticle; ++k) {
-            out[n * kVerticesPerParticle + k] = placed(quad_[k], m, at, colour);
-        }
+        writeSquare(out + n * kVerticesPerParticle, square, p, grey(particleBrightness(p)));
         ++n;
     }
     renderer.pool.unlockVertices(vertexBuffer_);

@@ -32,7 +32,8 @@ class ParticleSystem {
 
     // The live particles as squares facing a camera of this yaw and pitch (degrees), packed from the
     // start of the buffer, with the emitter's texture on stage 0. Sets no blend, depth or lighting
-    // state: the caller chooses how the particles add up. Nothing is drawn when none is visible.
+    // state: the caller chooses how the particles add up. Nothing is drawn when none is visible, and
+    // an emitter with no live particle leaves its buffer alone.
     void draw(float yaw, float pitch, const Renderer& renderer);
 
     void setTexture(const render::TextureRef& texture) { texture_ = texture; }

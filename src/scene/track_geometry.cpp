@@ -9,8 +9,10 @@
 namespace scene {
 
 namespace {
+
 constexpr float kRadiansToDegrees = 1.0f / math::kDegreesToRadians;
-}
+
+}  // namespace
 
 math::Vector3 segmentPoint(const CameraTrack& track, int s, float t) {
     const auto& p = track.points;
@@ -24,6 +26,23 @@ float sampleParameter(float j) {
     return 1.0f - j / static_cast<float>(evd::kSegmentSamples);
 }
 
+namespace {
+
+bool same(const math::Vector3& a, const math::Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Four coinciding control points make a segment of no length, whatever the rounding of the
+// curve's weights makes of its measured one.
+bool degenerate(const CameraTrack& track, int s) {
+    const auto i = static_cast<std::size_t>(s) * evd::kPointsPerSegment;
+    const auto& p = track.points;
+    return same(p[i].position, p[i + 1].position) && same(p[i].position, p[i + 2].position) &&
+           same(p[i].position, p[i + 3].position);
+}
+
+}  // namespace
+
 bool computeSegmentLengths(CameraTrack& track) {
     track.segmentCount = track.pointCount >= 4 ? (track.pointCount - 1) / evd::kPointsPerSegment : 0;
     for (int s = 0; s < track.segmentCount; ++s) {
@@ -34,7 +53,7 @@ bool computeSegmentLengths(CameraTrack& track) {
             length += math::length(math::subtract(next, previous));
             previous = next;
         }
-        if (!(length > 0.0f) || !std::isfinite(length)) {
+        if (!(length > 0.0f) || !std::isfinite(length) || degenerate(track, s)) {
             return false;
         }
         track.segmentLengths[static_cast<std::size_t>(s)] = length;

@@ -83,14 +83,16 @@ TEST(DeveloperSwitches, AreTakenOffBeforeTheModeIsRead) {
     EXPECT_EQ(app::parseCommandLine(app::commandLineText(args), window), SaverMode::Config);
 
     std::vector<std::string> plain{"gravemoor", "/s", "-x"};
-    EXPECT_FALSE(app::takeDeveloperSwitches(plain).log);
+    const app::DeveloperSwitches none = app::takeDeveloperSwitches(plain);
+    EXPECT_FALSE(none.log);
+    EXPECT_EQ(none.track, -1);
     EXPECT_EQ(plain.size(), 3u);
 }
 
 TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
     std::vector<std::string> args{"gravemoor",      "--record",  "/tmp/out", "--frames", "12",
                                   "--size=320x200", "--step-ms", "25",       "--seed",   "7",
-                                  "--benchmark"};
+                                  "--benchmark",    "--track",   "12"};
     const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
     EXPECT_TRUE(s.record);
     EXPECT_EQ(s.recordDirectory, "/tmp/out");
@@ -101,6 +103,7 @@ TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
     EXPECT_TRUE(s.seeded);
     EXPECT_EQ(s.seed, 7u);
     EXPECT_TRUE(s.benchmark);
+    EXPECT_EQ(s.track, 12);
     EXPECT_TRUE(s.errors.empty());
     // Nothing is left for the mode: "--record" would have been the full-screen saver.
     ASSERT_EQ(args.size(), 1u);
@@ -111,7 +114,8 @@ TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
                                                 {"g", "--size", "12"},
                                                 {"g", "--record"},
                                                 {"g", "--frames", "0"},
-                                                {"g", "--size", "99999x2"}}) {
+                                                {"g", "--size", "99999x2"},
+                                                {"g", "--track", "-3"}}) {
         std::vector<std::string> a = bad;
         EXPECT_FALSE(app::takeDeveloperSwitches(a).errors.empty()) << bad[1];
         EXPECT_EQ(a.size(), 1u) << bad[1];

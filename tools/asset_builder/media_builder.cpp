@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
 #include "assets/models/crow.hpp"
 #include "assets/village/village.hpp"
@@ -150,6 +151,12 @@ void stageScene(Writer& out) {
     }
     for (const assets::scene_data::DataFile& file : assets::scene_data::sceneDataFiles()) {
         out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::effects::EffectPicture& picture : assets::effects::effectPictures()) {
+        out.write("stage453/" + picture.path, picture.bytes);
+        std::string name = fs::path(picture.path).replace_extension().generic_string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        out.preview(name, picture.preview);
     }
     for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {
         out.write("stage453/" + effect.path, encodeSound(effect));
