@@ -82,7 +82,7 @@ Mesh groundGrid() {
         for (std::uint32_t k = 0; k + 1 < nz; ++k) {
             const float cx = (xs[i] + xs[i + 1]) * 0.5f;
             const float cz = (zs[k] + zs[k + 1]) * 0.5f;
-            quad(i, k, inPatch(cx, cz) ? kMud : kGrass);
+            quad(i, k, inPatch(cx, cz) ? kSoil : kGrass);
         }
     }
 

@@ -30,7 +30,7 @@ Mesh roadStrip(float z0, float z1) {
         for (std::uint32_t i = 0; i < kAcross; ++i) {
             const std::uint32_t a = k * row + i;
             auto uv = [&](std::uint32_t ii, std::uint32_t kk) {
-                return Vec2{static_cast<float>(ii) / kAcross * 1.16f, -zs[kk] / 250.0f};
+                return Vec2{static_cast<float>(ii) / kAcross, -zs[kk] / 250.0f};
             };
             m.addQuad(a, a + row, a + row + 1, a + 1,
                       {uv(i, k), uv(i, k + 1), uv(i + 1, k + 1), uv(i + 1, k)});
