@@ -6,6 +6,9 @@ set -eu
 out=${1:-build/village-views}
 bin=${GRAVEMOOR_BIN:-build/bin/gravemoor}
 mkdir -p "$out"
+# A private lock folder: a saver running elsewhere on this machine must not stop the recording.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 while read -r name eye at; do
     [ -z "$name" ] && continue
     rm -rf "$out/tmp"
@@ -22,8 +25,8 @@ mailbox-lantern   -60,-650,480       -300,-720,660
 pumpkin-patch     -280,-700,-330     -672,-860,-68
 graveyard         -230,-690,-1230    -480,-770,-960
 dead-oak          -330,-660,-850     -720,-640,-1180
-forest-edge       1150,-620,1450     1950,-600,2050
-eye-ring-south    300,-640,-1900     700,-600,-2700
+forest-edge       450,-630,1500      1350,-600,2350
+eye-ring-south    110,-640,-1750     160,-640,-2800
 above-core        200,-400,-600      -300,-800,-100
 above-hut         -250,-380,250      -1000,-650,760
 above-graves      -200,-420,-600     -520,-800,-1050

@@ -59,7 +59,7 @@ struct Puddle {
 std::vector<Puddle> puddles() {
     Random r(18);
     std::vector<Puddle> out;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const float track = r.uniform() < 0.5f ? 0.32f : 0.68f;
         out.push_back({track + r.uniform(-0.04f, 0.04f), r.uniform(), r.uniform(0.04f, 0.09f),
                        r.uniform(0.05f, 0.14f)});
@@ -89,8 +89,8 @@ Canvas mud(int n) {
         base = mix(base, rgb(0.18f, 0.14f, 0.10f), track * 0.5f);
         // Standing water shows the night sky: darker than the mud, a faint blue sheen.
         const float depth = puddleDepth(u, v, list);
-        base = mix(base, rgb(0.12f, 0.13f, 0.17f), depth * 0.85f);
-        base = mix(base, rgb(0.26f, 0.30f, 0.38f), depth * 0.25f * tileNoise(u, v, 20, 2, 14));
+        base = mix(base, rgb(0.10f, 0.10f, 0.11f), depth * 0.8f);
+        base = mix(base, rgb(0.24f, 0.25f, 0.28f), depth * 0.3f * tileNoise(u, v, 20, 2, 14));
         return scaled(base, 0.85f + 0.3f * fine);
     });
     Random r(19);

@@ -21,10 +21,10 @@ struct Entry {
 // metres, bark and stones a little farther, glows are soft anyway.
 constexpr Entry kTable[kSurfaceCount] = {
     {"EnvGrass.jpg", 512, false},     {"EnvMud.jpg", 512, false},         {"EnvPlanks.jpg", 512, false},
-    {"EnvShingles.jpg", 512, false},  {"EnvStone.jpg", 512, false},       {"EnvBark.jpg", 256, false},
+    {"EnvShingles.jpg", 512, false},  {"EnvStone.jpg", 256, false},       {"EnvBark.jpg", 256, false},
     {"EnvFirNeedles.tga", 256, true}, {"EnvPumpkinSkin.jpg", 256, false}, {"EnvEmber.jpg", 64, false},
     {"EnvIron.jpg", 128, false},      {"EnvHeadstone.jpg", 256, false},   {"EnvRock.jpg", 256, false},
-    {"EnvWindow.jpg", 128, false},    {"EnvDryGrass.tga", 256, true},     {"EnvSoil.jpg", 512, false},
+    {"EnvWindow.jpg", 128, false},    {"EnvDryGrass.tga", 256, true},     {"EnvSoil.jpg", 256, false},
 };
 
 }  // namespace
