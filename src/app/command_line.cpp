@@ -110,6 +110,8 @@ const char* const kDeveloperSwitchesHelp =
     "  --size WxH           offscreen picture size (default 800x600)\n"
     "  --step-ms MS         time step between recorded frames (default 40)\n"
     "  --seed S             seed of the random sequence\n"
+    "  --track N            the camera plays track N of the scene over and over, cutting to it again\n"
+    "                       at each end, in place of the shuffled shots\n"
     "  --show-model PATH    with --record, --benchmark or /t: draw the mesh PATH of the scene archive\n"
     "                       (Meshes/Crow.emd) on a plain backdrop in place of the scene\n"
     "  --motion PATH        with --show-model: play this motion of the archive (Meshes/Crow1.esa)\n"
@@ -242,6 +244,15 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
                 switches.seeded = parseNumber(value, switches.seed);
                 if (!switches.seeded) {
                     switches.errors.push_back("--seed " + value + ": not a number");
+                }
+            }
+        } else if (name == "--track") {
+            std::uint32_t track = 0;
+            if (takeValue()) {
+                if (parseNumber(value, track)) {
+                    switches.track = static_cast<int>(track);
+                } else {
+                    switches.errors.push_back("--track " + value + ": not a track number");
                 }
             }
         } else if (name == "--show-model") {

@@ -34,6 +34,9 @@ struct DeveloperSwitches {
     std::uint32_t stepMs = 40;  // --step-ms MS
     bool seeded = false;        // --seed S
     std::uint32_t seed = 0;
+    // --track N: the camera plays track N over and over, with a cut at every wrap, in place of
+    // the shot playlist; -1 plays the playlist.
+    int track = -1;
     // --show-model PATH [--motion PATH] [--yaw DEG]: draw this mesh of the scene archive, playing
     // the motion, in place of the scene, so that a creature can be checked frame by frame.
     std::string showModel;

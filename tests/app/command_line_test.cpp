@@ -83,14 +83,16 @@ TEST(DeveloperSwitches, AreTakenOffBeforeTheModeIsRead) {
     EXPECT_EQ(app::parseCommandLine(app::commandLineText(args), window), SaverMode::Config);
 
     std::vector<std::string> plain{"gravemoor", "/s", "-x"};
-    EXPECT_FALSE(app::takeDeveloperSwitches(plain).log);
+    const app::DeveloperSwitches none = app::takeDeveloperSwitches(plain);
+    EXPECT_FALSE(none.log);
+    EXPECT_EQ(none.track, -1);
     EXPECT_EQ(plain.size(), 3u);
 }
 
 TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
     std::vector<std::string> args{"gravemoor",      "--record",  "/tmp/out", "--frames", "12",
                                   "--size=320x200", "--step-ms", "25",       "--seed",   "7",
-                                  "--benchmark"};
+                                  "--benchmark",    "--track",   "12"};
     const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
     EXPECT_TRUE(s.record);
     EXPECT_EQ(s.recordDirectory, "/tmp/out");
@@ -101,6 +103,7 @@ TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
     EXPECT_TRUE(s.seeded);
     EXPECT_EQ(s.seed, 7u);
     EXPECT_TRUE(s.benchmark);
+    EXPECT_EQ(s.track, 12);
     EXPECT_TRUE(s.errors.empty());
     // Nothing is left for the mode: "--record" would have been the full-screen saver.
     ASSERT_EQ(args.size(), 1u);
@@ -111,7 +114,8 @@ TEST(DeveloperSwitches, RecordingAndBenchmarkingTakeTheirValuesAlong) {
                                                 {"g", "--size", "12"},
                                                 {"g", "--record"},
                                                 {"g", "--frames", "0"},
-                                                {"g", "--size", "99999x2"}}) {
+                                                {"g", "--size", "99999x2"},
+                                                {"g", "--track", "-3"}}) {
         std::vector<std::string> a = bad;
         EXPECT_FALSE(app::takeDeveloperSwitches(a).errors.empty()) << bad[1];
         EXPECT_EQ(a.size(), 1u) << bad[1];
@@ -167,5 +171,46 @@ INSTANTIATE_TEST_SUITE_P(
         // A motion or an angle without a model would show nothing of what was asked.
         ModelViewCase{{"g", "--record", "out", "--motion", "Meshes/Crow1.esa"}, "", "", 0.0f, false},
         ModelViewCase{{"g", "--yaw", "45"}, "", "", 0.0f, false}));
+
+struct WorldViewCase {
+    std::vector<std::string> args;
+    bool valid;
+    std::array<float, 3> eye, lookAt;
+};
+
+class WorldViewSwitches : public ::testing::TestWithParam<WorldViewCase> {};
+
+TEST_P(WorldViewSwitches, TakeTheEyeAndThePointLookedAt) {
+    const WorldViewCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+    EXPECT_EQ(s.errors.empty(), c.valid) << (s.errors.empty() ? "" : s.errors[0]);
+    EXPECT_EQ(args, std::vector<std::string>{"g"});
+    if (c.valid) {
+        EXPECT_TRUE(s.worldView);
+        EXPECT_EQ(s.eye, c.eye);
+        EXPECT_EQ(s.lookAt, c.lookAt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorldViewSwitches,
+    ::testing::Values(
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "95,-630,-1500", "--look-at=60,-700.5,-6e2"},
+            true,
+            {95, -630, -1500},
+            {60, -700.5f, -600}},
+        // Half a point, a word, a fourth number, or either one alone.
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,x", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,3,4", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{{"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,3"}, false, {}, {}},
+        WorldViewCase{{"g", "--show-model", "Meshes/env.EMD", "--look-at", "1,2,3"}, false, {}, {}},
+        // Without a model there is nothing to place in the world.
+        WorldViewCase{{"g", "--eye", "1,2,3", "--look-at", "0,0,0"}, false, {}, {}}));
 
 }  // namespace

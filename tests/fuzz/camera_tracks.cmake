@@ -1,0 +1,1 @@
+gravemoor_fuzz_target(fuzz_camera_tracks ${CMAKE_CURRENT_LIST_DIR}/fuzz_camera_tracks.cpp LIBS gravemoor_scene_tracks)
