@@ -13,8 +13,7 @@ namespace {
 
 // The lane from z0 to z1: a strip a little wider than its bed, so the grass rises over its border.
 Mesh roadStrip(float z0, float z1) {
-    const std::vector<float> zs =
-        gridAxis(z0, z1, std::max(z0, -2400.0f), std::min(z1, 2700.0f), 30.0f, 90.0f);
+    const std::vector<float> zs = gridAxis(z0, z1, -2400.0f, 2700.0f, 30.0f, 90.0f);
     constexpr int kAcross = 8;
     Mesh m;
     for (float z : zs) {
