@@ -252,7 +252,7 @@ LightLayout layOutLightMaps(std::vector<Part>& parts) {
         }
     }
     layout.chartCount = static_cast<int>(charts.size());
-    // Tallest first, on shelves; the order is total so the layout is the same everywhere.
+    // Tallest first; the order is total so the layout is the same everywhere.
     std::vector<std::size_t> order(charts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -261,21 +261,42 @@ LightLayout layOutLightMaps(std::vector<Part>& parts) {
         return ca.height != cb.height ? ca.height > cb.height
                                       : (ca.width != cb.width ? ca.width > cb.width : a < b);
     });
+    // A skyline per page in steps of the gutter: each chart goes where it lies lowest (then
+    // leftmost), so short charts fill in beside tall ones instead of under a shelf's ceiling.
     constexpr int P = kChartPageSize;
-    int page = -1, x = 0, y = 0, shelf = 0;
+    constexpr int kColumns = (P - kGutter) / kGutter;
+    std::vector<std::vector<int>> skylines;
+    std::vector<std::uint32_t> pageOf;
     for (std::size_t i : order) {
         const Chart& c = charts[i].chart;
-        if (page >= 0 && x + c.width + kGutter > P) {
-            x = kGutter;
-            y += shelf + kGutter;
-            shelf = 0;
+        const int span = (c.width + kGutter) / kGutter;
+        int page = -1, x = 0, y = 0;
+        for (std::size_t s = 0; s < skylines.size() && page < 0; ++s) {
+            int bestY = P, bestX = -1;
+            for (int col = 0; col + span <= kColumns; ++col) {
+                const int top =
+                    *std::max_element(skylines[s].begin() + col, skylines[s].begin() + col + span);
+                if (top < bestY) {
+                    bestY = top;
+                    bestX = col;
+                }
+            }
+            if (bestX >= 0 && bestY + c.height + kGutter <= P) {
+                page = static_cast<int>(s);
+                x = kGutter + bestX * kGutter;
+                y = bestY;
+            }
         }
-        if (page < 0 || y + c.height + kGutter > P) {
-            page = static_cast<int>(layout.pageSizes.size());
+        if (page < 0) {
+            skylines.emplace_back(kColumns, kGutter);
+            pageOf.push_back(static_cast<std::uint32_t>(layout.pageSizes.size()));
             layout.pageSizes.push_back(P);
+            page = static_cast<int>(skylines.size()) - 1;
             x = y = kGutter;
-            shelf = 0;
         }
+        auto& sky = skylines[static_cast<std::size_t>(page)];
+        const int col = (x - kGutter) / kGutter;
+        std::fill(sky.begin() + col, sky.begin() + col + span, y + c.height + kGutter);
         Part& part = parts[charts[i].part];
         for (std::size_t f = 0; f < c.faces.size(); ++f) {
             models::Face& face = part.mesh.faces[c.faces[f]];
@@ -283,10 +304,8 @@ LightLayout layOutLightMaps(std::vector<Part>& parts) {
                 face.uv1[k] = {(static_cast<float>(x) + c.corners[f][k].x) / P,
                                (static_cast<float>(y) + c.corners[f][k].y) / P};
             }
-            layout.facePage[charts[i].part][c.faces[f]] = static_cast<std::uint32_t>(page);
+            layout.facePage[charts[i].part][c.faces[f]] = pageOf[static_cast<std::size_t>(page)];
         }
-        x += c.width + kGutter;
-        shelf = std::max(shelf, c.height);
     }
     return layout;
 }

@@ -12,7 +12,7 @@
 // belongs to one chart or to the gutter alone.
 namespace assets::village {
 
-inline constexpr int kChartPageSize = 2048;
+inline constexpr int kChartPageSize = 1024;
 // Texels kept clear between charts and at a picture's border.
 inline constexpr int kGutter = 4;
 

@@ -35,7 +35,7 @@ void exportFitting(const std::string& name, const Mesh& mesh, std::vector<models
 }  // namespace
 
 std::string lightMapName(std::size_t page) {
-    return "Village\\Light" + std::to_string(page) + ".jpg";
+    return "EnvLight" + std::to_string(page) + ".jpg";
 }
 
 std::size_t drawVertexCount(const models::EmdObject& object) {

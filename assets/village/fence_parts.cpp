@@ -53,8 +53,8 @@ std::vector<Part> fenceParts() {
         }
     }
     rails.mapUv({0, 0}, {0.25f, 3.0f});
-    return {{"Fence", std::move(wood.setMaterial(kBark)), 2.5f},
-            {"Fence", std::move(rails.setMaterial(kPlanks)), 2.5f, 0, Charting::Unwrapped}};
+    return {{"Fence", std::move(wood.setMaterial(kBark)), 3.5f},
+            {"Fence", std::move(rails.setMaterial(kPlanks)), 3.5f, 0, Charting::Unwrapped}};
 }
 
 }  // namespace assets::village

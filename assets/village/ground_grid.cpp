@@ -1,5 +1,6 @@
 #include "assets/village/ground_grid.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/image/noise.hpp"
@@ -10,6 +11,9 @@ namespace assets::village {
 namespace {
 
 void appendSpan(std::vector<float>& out, float from, float to, float step) {
+    if (to <= from) {
+        return;
+    }
     const int n = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
     for (int i = 1; i <= n; ++i) {
         out.push_back(i == n ? to : from + (to - from) * static_cast<float>(i) / static_cast<float>(n));
@@ -26,6 +30,8 @@ bool inPatch(float x, float z) {
 }  // namespace
 
 std::vector<float> gridAxis(float min, float max, float coreMin, float coreMax, float fine, float coarse) {
+    coreMin = std::clamp(coreMin, min, max);
+    coreMax = std::clamp(coreMax, coreMin, max);
     std::vector<float> out{min};
     appendSpan(out, min, coreMin, coarse);
     appendSpan(out, coreMin, coreMax, fine);
@@ -82,7 +88,7 @@ Mesh groundGrid() {
         for (std::uint32_t k = 0; k + 1 < nz; ++k) {
             const float cx = (xs[i] + xs[i + 1]) * 0.5f;
             const float cz = (zs[k] + zs[k + 1]) * 0.5f;
-            quad(i, k, inPatch(cx, cz) ? kMud : kGrass);
+            quad(i, k, inPatch(cx, cz) ? kSoil : kGrass);
         }
     }
 

@@ -13,8 +13,7 @@ namespace {
 
 // The lane from z0 to z1: a strip a little wider than its bed, so the grass rises over its border.
 Mesh roadStrip(float z0, float z1) {
-    const std::vector<float> zs =
-        gridAxis(z0, z1, std::max(z0, -2400.0f), std::min(z1, 2700.0f), 30.0f, 90.0f);
+    const std::vector<float> zs = gridAxis(z0, z1, -2400.0f, 2700.0f, 30.0f, 90.0f);
     constexpr int kAcross = 8;
     Mesh m;
     for (float z : zs) {
@@ -30,7 +29,7 @@ Mesh roadStrip(float z0, float z1) {
         for (std::uint32_t i = 0; i < kAcross; ++i) {
             const std::uint32_t a = k * row + i;
             auto uv = [&](std::uint32_t ii, std::uint32_t kk) {
-                return Vec2{static_cast<float>(ii) / kAcross * 1.16f, -zs[kk] / 250.0f};
+                return Vec2{static_cast<float>(ii) / kAcross, -zs[kk] / 250.0f};
             };
             m.addQuad(a, a + row, a + row + 1, a + 1,
                       {uv(i, k), uv(i, k + 1), uv(i + 1, k + 1), uv(i + 1, k)});

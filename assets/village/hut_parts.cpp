@@ -167,7 +167,7 @@ std::vector<Part> hutParts() {
     for (const Opening& w : kWindows) {
         addWindow(glow, wood, w);
     }
-    glow.append(wallCard(kDoor, kDoor.width + 10, kDoor.height + 8, 1.5f));
+    glow.append(wallCard(kDoor, kDoor.width + 5, kDoor.height + 4, 1.5f));
     Mesh door = wallCard(kDoor, kDoor.width, kDoor.height, 3.5f);
     door.mapUv({0, 0}, {0.5f, 1.0f});
     wood.append(door);
@@ -178,7 +178,7 @@ std::vector<Part> hutParts() {
     crooked(timber);
     Mesh stone = foundation();
     stone.append(chimney());
-    return {{"Hut", std::move(timber), 3.0f}, {"Hut", std::move(stone), 3.0f}};
+    return {{"Hut", std::move(timber), 4.0f}, {"Hut", std::move(stone), 4.0f}};
 }
 
 std::vector<PointLight> hutLights() {

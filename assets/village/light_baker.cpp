@@ -90,6 +90,8 @@ class Baker {
         basis(toMoon_, moonT_, moonB_);
     }
 
+    const SurfaceIndex& surfaces() const { return surfaces_; }
+
     Vec3 light(const SurfacePoint& s, std::uint32_t seed) const {
         if (isSelfLit(static_cast<Surface>(parts_[s.part].mesh.faces[s.face].material))) {
             return {1.0f, 1.0f, 1.0f};
@@ -175,11 +177,7 @@ class Baker {
     const std::vector<PointLight>& lights_;
     BakeSettings settings_;
     RayCaster caster_;
-
-  public:
     SurfaceIndex surfaces_;
-
-  private:
     Vec3 toMoon_, moonT_, moonB_;
 };
 
@@ -239,7 +237,7 @@ std::vector<Canvas> bakeLightMaps(const std::vector<Part>& parts, const LightLay
     for (std::size_t page = 0; page < layout.pageSizes.size(); ++page) {
         const int size = layout.pageSizes[page];
         const std::vector<TexelSample> samples =
-            baker.surfaces_.texelSamples(layout, static_cast<std::uint32_t>(page), size);
+            baker.surfaces().texelSamples(layout, static_cast<std::uint32_t>(page), size);
         std::vector<Vec3> texels(samples.size());
         std::vector<std::uint8_t> covered(samples.size(), 0);
         std::atomic<int> nextRow{0};
@@ -251,7 +249,7 @@ std::vector<Canvas> bakeLightMaps(const std::vector<Part>& parts, const LightLay
                     if (samples[i].part < 0) {
                         continue;
                     }
-                    const SurfacePoint s = baker.surfaces_.surfacePoint(samples[i]);
+                    const SurfacePoint s = baker.surfaces().surfacePoint(samples[i]);
                     texels[i] = baker.light(
                         s, hash(static_cast<std::uint32_t>(i) ^ hash(static_cast<std::uint32_t>(page) + 1u)));
                     covered[i] = 1;

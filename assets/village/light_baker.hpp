@@ -15,7 +15,7 @@ namespace assets::village {
 
 struct BakeSettings {
     int threads = 1;
-    int skyRays = 16;
+    int skyRays = 12;
     int moonRays = 4;
     int lightRays = 2;
 };

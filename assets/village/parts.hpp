@@ -30,6 +30,7 @@ enum Surface : std::uint32_t {
     kRock,
     kWindow,
     kDryGrass,
+    kSoil,
     kSurfaceCount
 };
 

@@ -166,7 +166,7 @@ std::vector<Part> propParts() {
             {"Graves", std::move(stones), 2.5f},
             {"Rocks", std::move(rocks), 4.0f},
             {"Props", std::move(things), 1.5f},
-            {"Grass", std::move(grass), 5.0f}};
+            {"Grass", std::move(grass), 9.0f}};
 }
 
 std::vector<PointLight> propLights() {

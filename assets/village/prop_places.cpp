@@ -116,7 +116,7 @@ std::vector<Tuft> tuftPlaces() {
     std::vector<Place> taken = headstonePlaces();
     std::vector<Tuft> out;
     Random random(0x7F7);
-    for (const Place& p : scatter(0x7F6, 170, {-200, 0}, 100.0f, 2400.0f, 10.0f, 55.0f, taken)) {
+    for (const Place& p : scatter(0x7F6, 120, {-200, 0}, 100.0f, 2400.0f, 10.0f, 55.0f, taken)) {
         const bool bush = random.uniform() < 0.22f;
         out.push_back({p, bush ? random.uniform(60.0f, 95.0f) : random.uniform(26.0f, 44.0f),
                        bush ? random.uniform(70.0f, 110.0f) : random.uniform(36.0f, 56.0f),
@@ -136,14 +136,17 @@ std::vector<TreePlace> firPlaces() {
     Random random(0xF1F);
     // The forest edge inside the eye ring, thin enough to see eyes between the trunks, and the
     // dark forest behind it; a few firs stand nearer, round the hut.
-    for (const Place& p : scatter(0xF1E, 70, {0, 0}, 1750.0f, 2560.0f, 160.0f, 210.0f, taken)) {
+    for (const Place& p : scatter(0xF1E, 115, {0, 0}, 1700.0f, 2580.0f, 160.0f, 190.0f, taken)) {
         out.push_back({p, random.uniform(0.8f, 1.25f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
     for (const Place& p : scatter(0xF1D, 130, {0, 0}, 3000.0f, 3600.0f, 170.0f, 190.0f, taken)) {
         out.push_back({p, random.uniform(0.9f, 1.4f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
-    for (const Place& p : scatter(0xF1C, 9, {-1150, 900}, 420.0f, 1000.0f, 130.0f, 200.0f, taken)) {
-        out.push_back({p, random.uniform(0.8f, 1.1f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    // A few firs frame the hut from behind (north and west), never between it and the lane.
+    const Place behindHut[] = {{-1700, 1150}, {-1450, 1380}, {-1930, 820},
+                               {-1120, 1420}, {-1820, 430},  {-2150, 1200}};
+    for (const Place& p : behindHut) {
+        out.push_back({p, random.uniform(0.85f, 1.1f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
     return out;
 }
@@ -159,7 +162,7 @@ std::vector<TreePlace> bareTreePlaces() {
     std::vector<TreePlace> out{{place::kDeadOak, 1.6f, 7}};
     taken.push_back(place::kDeadOak);
     Random random(0xBA2E);
-    for (const Place& p : scatter(0xBA2F, 26, {0, 0}, 700.0f, 2500.0f, 200.0f, 260.0f, taken)) {
+    for (const Place& p : scatter(0xBA2F, 34, {0, 0}, 700.0f, 2550.0f, 200.0f, 240.0f, taken)) {
         out.push_back({p, random.uniform(0.75f, 1.2f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
     for (const Place& p : scatter(0xBA30, 20, {0, 0}, 3000.0f, 3500.0f, 220.0f, 240.0f, taken)) {

@@ -36,6 +36,10 @@ float treeLine(float u, int teeth, std::uint32_t seed) {
     return tall * std::max(0.0f, 1.0f - std::fabs(f - 0.5f) * 2.2f);
 }
 
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
 }  // namespace
 
 Rgba skyEdgeColour() {
@@ -44,30 +48,32 @@ Rgba skyEdgeColour() {
 
 Canvas paintHorizon(int width, int height) {
     const Rgba edge = skyEdgeColour();
-    const Rgba mist = rgb(0.16f, 0.19f, 0.27f);
-    const Rgba fogGround = rgb(0.07f, 0.085f, 0.11f);
+    const Rgba mist = rgb(0.20f, 0.23f, 0.32f);
+    // The moonlit grass as the village shows it where the far plane cuts it.
+    const Rgba farGround = rgb(0.14f, 0.16f, 0.12f);
+    const Rgba treeFoot = rgb(0.05f, 0.06f, 0.075f);
     return paintPixels(width, height, [&](float u, float v) {
         // Sky: night blue at the top, a pale moonlit haze over the hills.
-        Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.2f));
+        Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
         // Far hills, then nearer ones darker, the nearest crowned with firs.
-        const float far = 0.43f - 0.04f - ridge(u, 3, 0.018f);
-        const float mid = 0.47f - ridge(u, 5, 0.014f);
-        const float near = 0.495f - ridge(u, 7, 0.006f) - 0.028f * treeLine(u, 160, 9);
+        const float far = 0.425f - ridge(u, 3, 0.02f);
+        const float mid = 0.462f - ridge(u, 5, 0.016f);
+        const float near = 0.495f - ridge(u, 7, 0.006f) - 0.03f * treeLine(u, 160, 9);
         const float haze = tileNoise(u, v * 4.0f, 6, 3, 21);
         if (v > far) {
-            c = mix(c, rgb(0.11f, 0.13f, 0.19f), 0.85f);
+            c = mix(c, rgb(0.13f, 0.15f, 0.22f), 0.8f);
         }
         if (v > mid) {
-            c = mix(c, rgb(0.075f, 0.09f, 0.13f), 0.9f);
+            c = mix(c, rgb(0.085f, 0.10f, 0.145f), 0.9f);
         }
         // Mist lies in the valleys between the ridges.
-        const float valley = std::exp(-std::pow((v - mid - 0.008f) / 0.012f, 2.0f));
-        c = mix(c, mist, valley * 0.35f * haze);
+        const float valley = std::exp(-std::pow((v - mid - 0.01f) / 0.014f, 2.0f));
+        c = mix(c, mist, valley * 0.4f * haze);
         if (v > near) {
-            c = mix(rgb(0.045f, 0.055f, 0.075f), fogGround, std::clamp((v - 0.5f) / 0.12f, 0.0f, 1.0f));
-            // Below the horizon: the ground under fog, darker towards the feet.
-            c = scaled(c, 1.0f - 0.45f * std::clamp((v - 0.62f) / 0.38f, 0.0f, 1.0f));
-            c = scaled(c, 0.92f + 0.16f * tileNoise(u, v * 2.0f, 24, 2, 23));
+            // Below the tree line: the forest's foot, then the ground under the moon.
+            c = mix(treeFoot, farGround, smooth(std::clamp((v - 0.53f) / 0.1f, 0.0f, 1.0f)));
+            c = scaled(c, 1.0f - 0.3f * std::clamp((v - 0.7f) / 0.3f, 0.0f, 1.0f));
+            c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
         }
         return c;
     });

@@ -13,6 +13,22 @@ Rgba rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
 }
 
+float smooth01(float x) {
+    const float t = std::clamp(x, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Tilled soil for the pumpkin patch: dark clods and furrows, no water.
+Canvas soil(int n) {
+    return paintPixels(n, n, [](float u, float v) {
+        const float clods = tileNoise(u, v, 16, 3, 15);
+        const float furrow = 0.5f + 0.5f * std::sin((v * 9.0f + tileNoise(u, v, 3, 1, 16) * 0.8f) * 6.28318f);
+        Rgba s = mix(rgb(0.19f, 0.14f, 0.10f), rgb(0.33f, 0.26f, 0.18f), clods * 0.7f + furrow * 0.3f);
+        s = mix(s, rgb(0.28f, 0.32f, 0.16f), smooth01((tileNoise(u, v, 5, 2, 17) - 0.66f) * 4.0f) * 0.6f);
+        return s;
+    });
+}
+
 float fract(float x) {
     return x - std::floor(x);
 }
@@ -36,18 +52,45 @@ Canvas grass(int n) {
     return c;
 }
 
+// Puddles lie in the wheel tracks, long along the lane.
+struct Puddle {
+    float u, v, ru, rv;
+};
+std::vector<Puddle> puddles() {
+    Random r(18);
+    std::vector<Puddle> out;
+    for (int i = 0; i < 4; ++i) {
+        const float track = r.uniform() < 0.5f ? 0.32f : 0.68f;
+        out.push_back({track + r.uniform(-0.04f, 0.04f), r.uniform(), r.uniform(0.04f, 0.09f),
+                       r.uniform(0.05f, 0.14f)});
+    }
+    return out;
+}
+
+float puddleDepth(float u, float v, const std::vector<Puddle>& list) {
+    float depth = 0.0f;
+    for (const Puddle& p : list) {
+        for (float wrap : {-1.0f, 0.0f, 1.0f}) {
+            const float du = (u - p.u) / p.ru, dv = (v - p.v - wrap) / p.rv;
+            const float edge = 0.85f + 0.3f * tileNoise(u, v, 16, 2, 13);
+            depth = std::max(depth, smooth01((edge - (du * du + dv * dv)) * 4.0f));
+        }
+    }
+    return depth;
+}
+
 Canvas mud(int n) {
-    Canvas c = paintPixels(n, n, [](float u, float v) {
+    const std::vector<Puddle> list = puddles();
+    Canvas c = paintPixels(n, n, [&](float u, float v) {
         const float big = tileNoise(u, v, 4, 3, 11), fine = tileNoise(u, v, 48, 2, 12);
         Rgba base = mix(rgb(0.30f, 0.24f, 0.17f), rgb(0.22f, 0.17f, 0.12f), big);
         // Wheel tracks along the lane and puddles standing in them.
         const float track = std::exp(-std::pow((std::fabs(u - 0.5f) - 0.18f) / 0.05f, 2.0f));
         base = mix(base, rgb(0.18f, 0.14f, 0.10f), track * 0.5f);
-        const float puddle = tileNoise(u * 0.5f + 0.3f, v, 6, 2, 13) + track * 0.15f;
-        if (puddle > 0.64f) {
-            const float depth = std::clamp((puddle - 0.64f) * 14.0f, 0.0f, 1.0f);
-            base = mix(base, rgb(0.30f, 0.34f, 0.42f), depth * 0.85f);
-        }
+        // Standing water shows the night sky: darker than the mud, a faint blue sheen.
+        const float depth = puddleDepth(u, v, list);
+        base = mix(base, rgb(0.10f, 0.10f, 0.11f), depth * 0.8f);
+        base = mix(base, rgb(0.24f, 0.25f, 0.28f), depth * 0.3f * tileNoise(u, v, 20, 2, 14));
         return scaled(base, 0.85f + 0.3f * fine);
     });
     Random r(19);
@@ -224,6 +267,8 @@ Canvas paintSurface(Surface s, int size) {
             return stone(size, 79, rgb(0.40f, 0.39f, 0.36f), rgb(0.33f, 0.33f, 0.32f));
         case kWindow:
             return window(size);
+        case kSoil:
+            return soil(size);
         default:
             return grass(size);
     }
@@ -247,14 +292,19 @@ CutOut paintCutOut(Surface s, int size) {
         }
     } else {
         out.colour = paintPixels(size, size, [](float, float v) {
-            return mix(rgb(0.42f, 0.38f, 0.22f), rgb(0.62f, 0.55f, 0.33f), 1.0f - v);
+            return mix(rgb(0.40f, 0.36f, 0.21f), rgb(0.60f, 0.53f, 0.32f), 1.0f - v);
         });
-        for (int i = 0; i < size * 3; ++i) {
-            const float u = r.uniform(0.05f, 0.95f), len = r.uniform(0.35f, 0.95f),
-                        lean = r.uniform(-0.15f, 0.15f);
+        // Blades from the bottom edge, longest in the middle, so the tuft's outline is a mound.
+        for (int i = 0; i < size / 2; ++i) {
+            const float u = 0.5f + (r.uniform() + r.uniform() - 1.0f) * 0.42f;
+            const float middle = 1.0f - std::fabs(u - 0.5f) * 1.8f;
+            const float len = r.uniform(0.3f, 0.92f) * (0.45f + 0.55f * middle);
+            const float lean = r.uniform(-0.12f, 0.12f) + (u - 0.5f) * 0.3f;
             const float k = r.uniform(0.7f, 1.3f);
-            stroke(out.colour, &out.alpha, u, 0.99f, u + lean, 0.99f - len, r.uniform(1.2f, 2.2f),
-                   rgb(0.50f * k, 0.45f * k, 0.27f * k));
+            const Rgba blade = rgb(0.50f * k, 0.45f * k, 0.27f * k);
+            stroke(out.colour, &out.alpha, u, 0.99f, u + lean * 0.5f, 0.99f - len * 0.5f, 2.2f, blade);
+            stroke(out.colour, &out.alpha, u + lean * 0.5f, 0.99f - len * 0.5f, u + lean, 0.99f - len, 1.2f,
+                   blade);
         }
     }
     return out;

@@ -20,13 +20,11 @@ struct Entry {
 // Sizes follow how close the camera comes: the lane, the grass and the hut are seen at a few
 // metres, bark and stones a little farther, glows are soft anyway.
 constexpr Entry kTable[kSurfaceCount] = {
-    {"Village\\Grass.jpg", 512, false},     {"Village\\Mud.jpg", 512, false},
-    {"Village\\Planks.jpg", 512, false},    {"Village\\Shingles.jpg", 512, false},
-    {"Village\\Stone.jpg", 512, false},     {"Village\\Bark.jpg", 256, false},
-    {"Village\\FirNeedles.tga", 256, true}, {"Village\\PumpkinSkin.jpg", 256, false},
-    {"Village\\Ember.jpg", 64, false},      {"Village\\Iron.jpg", 128, false},
-    {"Village\\Headstone.jpg", 256, false}, {"Village\\Rock.jpg", 256, false},
-    {"Village\\Window.jpg", 128, false},    {"Village\\DryGrass.tga", 256, true},
+    {"EnvGrass.jpg", 512, false},     {"EnvMud.jpg", 512, false},         {"EnvPlanks.jpg", 512, false},
+    {"EnvShingles.jpg", 512, false},  {"EnvStone.jpg", 256, false},       {"EnvBark.jpg", 256, false},
+    {"EnvFirNeedles.tga", 256, true}, {"EnvPumpkinSkin.jpg", 256, false}, {"EnvEmber.jpg", 64, false},
+    {"EnvIron.jpg", 128, false},      {"EnvHeadstone.jpg", 256, false},   {"EnvRock.jpg", 256, false},
+    {"EnvWindow.jpg", 128, false},    {"EnvDryGrass.tga", 256, true},     {"EnvSoil.jpg", 256, false},
 };
 
 }  // namespace

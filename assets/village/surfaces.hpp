@@ -8,10 +8,10 @@
 
 namespace assets::village {
 
-// One picture of the village: its name under the archive's texture folder (a sub-folder written
-// with '\', as the materials name it) and its bytes.
+// One picture of the village: its name in the archive's texture folder, as the materials name it,
+// and its bytes.
 struct SurfacePicture {
-    std::string name;  // "Village\Grass.jpg"; a name ending in 'a' (.tga) is drawn with alpha
+    std::string name;  // "EnvGrass.jpg"; a name ending in 'a' (.tga) is drawn with alpha
     int size = 0;
     std::vector<std::uint8_t> bytes;
 };

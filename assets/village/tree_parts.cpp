@@ -26,7 +26,7 @@ void addFir(Mesh& trunks, Mesh& needles, Vec3 base, float s, std::uint32_t seed,
     trunks.append(models::cone(10.0f * s, 2.0f * s, height * 0.9f, far ? 5 : 7, false)
                       .translate(base - Vec3{0, 25, 0}));
     const int tiers = far ? 4 : 5;
-    const int segments = far ? 7 : 10;
+    const int segments = far ? 8 : 14;
     for (int i = 0; i < tiers; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(tiers);
         const float radius = (155.0f - 105.0f * t) * s * random.uniform(0.85f, 1.1f);
@@ -34,10 +34,21 @@ void addFir(Mesh& trunks, Mesh& needles, Vec3 base, float s, std::uint32_t seed,
         const float h = (175.0f - 50.0f * t) * s;
         Mesh tier = models::lathe({{radius, y0}, {radius * 0.6f, y0 + h * 0.32f}, {0.0f, y0 + h}}, segments);
         const float phase = random.uniform(0.0f, 50.0f);
+        // Every other rim point is a bough tip reaching out and drooping, the ones between
+        // tucked in, so the tier's edge is jagged like a fir's, not a cone's.
+        const float step = 2.0f * models::kPi / static_cast<float>(segments);
         tier.deform([&](Vec3 p) {
             const float around = std::atan2(p.z, p.x);
-            const float k = 0.8f + 0.4f * fractalNoise(around * 1.6f + phase, t * 3.0f, 2, seed);
-            return Vec3{p.x * k, p.y - (1.0f - p.y / (y0 + h)) * 0.0f, p.z * k};
+            float k = 0.8f + 0.4f * fractalNoise(around * 1.6f + phase, t * 3.0f, 2, seed);
+            float drop = 0.0f;
+            if (p.y < y0 + 0.5f) {
+                const int index =
+                    static_cast<int>(std::lround((around < 0 ? around + 2.0f * models::kPi : around) / step));
+                const bool tip = index % 2 == 0;
+                k *= tip ? 1.12f : 0.72f;
+                drop = tip ? 14.0f * s : -10.0f * s;
+            }
+            return Vec3{p.x * k, p.y - drop, p.z * k};
         });
         tier.rotate(models::axisAngle({0, 1, 0}, random.uniform(0.0f, 360.0f))).translate(base);
         tier.mapUv({0, 0}, {static_cast<float>(segments) / 3.0f, 1.0f});
@@ -134,10 +145,10 @@ std::vector<Part> treeParts() {
     nearNeedles.setMaterial(kFirNeedles);
     farNeedles.setMaterial(kFirNeedles);
     std::vector<Part> parts;
-    parts.push_back({"Trees", std::move(nearTrunks), 5.0f, 0, Charting::Unwrapped});
-    parts.push_back({"Firs", std::move(nearNeedles), 9.0f, 0, Charting::Unwrapped});
-    parts.push_back({"Forest", std::move(farTrunks), 16.0f, 0, Charting::Unwrapped});
-    parts.push_back({"Forest", std::move(farNeedles), 22.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Trees", std::move(nearTrunks), 9.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Firs", std::move(nearNeedles), 30.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Forest", std::move(farTrunks), 22.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Forest", std::move(farNeedles), 36.0f, 0, Charting::Unwrapped});
     parts.push_back({"Crag", crag(place::kCrag), 40.0f});
     return parts;
 }

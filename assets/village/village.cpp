@@ -33,7 +33,7 @@ std::vector<std::uint8_t> moonMesh() {
     const Mesh sphere = models::sphere(100.0f, 24, 14);
     models::EmdMaterial m;
     m.ambient = {1, 1, 1};
-    m.texture = "Village\\Moon.jpg";
+    m.texture = "Moon.jpg";
     return models::writeEmd(models::exportDocument({m}, nullptr, {{"Moon", &sphere, 1}}));
 }
 
@@ -69,7 +69,7 @@ VillageBuild buildVillage(int threads) {
         build.files.push_back({texturePath(picture.name), std::move(picture.bytes)});
     }
     build.files.push_back({"Meshes/moon.EMD", moonMesh()});
-    build.files.push_back({"Texture/Village/Moon.jpg", encodeJpeg(paintMoonSurface(256), {90, true})});
+    build.files.push_back({"Texture/Moon.jpg", encodeJpeg(paintMoonSurface(256), {90, true})});
     build.files.push_back(
         {"Texture/SkyBox/Background03.jpg", encodeJpeg(paintHorizon(2048, 1024), {92, true})});
     build.files.push_back({"Texture/SkyBox/Sky.jpg", encodeJpeg(paintSkyDome(2048), {92, true})});

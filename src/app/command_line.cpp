@@ -116,6 +116,9 @@ const char* const kDeveloperSwitchesHelp =
     "                       (Meshes/Crow.emd) on a plain backdrop in place of the scene\n"
     "  --motion PATH        with --show-model: play this motion of the archive (Meshes/Crow1.esa)\n"
     "  --yaw DEG            with --show-model: look from DEG degrees round the model (0: the front)\n"
+    "  --eye X,Y,Z          with --show-model and --look-at: look from this point of the world, the\n"
+    "                       model placed as the scene's map places it (Meshes/env.EMD)\n"
+    "  --look-at X,Y,Z      with --eye: the point of the world in the middle of the view\n"
     "  --help               this text\n";
 
 namespace {
@@ -160,6 +163,26 @@ bool parseDegrees(std::string_view text, float& out) {
     return true;
 }
 
+// Three numbers such as -369.6,19.41,-95.04.
+bool parsePoint(std::string_view text, std::array<float, 3>& out) {
+    std::array<float, 3> p{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view part = text.substr(0, comma);
+        const char* end = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(part.data(), end, p[i], std::chars_format::general);
+        if (part.empty() || ec != std::errc() || ptr != end || !std::isfinite(p[i])) {
+            return false;
+        }
+        text = i < 2 ? text.substr(comma + 1) : std::string_view{};
+    }
+    out = p;
+    return true;
+}
+
 }  // namespace
 
 DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
@@ -167,6 +190,8 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
     std::vector<std::string> kept;
     bool motionGiven = false;
     bool yawGiven = false;
+    bool eyeGiven = false;
+    bool lookAtGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i == 0 || a.rfind("--", 0) != 0) {
@@ -249,10 +274,24 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
                     switches.errors.push_back("--yaw " + value + ": not a number of degrees");
                 }
             }
+        } else if (name == "--eye" || name == "--look-at") {
+            const bool eye = name == "--eye";
+            if (takeValue()) {
+                (eye ? eyeGiven : lookAtGiven) = true;
+                if (!parsePoint(value, eye ? switches.eye : switches.lookAt)) {
+                    switches.errors.push_back(name + " " + value + ": not a point such as 100,-620,-900");
+                }
+            }
         } else {
             switches.unknown.push_back(a);
         }
     }
+    if (eyeGiven != lookAtGiven) {
+        switches.errors.push_back(eyeGiven ? "--eye needs --look-at" : "--look-at needs --eye");
+    } else if (eyeGiven && !switches.showsModel()) {
+        switches.errors.push_back("--eye needs --show-model");
+    }
+    switches.worldView = eyeGiven && lookAtGiven;
     // Said without a model they would do nothing, which looks like a model shown wrongly.
     if (!switches.showsModel() && (motionGiven || yawGiven)) {
         switches.errors.push_back(std::string(motionGiven ? "--motion" : "--yaw") + " needs --show-model");
