@@ -31,10 +31,11 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
            key({-660, -585, -1000}, 3), key({-650, -640, -820}, 3.5f), key({-470, -620, -740}, 3.5f),
            key({-360, -600, -800}, 3.5f)}),
     track("ghost_hut", TrackUse::Loop,
-          "A ghost circles the witch's hut, past the door, round the back and along the yard.",
-          {key({-660, -600, 560}, 3), key({-650, -590, 800}, 3), key({-720, -610, 1030}, 3),
-           key({-1135, -620, 1080}, 3), key({-1560, -600, 1000}, 3), key({-1610, -580, 770}, 3),
-           key({-1540, -600, 580}, 3), key({-1135, -610, 565}, 3), key({-850, -600, 540}, 3)}),
+          "A ghost drifts past the hut's door, along its back and out over the open ground to the "
+          "north-east.",
+          {key({-660, -600, 560}, 3), key({-600, -590, 800}, 3), key({-720, -610, 1030}, 3),
+           key({-1135, -620, 1040}, 3), key({-1380, -600, 1090}, 3), key({-1300, -550, 1120}, 3),
+           key({-900, -560, 1120}, 3), key({-640, -540, 950}, 3), key({-520, -600, 720}, 3)}),
     track("bat_loop", TrackUse::Loop,
           "The bats flicker through the chimney smoke, dive along the lane past the crow, swing "
           "over the big pumpkin and back round the hut.",
@@ -53,11 +54,11 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
           "A flaming skull circles the pumpkin patch and dips into the graveyard.",
           {key({-350, -620, 0}, 5), key({-500, -560, -350}, 5), key({-640, -560, -700}, 5),
            key({-560, -650, -1080}, 5), key({-600, -640, -1380}, 5), key({-900, -620, -1000}, 5),
-           key({-860, -560, -700}, 5), key({-870, -540, -380}, 5), key({-1000, -620, 0}, 5),
-           key({-900, -560, 200}, 5), key({-760, -540, 360}, 5), key({-500, -570, 230}, 5)}),
+           key({-860, -560, -700}, 5), key({-870, -540, -380}, 5), key({-1100, -620, 0}, 5),
+           key({-860, -560, 220}, 5), key({-760, -540, 360}, 5), key({-500, -570, 230}, 5)}),
     track("skull_hut_garden", TrackUse::Loop, "A flaming skull prowls round the witch's hut and its yard.",
           {key({-600, -580, 560}, 5), key({-750, -540, 400}, 5), key({-1100, -560, 440}, 5),
-           key({-1560, -600, 650}, 5), key({-1610, -560, 1000}, 5), key({-1200, -520, 1110}, 5),
+           key({-1560, -600, 650}, 5), key({-1520, -560, 1010}, 5), key({-1200, -520, 1110}, 5),
            key({-800, -560, 1060}, 5), key({-680, -580, 860}, 5), key({-520, -590, 700}, 5)}),
 }};
 
