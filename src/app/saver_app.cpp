@@ -65,6 +65,12 @@ void SaverApp::setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSys
     windowSystem_ = std::move(windowSystem);
 }
 
+void SaverApp::drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSystem) {
+    hostedWindows_ = windowSystem.get();
+    windowSystem_ = std::move(windowSystem);
+    platform::setMessageBoxSink(&hostedBoxes_);
+}
+
 platform::WindowSystem& SaverApp::windowSystem() {
     if (!windowSystem_) {
         windowSystem_ = std::make_unique<platform::SdlWindowSystem>();
@@ -97,7 +103,7 @@ void SaverApp::create(std::string_view commandLine) {
     // Recording and benchmarking run the full-screen saver, offscreen.
     developerRun_.configure(developer);
     modelView_.configure(developer);
-    if (debugWindowed || developer.offscreen()) {
+    if (debugWindowed || developer.offscreen() || hosted()) {
         mode = SaverMode::Saver;
     }
 
@@ -123,7 +129,9 @@ void SaverApp::create(std::string_view commandLine) {
     using platform::LockKind;
     const bool showsWindows =
         mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
-    if (showsWindows) {
+    if (hosted()) {
+        mayRun = true;  // every monitor's host window has a process of its own
+    } else if (showsWindows) {
         mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
         mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
@@ -212,6 +220,9 @@ bool SaverApp::createWindows() {
         case SaverMode::Test:
             desc.style = platform::WindowStyle::Captioned;
             desc.rect = platform::Rect{50, 50, 650, 450};
+            if (host.geometryGiven) {  // -window -geometry WxH+X+Y
+                desc.rect = platform::Rect{host.x, host.y, host.x + host.width, host.y + host.height};
+            }
             mainWindow = ws.createWindow(desc);
             break;
         case SaverMode::Saver:
@@ -258,6 +269,7 @@ void SaverApp::run() {
     }
     readSettings(registryPath, settings);
     readExtraSettings();
+    applyHostOptions();
     if (developer.offscreen()) {
         // Recording and benchmarking make pictures, not sound.
         settings.music = false;
@@ -307,7 +319,9 @@ int SaverApp::startSaver() {
     if (mode != SaverMode::Preview) {
         const int created = render::createDevice(
             enumeration, deviceHost_,
-            render::DeviceChoice{debugWindowed, settings.useDesktopSettings, settings.gamma},
+            // A host's window has its own size: stored screen modes do not apply there.
+            render::DeviceChoice{debugWindowed || hosted(), settings.useDesktopSettings && !hosted(),
+                                 settings.gamma, hosted()},
             presentParameters, device, render::textureManager(), render::bufferPool());
         if (created == render::kNoDesktopMode) {
             reportFatal("Cant get Desktop DisplayMode.");
@@ -353,9 +367,14 @@ int SaverApp::startSaver() {
                 ws.dispatch(event);
             }
         } else if (mode != SaverMode::Preview) {
+            const std::uint32_t frameStart = platform::timeGetTime();
             developerRun_.beforeFrame();
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
+            }
+            if (hosted()) {
+                waitForNextFrame(frameStart);
+                continue;
             }
         }
         // Recording and benchmarking take the frames as fast as they come.
@@ -371,7 +390,8 @@ int SaverApp::startSaver() {
 }
 
 std::int32_t SaverApp::renderFrame() {
-    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond};
+    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond,
+                               developerRun_.fixedStep() ? 0u : render::kLongestMeasuredFrameMs};
     // A back buffer that took its size from the window follows the window at a reset.
     const bool followWindow = presentParameters.windowed || settings.useDesktopSettings;
     const std::int32_t result = render::renderFrame(
@@ -425,8 +445,33 @@ void SaverApp::drawOverlays(gfx::Device& d) {
     options.showFps = settings.showFps;
     options.clock24h = settings.clock24h;
     options.framesPerSecond = static_cast<std::int32_t>(framesPerSecond);
-    options.timeText = render::localTimeText();
+    options.timeText =
+        developerRun_.recording() ? developerRun_.recordedClockText() : render::localTimeText();
     render::drawOverlays(d, render::bufferPool(), render::textureManager(), overlay, options);
+}
+
+bool SaverApp::soundMayStart() {
+    return !hosted() || locks_.holds(platform::LockKind::Audio) || locks_.acquire(platform::LockKind::Audio);
+}
+
+void SaverApp::applyHostOptions() {
+    if (host.showFps) {
+        settings.showFps = *host.showFps;
+    }
+    if (host.noSound || (host.volume && *host.volume == 0)) {
+        settings.music = false;
+        settings.sfx = false;
+    } else if (host.volume) {
+        settings.musicVolume = static_cast<std::int32_t>(*host.volume);
+    }
+}
+
+void SaverApp::waitForNextFrame(std::uint32_t frameStart) {
+    // A host's delay is the least time from one frame to the next; the swap interval keeps frames
+    // from coming faster than the display shows them in any case.
+    const std::uint32_t delayMs = host.delayUs.value_or(kDefaultHostedDelayUs) / 1000;
+    const std::uint32_t spent = platform::timeGetTime() - frameStart;
+    platform::sleepMilliseconds(spent < delayMs ? delayMs - spent : 1);
 }
 
 gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
@@ -434,6 +479,20 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     options.offscreen = developer.offscreen();
     options.width = developer.width;
     options.height = developer.height;
+    if (hostedWindows_ != nullptr) {
+        platform::ForeignWindow* target = &hostedWindows_->foreignWindow();
+        options.windowContext = [target](std::string& error) {
+            gfx::gl::ForeignTarget foreign;
+            foreign.display = target->display();
+            foreign.window = target->window();
+            foreign.visualId = target->visualId();
+            foreign.size = [target](int& width, int& height) {
+                width = target->width();
+                height = target->height();
+            };
+            return gfx::gl::createForeignWindowContext(foreign, error);
+        };
+    }
     // The window system starts the display first, with its own settings; no display, no driver.
     if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {
         return gfx::kFail;

@@ -12,6 +12,7 @@
 #include "app/command_line.hpp"
 #include "app/developer_run.hpp"
 #include "app/dialog_hooks.hpp"
+#include "app/host_options.hpp"
 #include "app/log_file.hpp"
 #include "app/model_view.hpp"
 #include "app/password_hook.hpp"
@@ -19,7 +20,9 @@
 #include "app/saver_settings.hpp"
 #include "media/default_settings.hpp"
 #include "platform/event.hpp"
+#include "platform/hosted_window_system.hpp"
 #include "platform/instance_lock.hpp"
+#include "platform/message_box.hpp"
 #include "platform/window_system.hpp"
 #include "render/device_enumeration.hpp"
 #include "render/device_host.hpp"
@@ -106,6 +109,15 @@ class SaverApp {
     void setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem);
     platform::WindowSystem& windowSystem();
 
+    // Before `create`: the saver draws the animated scene into a host's window (XScreenSaver's,
+    // a locker's, a preview pane's). One process per monitor, so no instance lock is taken; no
+    // input ends it (the host does); its message boxes go to standard error, where someone may
+    // read them, since nobody can press a box under a screen locker.
+    void drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSystem);
+    bool hosted() const { return hostedWindows_ != nullptr; }
+    // The host's options for this run; set before `run`.
+    HostOptions host;
+
     // Shows the configuration dialog until it ends: 1 after OK, 2 after Cancel, ui::kNoDisplay
     // when no display could be reached. The GTK dialog unless another is given before `run`.
     using DialogRunner = std::function<int(ui::ConfigDialogModel&)>;
@@ -154,14 +166,22 @@ class SaverApp {
     std::string registryPath;
 
   protected:
+    // Whether this process may play sound: always, but in a host's window, where one process runs
+    // per monitor and only the one holding the audio lock plays.
+    bool soundMayStart();
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
     // The clock and frame-rate overlays with the current settings and time of day.
     void drawOverlays(gfx::Device& device);
     // The millisecond clock of the frame cycle (a recording's own fixed-step one while recording).
     std::uint32_t frameClock() const;
+    const DeveloperRun& developerRun() const { return developerRun_; }
 
   private:
+    // The host's -fps, -no-sound and -volume over the stored settings, for this run only.
+    void applyHostOptions();
+    // Sleeps out the rest of the host's frame delay after a frame that started at `frameStart`.
+    void waitForNextFrame(std::uint32_t frameStart);
     // What the device layer asks of the application: its log, its main window and the virtual
     // operations above.
     class DeviceLayerHost final : public render::DeviceHost {
@@ -197,6 +217,8 @@ class SaverApp {
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
+    platform::HostedWindowSystem* hostedWindows_ = nullptr;
+    platform::StandardErrorMessageBoxes hostedBoxes_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 const char* kindName(LockKind kind) {
-    return kind == LockKind::Saver ? "saver" : "dialog";
+    return kind == LockKind::Saver ? "saver" : kind == LockKind::Dialog ? "dialog" : "audio";
 }
 
 bool usableDirectory(const char* dir) {
@@ -62,6 +62,7 @@ std::string lockFilePath(LockKind kind) {
 InstanceLocks::~InstanceLocks() {
     release(LockKind::Saver);
     release(LockKind::Dialog);
+    release(LockKind::Audio);
 }
 
 bool InstanceLocks::acquire(LockKind kind) {

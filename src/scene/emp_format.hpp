@@ -19,6 +19,9 @@
 
 namespace scene::emp {
 
+// Where the scene archive keeps the map.
+inline constexpr const char* kArchivePath = "Data/Map.emp";
+
 // Fixed capacities of the map; a file beyond them is refused whole.
 inline constexpr int kMaxSlots = 50;
 inline constexpr int kMaxObjects = 200;

@@ -11,7 +11,6 @@ import argparse
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -181,11 +180,12 @@ def test_window(s):
 
 
 def second_instance(s):
-    """While a saver runs, a second /s, a /t, a /c and a /p end at once without a window."""
+    """While a saver runs, a second /s, a /t and a /c end at once without a window; a preview pane
+    (/p) still shows the scene, as it takes no lock."""
     first = s.start("/s")
     window_of(s, first)
     parent = s.plain_window(10, 10, 160, 120)
-    for args in (["/s"], ["/t"], ["/c"], ["/p", str(parent.id)], []):
+    for args in (["/s"], ["/t"], ["/c"], []):
         started = time.monotonic()
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 0, "%r ended with %s" % (args, p.returncode))
@@ -193,6 +193,12 @@ def second_instance(s):
         check(time.monotonic() - started < 10, "%r took too long" % (args,))
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
+    preview = s.start("/p", str(parent.id))
+    wait_until(lambda: all(c != 0xFFFFFF for c in x11_helper.pixels(parent.id, [(80, 60), (5, 5)])),
+               "the preview drawn beside the running saver")
+    parent.destroy()
+    s.helpers.remove(parent)
+    check(s.finish(preview) == 0, "the preview ended with %s" % preview.returncode)
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
@@ -257,48 +263,26 @@ def activation(s):
             check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
-def read_bmp(path):
-    """Rows of 0xRRGGBB, top first, of a 24-bit uncompressed .bmp."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    check(bits == 24, "the preview bitmap has %d bits" % bits)
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for r in range(abs(height)):
-        row = r if height < 0 else abs(height) - 1 - r
-        base = offset + row * stride
-        rows.append([data[base + 3 * c + 2] << 16 | data[base + 3 * c + 1] << 8 | data[base + 3 * c]
-                     for c in range(width)])
-    return rows
-
-
 def preview(s, media):
-    """/p draws the preview picture into the window handed over and ends with that window."""
+    """/p draws the animated scene into the window handed over, the way a host's preview pane shows
+    it, leaves that window as it is, and ends with it."""
     parent = s.plain_window(20, 20, 200, 150)
     p = s.start("/p", str(parent.id), "--log")
-    child = wait_until(lambda: parent.children(), "the preview window")[0]
-    x, y, width, height, _ = x11_helper.geometry(child)
-    check((x, y, width, height) == (20, 20, 200, 150), "preview at %r" % ((x, y, width, height),))
-    bitmap = os.path.join(media, "BITMAP_432.bmp") if media else ""
-    if os.path.exists(bitmap):
-        rows = read_bmp(bitmap)
-        h, w = len(rows), len(rows[0])
-        points = [(0, 0), (w - 1, 0), (w // 2, h // 2), (0, h - 1), (w - 1, h - 1)]
-        want = [rows[py][px] for px, py in points]
-        wait_until(lambda: x11_helper.pixels(child, points) == want, "the picture in the preview")
-        # Unscaled: beyond the picture the window stays black.
-        check(x11_helper.pixels(child, [(w + 5, h + 5)]) == [0], "the picture was scaled")
-    keys_window = saver_windows()
-    check(len(keys_window) == 1, "one preview window expected")
+    log = os.path.join(s.cwd, "Saver_Log.txt")
+    wait_until(lambda: os.path.exists(log) and b"All Data Was Loaded." in s.log(), "the end of loading")
+
+    def animated():
+        first = region(parent.id, 0, 0, 200, 150)
+        time.sleep(1.2)
+        second = region(parent.id, 0, 0, 200, 150)
+        return first != second and sum(1 for c in second if c == 0xFFFFFF) < 300
+    wait_until(animated, "moving frames in the preview")
+    check(x11_helper.geometry(parent.id)[:4] == (20, 20, 200, 150), "the preview moved its window")
     s.still_running(p, 0.8)
     parent.destroy()
     s.helpers.remove(parent)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
-    check(s.log() == b"Log started\r\n" + ENUMERATED + b"Create Saver Window complete\r\n\r\nLog finished\r\n",
-          "log: %r" % s.log())
+    check(s.log().endswith(b"\r\nLog finished\r\n"), "log: %r" % s.log())
 
     # Without a usable window the preview ends quietly at once.
     for args in (["/p"], ["/p", "0"], ["/p:536870000"], ["-P99999999999999"]):
@@ -319,7 +303,7 @@ def no_log_without_switch(s, media):
     s.finish(p)
     parent = s.plain_window(0, 0, 160, 120)
     p = s.start("/p", str(parent.id))
-    wait_until(lambda: parent.children(), "the preview window")
+    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [0xFFFFFF], "the preview's frames")
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
@@ -385,9 +369,14 @@ def brightness(rgb):
     return max(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
 
 
-def saver_frames(s):
-    """/s makes its device on the window, shows the loading screen, then draws frames: the clear
-    colour with the clock in its cells at the bottom right."""
+def differing(a, b):
+    return sum(1 for x, y in zip(a, b) if abs(brightness(x) - brightness(y)) > 12)
+
+
+def saver_frames(s, media):
+    """/s makes its device on the window, shows the loading screen, then draws the night scene with
+    what the scene archive holds: neither the clear colour nor black, the clock at the bottom right,
+    and, once the archive has camera tracks, a picture that changes as the camera flies."""
     p = s.start("/s", "--log")
     w = window_of(s, p)
     wait_until(lambda: b"All Data Was Loaded." in s.log(), "the end of loading")
@@ -395,15 +384,23 @@ def saver_frames(s):
     loading = log.index(b"Draw Loading Screen complete.")
     check(log.index(b"Create D3D_Device Complete") < loading < log.index(b"All Data Was Loaded."),
           "log order: %r" % log)
-    # 1024 x 768: the scene saver's clock starts at 0.69 of the width, 0.92 of the height.
-    def frames_shown():
+
+    def scene_shown():
         middle = region(w, 312, 234, 400, 300)
-        return sum(1 for c in middle if c == 0x0000FF) > 0.99 * len(middle)
-    wait_until(frames_shown, "frames in the clear colour")
+        clear = sum(1 for c in middle if c == 0x0000FF)
+        black = sum(1 for c in middle if brightness(c) < 8)
+        return clear < 0.01 * len(middle) and black < 0.95 * len(middle)
+    wait_until(scene_shown, "the scene in place of the clear colour")
+    # 1024 x 768: the scene saver's clock starts at 0.69 of the width, 0.92 of the height.
     clock = region(w, 700, 700, 324, 60)
     check(sum(1 for c in clock if brightness(c) > 200) > 100, "no clock digits at the bottom right")
-    top = region(w, 0, 0, 1024, 600)
-    check(all(c == 0x0000FF for c in top), "something drawn outside the clock")
+    tracks = os.path.join(media, "stage453", "Data", "Cam_Tracks.evd") if media else ""
+    if tracks and os.path.exists(tracks):
+        first = region(w, 0, 0, 1024, 600)
+        wait_until(lambda: differing(region(w, 0, 0, 1024, 600), first) > 0.05 * len(first),
+                   "a picture that changes as the camera flies")
+    else:
+        print("the scene archive holds no camera tracks: the camera holds still", file=sys.stderr)
     xdotool("mousemove", "512", "384")
     xdotool("key", "space")
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
@@ -425,8 +422,9 @@ def resized_window_resets(s):
         x, y, width, height, viewable = x11_helper.geometry(w)
         if (width, height) != (500, 300):
             return False
-        corner = region(w, 20, 20, 100, 100)
-        return all(c == 0x0000FF for c in corner)
+        # The far corner of the new size holds the scene, not the clear colour or nothing at all.
+        corner = region(w, 390, 190, 100, 100)
+        return all(c != 0x0000FF for c in corner) and sum(1 for c in corner if c != 0) > 0.5 * len(corner)
     wait_until(frames_at_new_size, "frames drawn over the whole resized window")
     x11_helper.send_delete_window(w)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)

@@ -11,7 +11,7 @@
 
 #include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
-#include "assets/models/crow.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/village/village.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
@@ -142,7 +142,7 @@ void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
-    for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+    for (const assets::models::ModelFile& file : assets::models::allCreatureFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

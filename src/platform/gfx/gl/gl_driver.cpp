@@ -125,6 +125,8 @@ class GlDriver : public Driver {
         std::string error;
         if (options_.offscreen) {
             context = spare_ ? std::move(spare_) : createOffscreenContext(error);
+        } else if (options_.windowContext) {
+            context = options_.windowContext(error);
         } else {
             context = createWindowContext(window, error);
         }

@@ -1,11 +1,12 @@
-#include "assets/models/crow_texture.hpp"
+#include "assets/models/crow/crow_texture.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "assets/image/noise.hpp"
-#include "assets/models/crow_atlas.hpp"
+#include "assets/models/crow/crow_atlas.hpp"
+#include "assets/models/texture_paint.hpp"
 
 namespace assets::models {
 
@@ -16,48 +17,11 @@ constexpr int kCanvas = crow_atlas::kSize * kSuper;
 
 using assets::Rgba;
 
-Rgba lerpRgba(const Rgba& a, const Rgba& b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-float clamp01(float x) {
-    return std::clamp(x, 0.0f, 1.0f);
-}
-float smoothstep(float a, float b, float x) {
-    const float t = clamp01((x - a) / (b - a));
-    return t * t * (3 - 2 * t);
-}
-
 // The feathers' colours: near-black with the blue-violet sheen crows show where light glances.
 const Rgba kInk{0.050f, 0.052f, 0.066f, 1.0f};
 const Rgba kDeep{0.028f, 0.028f, 0.036f, 1.0f};
 const Rgba kSheen{0.22f, 0.27f, 0.47f, 1.0f};
 const Rgba kViolet{0.27f, 0.21f, 0.44f, 1.0f};
-
-// Runs `paint` for every pixel of a rectangle with its position inside it (0..1 each way, pixel
-// centres) and its size in pixels.
-void paintRect(assets::Canvas& c, const AtlasRect& r,
-               const std::function<Rgba(float, float, float, float)>& paint) {
-    const int x0 = static_cast<int>(r.u0 * kCanvas), x1 = static_cast<int>(r.u1 * kCanvas);
-    const int y0 = static_cast<int>(r.v0 * kCanvas), y1 = static_cast<int>(r.v1 * kCanvas);
-    const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const float s = (static_cast<float>(x - x0) + 0.5f) / w;
-            const float t = (static_cast<float>(y - y0) + 0.5f) / h;
-            c.setPixel(x, y, paint(s, t, w, h));
-        }
-    }
-}
-
-float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
-    std::uint32_t h = a * 0x8DA6B343u ^ b * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFFu);
-}
 
 // Fractal noise that repeats along s with period 1, so patterns wrap round the body seamlessly.
 float periodicNoise(float s, float scale, float y, int octaves, std::uint32_t seed) {

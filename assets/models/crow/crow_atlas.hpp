@@ -1,15 +1,11 @@
 #pragma once
 
-#include "assets/models/authoring_math.hpp"
+#include "assets/models/atlas.hpp"
 
 namespace assets::models {
 
 // Where each part of the crow finds its picture in the one texture Crow1_01.tga, in texture
 // coordinates (v = 0 at the top). The painter and the mesh both read these.
-struct AtlasRect {
-    float u0, v0, u1, v1;
-    constexpr Vec2 at(float s, float t) const { return {u0 + (u1 - u0) * s, v0 + (v1 - v0) * t}; }
-};
 
 namespace crow_atlas {
 constexpr int kSize = 512;

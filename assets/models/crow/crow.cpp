@@ -1,13 +1,10 @@
-#include "assets/models/crow.hpp"
-
-#include <fstream>
-#include <stdexcept>
+#include "assets/models/crow/crow.hpp"
 
 #include "assets/image/tga_writer.hpp"
-#include "assets/models/crow_mesh.hpp"
-#include "assets/models/crow_motions.hpp"
-#include "assets/models/crow_rig.hpp"
-#include "assets/models/crow_texture.hpp"
+#include "assets/models/crow/crow_mesh.hpp"
+#include "assets/models/crow/crow_motions.hpp"
+#include "assets/models/crow/crow_rig.hpp"
+#include "assets/models/crow/crow_texture.hpp"
 #include "assets/models/emd_export.hpp"
 
 namespace assets::models {
@@ -29,19 +26,6 @@ std::vector<ModelFile> crowFiles() {
     }
     files.push_back({"Texture/Crow1_01.tga", assets::encodeTga32(crowTexture())});
     return files;
-}
-
-void writeModelFiles(const std::vector<ModelFile>& files, const std::filesystem::path& folder) {
-    for (const ModelFile& f : files) {
-        const std::filesystem::path target = folder / f.path;
-        std::filesystem::create_directories(target.parent_path());
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(f.bytes.data()),
-                  static_cast<std::streamsize>(f.bytes.size()));
-        if (!out) {
-            throw std::runtime_error("cannot write " + target.string());
-        }
-    }
 }
 
 }  // namespace assets::models

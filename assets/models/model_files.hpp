@@ -7,14 +7,11 @@
 
 namespace assets::models {
 
+// One file a creature ships with, at its path inside the scene archive.
 struct ModelFile {
     std::string path;  // relative, "/" between folders: "Meshes/Crow.emd"
     std::vector<std::uint8_t> bytes;
 };
-
-// Everything the crow ships with: Meshes/Crow.emd, Meshes/Crow1.esa ... Crow5.esa and
-// Texture/Crow1_01.tga. The same bytes on every run.
-std::vector<ModelFile> crowFiles();
 
 // Writes files under `folder`, creating the subfolders. Throws std::runtime_error on failure.
 void writeModelFiles(const std::vector<ModelFile>& files, const std::filesystem::path& folder);

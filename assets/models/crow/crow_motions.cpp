@@ -1,4 +1,4 @@
-#include "assets/models/crow_motions.hpp"
+#include "assets/models/crow/crow_motions.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "assets/models/crow_rig.hpp"
+#include "assets/models/crow/crow_rig.hpp"
 
 #include <string>
 

@@ -1,69 +1,21 @@
-#include "assets/models/crow_mesh.hpp"
+#include "assets/models/crow/crow_mesh.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "assets/models/crow_atlas.hpp"
+#include "assets/models/binding.hpp"
+#include "assets/models/cards.hpp"
+#include "assets/models/crow/crow_atlas.hpp"
 #include "assets/models/primitives.hpp"
+#include "assets/models/sections.hpp"
+#include "assets/models/sides.hpp"
 
 namespace assets::models {
 
 namespace {
 
-constexpr std::uint32_t kFrontBit = 1;
-constexpr std::uint32_t kBackBit = 2;
 constexpr std::uint32_t kCreaseBit = 4;
-
-Mesh& intoRect(Mesh& m, const AtlasRect& r) {
-    return m.mapUv({r.u0, r.v0}, {r.u1 - r.u0, r.v1 - r.v0});
-}
-
-void bindBlend(Mesh& m, std::uint32_t a, std::uint32_t b, float towardB) {
-    for (auto& w : m.weights) {
-        if (towardB <= 0.0f) {
-            w = {{a, 1.0f}};
-        } else if (towardB >= 1.0f) {
-            w = {{b, 1.0f}};
-        } else {
-            w = {{a, 1.0f - towardB}, {b, towardB}};
-        }
-    }
-}
-
-float smooth01(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// A cross-section of the body: centre in the mirror plane, half width across x, half height
-// across the body's own up direction, which follows the centre line.
-struct BodyRing {
-    float y, z, halfWidth, halfHeight;
-};
-
-// Rings perpendicular to a centre line in the y-z plane; `points` per ring, first at +x.
-std::vector<std::vector<Vec3>> sectionRings(const std::vector<BodyRing>& s, int points) {
-    std::vector<std::vector<Vec3>> rings;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const Vec3 c{0, s[i].y, s[i].z};
-        if (s[i].halfWidth <= 0) {
-            rings.push_back({c});
-            continue;
-        }
-        const std::size_t a = i > 0 ? i - 1 : 0, b = std::min(i + 1, s.size() - 1);
-        const Vec3 t = normalize(Vec3{0, s[b].y, s[b].z} - Vec3{0, s[a].y, s[a].z});
-        const Vec3 up = normalize(cross(Vec3{1, 0, 0}, t)) * (t.z <= 0 ? 1.0f : -1.0f);
-        std::vector<Vec3> ring;
-        for (int j = 0; j < points; ++j) {
-            const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(points);
-            ring.push_back(c + Vec3{s[i].halfWidth * std::cos(phi), 0, 0} +
-                           up * (s[i].halfHeight * std::sin(phi)));
-        }
-        rings.push_back(ring);
-    }
-    return rings;
-}
 
 Mesh body(const Skeleton& rig) {
     // From the vent under the tail to the top of the neck; the head sits over the neck's end.
@@ -151,54 +103,9 @@ Mesh eye(float sx) {
     return m;
 }
 
-// A flat feather from root to tip, `width` across, lying with its front facing `outward` and
-// bending `sag` towards the back at the tip; the whole texture rectangle spans it, the picture's
-// alpha gives the feather its outline. Seen from both sides.
-Mesh featherCard(Vec3 root, Vec3 tip, float width, Vec3 outward, float sag, const AtlasRect& rect) {
-    Mesh m;
-    const Vec3 along = tip - root;
-    const Vec3 side = normalize(cross(outward, along));
-    const Vec3 bendDir = normalize(cross(along, side));  // the card's own front
-    constexpr int kStations = 4;
-    std::uint32_t ids[kStations][2];
-    for (int i = 0; i < kStations; ++i) {
-        const float t = static_cast<float>(i) / (kStations - 1);
-        const Vec3 c = root + along * t - bendDir * (sag * t * t);
-        ids[i][0] = m.addVertex(c - side * (width * 0.5f));
-        ids[i][1] = m.addVertex(c + side * (width * 0.5f));
-    }
-    for (int i = 0; i + 1 < kStations; ++i) {
-        const float t0 = static_cast<float>(i) / (kStations - 1),
-                    t1 = static_cast<float>(i + 1) / (kStations - 1);
-        m.addTriangle(ids[i][0], ids[i][1], ids[i + 1][1], {rect.at(t0, 0), rect.at(t0, 1), rect.at(t1, 1)});
-        m.addTriangle(ids[i][0], ids[i + 1][1], ids[i + 1][0],
-                      {rect.at(t0, 0), rect.at(t1, 1), rect.at(t1, 0)});
-    }
-    for (Face& f : m.faces) {
-        if (dot(m.faceNormal(f), outward) < 0) {
-            std::swap(f.corner[1], f.corner[2]);
-            std::swap(f.uv0[1], f.uv0[2]);
-            f.uv1 = f.uv0;
-        }
-        f.smoothing = kFrontBit;
-    }
-    m.makeDoubleSided(kBackBit);
-    return m;
-}
-
-std::string sided(const char* name, float sx) {
-    return std::string(name) + (sx > 0 ? "_l" : "_r");
-}
-
 Mesh wing(const Skeleton& rig, float sx) {
     Mesh all;
-    // Parts are shaped on the left and mirrored before they are bound, so that weights measured
-    // by distance see the bones of their own side.
-    auto place = [sx](Mesh& m) {
-        if (sx < 0) {
-            m.mirror({1, 0, 0});
-        }
-    };
+    auto place = [sx](Mesh& m) { onSide(m, sx); };
     const std::uint32_t upperarm = rig.index(sided("upperarm", sx)),
                         forearm = rig.index(sided("forearm", sx)), hand = rig.index(sided("hand", sx)),
                         primaries = rig.index(sided("primaries", sx));
@@ -278,11 +185,7 @@ Mesh tail(const Skeleton& rig) {
 
 Mesh leg(const Skeleton& rig, float sx) {
     Mesh all;
-    auto place = [sx](Mesh& m) {
-        if (sx < 0) {
-            m.mirror({1, 0, 0});
-        }
-    };
+    auto place = [sx](Mesh& m) { onSide(m, sx); };
     const std::uint32_t thigh = rig.index(sided("thigh", sx)), shank = rig.index(sided("shank", sx)),
                         foot = rig.index(sided("foot", sx));
     // Feathered thigh, tapering from the belly to the joint above the bare leg.
