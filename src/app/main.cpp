@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (saver.developer.help || saver.host.help) {
-        std::fputs(app::kDeveloperSwitchesHelp, stdout);
+        std::fputs(app::developerSwitchesHelp().c_str(), stdout);
         std::fputs(app::kHostOptionsHelp, stdout);
         return 0;
     }
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         for (const std::string& error : saver.developer.errors) {
             std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
         }
-        std::fputs(app::kDeveloperSwitchesHelp, stderr);
+        std::fputs(app::developerSwitchesHelp().c_str(), stderr);
         return 2;
     }
     if (saver.developer.offscreen()) {

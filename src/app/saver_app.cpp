@@ -54,7 +54,7 @@ SaverApp::SaverApp() : registryPath(platform::defaultRegistryPath()) {
     const media::LoadedDefaults loaded = media::loadDefaults(text);
     defaults = loaded.block;
     fireRenderingDefault = loaded.fireRendering;
-    settings = settingsFromDefaults(defaults);
+    settings = defaults;
     debugWindowed = false;
     logEnabled = false;
 }
@@ -114,6 +114,13 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Config_Log.txt");
     }
 
+    // Without a display the dialog cannot be shown, and the adapters' failure would say less.
+    if (mode == SaverMode::Config && windowSystem().displays(kMaxDisplays).empty()) {
+        sayConfigNeedsADisplay();
+        mayRun = false;
+        return;
+    }
+
     // The adapters, in every mode. A failure has shown its "Error!" box: the process ends with 1.
     enumeration.log = &deviceHost_;
     mayRun = enumeration.enumerate([this](std::unique_ptr<gfx::Driver>& out) {
@@ -129,8 +136,10 @@ void SaverApp::create(std::string_view commandLine) {
     using platform::LockKind;
     const bool showsWindows =
         mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
-    if (hosted()) {
-        mayRun = true;  // every monitor's host window has a process of its own
+    if (developer.offscreen() || hosted()) {
+        // An offscreen run shows nothing, and every monitor's host window has a process of its own:
+        // neither blocks nor yields to others.
+        mayRun = true;
     } else if (showsWindows) {
         mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
@@ -283,7 +292,10 @@ void SaverApp::run() {
     settings.height = static_cast<std::int32_t>(enumeration.selected.height);
     settings.bitCount = static_cast<std::int32_t>(render::bitCountOf(enumeration.selected.format));
     settings.fsaa = static_cast<std::int32_t>(enumeration.selected.multiSample);
-    startSaver();
+    // Asked to end while the settings were read: no device and no loading, only the teardown.
+    if (!platform::terminationRequested()) {
+        startSaver();
+    }
     // Every way out of the saver tears it down, not only the closing events that call
     // requestClose, so nothing it changed outlives it.
     if (!shutdownDone_) {
@@ -302,12 +314,36 @@ void SaverApp::runConfig() {
     ui::ConfigDialogModel dialog(host, modes, media::textTable());
     const int result = dialogRunner_ ? dialogRunner_(dialog) : ui::runConfigDialog(dialog);
     if (result == ui::kNoDisplay) {
-        std::fprintf(stderr,
-                     "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
-                     "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
-        log.close();
+        sayConfigNeedsADisplay();
+    }
+}
+
+void SaverApp::sayConfigNeedsADisplay() {
+    std::fputs("gravemoor: the configuration dialog needs a display\n", stderr);
+    log.close();
+    exitStatus_ = EXIT_FAILURE;
+}
+
+void SaverApp::beginSettingsWrite() {
+    settingsWrite_ = std::make_unique<platform::RegistryKey>();
+    if (settingsWrite_->create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
+        writeSettings(*settingsWrite_, settings);
+    }
+}
+
+bool SaverApp::commitSettingsWrite() {
+    if (!settingsWrite_) {
+        return false;
+    }
+    const bool saved = settingsWrite_->isOpen() && settingsWrite_->flush();
+    if (!saved) {
+        platform::showMessageBox(
+            "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
+            "Error!", platform::MessageBoxIcon::Error);
         exitStatus_ = EXIT_FAILURE;
     }
+    settingsWrite_.reset();
+    return saved;
 }
 
 int SaverApp::startSaver() {
@@ -359,14 +395,8 @@ int SaverApp::startSaver() {
 
     bool quitTaken = false;
     while (!quitTaken && !quitRequested) {
-        Event event;
-        if (ws.peekEvent(event)) {
-            if (event.kind == EventKind::Quit) {
-                quitTaken = true;
-            } else {
-                ws.dispatch(event);
-            }
-        } else if (mode != SaverMode::Preview) {
+        quitTaken = dispatchPendingEvents();
+        if (!quitTaken && !quitRequested && mode != SaverMode::Preview) {
             const std::uint32_t frameStart = platform::timeGetTime();
             developerRun_.beforeFrame();
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
@@ -387,6 +417,32 @@ int SaverApp::startSaver() {
         exitStatus_ = EXIT_FAILURE;
     }
     return 0;
+}
+
+bool SaverApp::dispatchPendingEvents() {
+    platform::WindowSystem& ws = windowSystem();
+    // The pointer's moves since the last pass are one move, as the desktop merges pending moves;
+    // taken one event a pass, a moving mouse would build a backlog that holds back frames and keys.
+    bool moved = false;
+    bool cursorAsked = false;
+    for (int taken = 0; taken < kMaxEventsPerPass && !quitRequested; ++taken) {
+        Event event;
+        if (!ws.peekEvent(event)) {
+            return false;
+        }
+        if (event.kind == EventKind::Quit) {
+            return true;
+        }
+        bool& seen = event.kind == EventKind::MouseMove ? moved : cursorAsked;
+        if (event.kind == EventKind::MouseMove || event.kind == EventKind::SetCursor) {
+            if (seen) {
+                continue;
+            }
+            seen = true;
+        }
+        ws.dispatch(event);
+    }
+    return false;
 }
 
 std::int32_t SaverApp::renderFrame() {

@@ -28,6 +28,10 @@
 #include "render/device_host.hpp"
 #include "render/overlays.hpp"
 
+namespace platform {
+class RegistryKey;
+}
+
 namespace ui {
 class ConfigDialogModel;
 }
@@ -47,6 +51,9 @@ inline constexpr std::size_t kMaxDisplays = 9;
 inline constexpr const char* kWindowTitle = "Gravemoor 3D Screensaver";
 inline constexpr std::uint32_t kPreviewTimer = 1;
 inline constexpr std::uint32_t kFrameRateTimer = 7;
+// At most this many events are handled between two frames, so that no flood of input stops the
+// picture.
+inline constexpr int kMaxEventsPerPass = 256;
 
 // The application: command line, windows, the loop and the rules that end it. Everything a
 // particular saver adds comes in through the virtual operations, which the layers below call
@@ -136,7 +143,7 @@ class SaverApp {
     bool isWin9x = false;
     PasswordVerifier verifyPassword;
     SaverSettings settings;
-    media::DefaultsBlock defaults;          // the shipped defaults, for "Restore Defaults"
+    media::SettingsRecord defaults;         // the shipped defaults, for "Restore Defaults"
     std::uint8_t fireRenderingDefault = 0;  // the default the derived saver's fire flag starts from
     std::uint32_t frameParity = 1;
     std::uint32_t framesPerSecond = 0;
@@ -165,7 +172,16 @@ class SaverApp {
     // The settings file (the registry key lives there).
     std::string registryPath;
 
+    // The dialog's OK: `settings` and what `writeExtraSettings` adds go to the file in one write,
+    // so that the file never holds a mixture of old and new.
+    void beginSettingsWrite();
+    // Writes the file. When it cannot be saved, a box says so and the process ends with status 1.
+    bool commitSettingsWrite();
+
   protected:
+    // The open key of a write in progress, for `writeExtraSettings`; null outside one.
+    platform::RegistryKey* settingsBeingWritten() { return settingsWrite_.get(); }
+
     // Whether this process may play sound: always, but in a host's window, where one process runs
     // per monitor and only the one holding the audio lock plays.
     bool soundMayStart();
@@ -207,7 +223,11 @@ class SaverApp {
     void renderStep(gfx::Device& device);
     void releaseDevice();
     void runPreviewStartLoop();
+    // Handles the events that are waiting, moves merged into one; true when the loop's end (Quit)
+    // was taken.
+    bool dispatchPendingEvents();
     void runConfig();
+    void sayConfigNeedsADisplay();
     void paintPreview(platform::WindowId window);
 
     DeviceLayerHost deviceHost_{*this};
@@ -217,6 +237,7 @@ class SaverApp {
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
+    std::unique_ptr<platform::RegistryKey> settingsWrite_;
     platform::HostedWindowSystem* hostedWindows_ = nullptr;
     platform::StandardErrorMessageBoxes hostedBoxes_;
     bool shutdownDone_ = false;

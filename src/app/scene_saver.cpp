@@ -4,13 +4,12 @@
 #include <ctime>
 
 #include "effects/scene_textures.hpp"
-#include "scene/scene_context.hpp"
-
 #include "math/random.hpp"
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 #include "render/frame_cycle.hpp"
+#include "scene/scene_context.hpp"
 #include "scene/scene_device_state.hpp"
 
 namespace app {
@@ -77,10 +76,8 @@ void SceneSaver::readExtraSettings() {
 }
 
 void SceneSaver::writeExtraSettings() {
-    platform::RegistryKey key;
-    if (key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
-        writeFlag(key, "UPS", fireRendering);
-        key.flush();
+    if (platform::RegistryKey* key = settingsBeingWritten()) {
+        writeFlag(*key, "UPS", fireRendering);
     }
 }
 
@@ -156,6 +153,9 @@ void SceneSaver::startSound() {
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
+    if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
+        std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
+    }
     // The crows' clip schedule holds the crow ids, which exist only from here on.
     scene->soundsLoaded();
 }

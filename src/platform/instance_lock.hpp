@@ -24,7 +24,8 @@ class InstanceLocks {
     InstanceLocks& operator=(const InstanceLocks&) = delete;
     ~InstanceLocks();
 
-    // Takes the lock unless another process holds it (false). A lock file that cannot be opened
+    // Takes the lock unless another process holds it (false); a lock refused for about 50 ms
+    // is held, a shorter refusal was a look by `heldElsewhere`. A lock file that cannot be opened
     // at all guards nothing, so the caller goes on (true, without a lock).
     bool acquire(LockKind kind);
     void release(LockKind kind);

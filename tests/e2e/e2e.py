@@ -31,6 +31,9 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Digit textures complete\r\n")
 DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
+# The background of windows handed to the saver: a colour no frame of the scene has, so that the
+# saver's frames are told from the window's own background.
+HOST_BACKGROUND = 0xFF00FF
 WAIT = 30.0  # generous: CI machines may be slow and busy
 
 
@@ -96,12 +99,15 @@ class Session:
         with open(os.path.join(folder, "registry.reg"), "w") as f:
             f.write("REGEDIT4\n\n" + SETTINGS_KEY + "\n" + lines)
 
+    def settings_path(self):
+        return os.path.join(self.config, "gravemoor", "registry.reg")
+
     def log(self, name="Saver_Log.txt"):
         with open(os.path.join(self.cwd, name), "rb") as f:
             return f.read()
 
-    def plain_window(self, *geometry, name="e2e helper"):
-        w = x11_helper.PlainWindow(*geometry, name=name)
+    def plain_window(self, *geometry, name="e2e helper", background=None):
+        w = x11_helper.PlainWindow(*geometry, name=name, background=background)
         self.helpers.append(w)
         return w
 
@@ -184,7 +190,7 @@ def second_instance(s):
     (/p) still shows the scene, as it takes no lock."""
     first = s.start("/s")
     window_of(s, first)
-    parent = s.plain_window(10, 10, 160, 120)
+    parent = s.plain_window(10, 10, 160, 120, background=HOST_BACKGROUND)
     for args in (["/s"], ["/t"], ["/c"], []):
         started = time.monotonic()
         p = s.start(*args)
@@ -194,20 +200,26 @@ def second_instance(s):
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
     preview = s.start("/p", str(parent.id))
-    wait_until(lambda: all(c != 0xFFFFFF for c in x11_helper.pixels(parent.id, [(80, 60), (5, 5)])),
+    wait_until(lambda: HOST_BACKGROUND not in x11_helper.pixels(parent.id, [(80, 60), (5, 5)]),
                "the preview drawn beside the running saver")
     parent.destroy()
     s.helpers.remove(parent)
     check(s.finish(preview) == 0, "the preview ended with %s" % preview.returncode)
+    # An offscreen recording shows nothing: it runs beside the saver.
+    out = os.path.join(s.root, "frames")
+    p = s.start("--record", out, "--frames", "2", "--size", "160x120")
+    check(s.finish(p) == 0, "the recording ended with %s: %s" % (p.returncode, s.stderr))
+    check(len([n for n in os.listdir(out) if n.startswith("frame_")]) == 2, "frames: %r" % os.listdir(out))
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
     check(s.finish(first) == 0, "first saver exit status")
 
 
-def wiggle(count, start=0):
+def wiggle(count, start=0, pause=0.0):
     for i in range(start, start + count):
         xdotool("mousemove", str(200 + (i % 2) * 37 + i), str(300 + (i % 3) * 11))
+        time.sleep(pause)
 
 
 def mouse_move_on(s):
@@ -215,9 +227,10 @@ def mouse_move_on(s):
     s.settings({"ExitOnMouseMove": 2})
     p = s.start("/s")
     window_of(s, p)
-    wiggle(10)
+    # Moves that wait together are one move: these come far enough apart to be seen one by one.
+    wiggle(10, pause=0.06)
     s.still_running(p, 0.3)
-    wiggle(40, 10)
+    wiggle(40, 10, pause=0.06)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
@@ -246,6 +259,123 @@ def sigterm(s):
         wait_until(lambda: not saver_windows(), "the windows to go")
 
 
+def hangup(s):
+    """SIGHUP ends the saver as SIGTERM does, through the teardown."""
+    p = s.start("/s", "--log")
+    window_of(s, p)
+    s.still_running(p, 0.3)
+    os.kill(p.pid, signal.SIGHUP)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def held_modifier(s):
+    """A modifier still held from the shortcut that started the saver is no key press."""
+    xdotool("keydown", "Control_L")
+    try:
+        p = s.start("/s")
+        x11_helper.focus_window(window_of(s, p))
+        s.still_running(p, 1.5)
+    finally:
+        xdotool("keyup", "Control_L")
+    s.still_running(p, 0.3)
+    xdotool("key", "space")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def dialog_window(s, p):
+    def found():
+        if p.poll() is not None:
+            raise Failure("the dialog ended before showing: %s" % p.stderr.read())
+        return x11_helper.named_windows(DIALOG_TITLE)
+    return wait_until(found, "the configuration dialog")[0]
+
+
+def dialog_sigterm(s):
+    """SIGTERM and SIGINT end an open configuration dialog as Cancel does."""
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        p = s.start("/c")
+        dialog_window(s, p)
+        os.kill(p.pid, sig)
+        check(s.finish(p, timeout=10) == 0, "exit status %s after %s" % (p.returncode, sig))
+        check(not os.path.exists(s.settings_path()), "the settings were written")
+
+
+def dialog_ok(s, p):
+    x11_helper.focus_window(dialog_window(s, p))
+    xdotool("key", "Return")
+
+
+def comment_survives_ok(s):
+    """A comment and a value of another kind in the settings file survive OK, and the values
+    around them are read."""
+    folder = os.path.dirname(s.settings_path())
+    os.makedirs(folder, exist_ok=True)
+    with open(s.settings_path(), "w") as f:
+        f.write("REGEDIT4\n\n; kept by hand\n" + SETTINGS_KEY + "\n\"Note\"=\"mine\"\n"
+                "\"ShowFPS\"=dword:2\n\"UPS\"=dword:00000001")
+    os.chmod(s.settings_path(), 0o644)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    with open(s.settings_path()) as f:
+        text = f.read()
+    for kept in ("; kept by hand\n", '"Note"="mine"\n', '"ShowFPS"=dword:00000002\n',
+                 '"UPS"=dword:00000001\n', '"Width"=dword:'):
+        check(kept in text, "%r lost: %r" % (kept, text))
+    mode = os.stat(s.settings_path()).st_mode & 0o777
+    check(mode == 0o644, "mode %o" % mode)
+
+
+def settings_fifo(s):
+    """A FIFO at the settings path hangs neither the saver nor the dialog, and is not written."""
+    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
+    os.mkfifo(s.settings_path())
+    p = s.start("/t")
+    w = window_of(s, p)
+    x11_helper.send_delete_window(w)
+    check(s.finish(p) == 0, "/t exit status %s" % p.returncode)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "/c exit status %s" % p.returncode)
+    check(os.path.exists(s.settings_path()) and not os.path.isfile(s.settings_path()), "the FIFO was replaced")
+
+
+def close_message_box(s, p):
+    """The saver's message box, shown with SDL: found by its caption, closed with Return."""
+    def found():
+        if p.poll() is not None:
+            raise Failure("ended before its message box: %s" % p.stderr.read())
+        return x11_helper.named_windows("Error!")
+    x11_helper.focus_window(wait_until(found, "the message box")[0])
+    xdotool("key", "Return")
+
+
+def settings_directory(s):
+    """A folder where the settings file should be: OK says the settings were not saved, the log
+    does not claim they were, and /c fails."""
+    os.makedirs(s.settings_path())
+    p = s.start("/c", "--log")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "exit status %s" % p.returncode)
+    check(b"Write settings to reg complete." not in s.log("Config_Log.txt"), "log: %r" % s.log("Config_Log.txt"))
+    check(os.path.isdir(s.settings_path()), "the folder is gone")
+
+
+def quiet_without_sound(s):
+    """Without a sound device the saver says once that sound is off, and the libraries say nothing."""
+    empty = os.path.join(s.root, "no-cards.conf")
+    open(empty, "w").close()
+    s.env.update(ALSOFT_DRIVERS="alsa", ALSA_CONFIG_PATH=empty)
+    s.env.pop("ALSOFT_LOGLEVEL", None)
+    p = s.start("/t")
+    x11_helper.send_delete_window(window_of(s, p))
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: no sound device could be opened; sound is off\n", "said %r" % s.stderr)
+
+
 def activation(s):
     """Losing activation ends the full-screen saver but not the test window."""
     helper = s.plain_window(700, 600, 100, 80)
@@ -266,7 +396,7 @@ def activation(s):
 def preview(s, media):
     """/p draws the animated scene into the window handed over, the way a host's preview pane shows
     it, leaves that window as it is, and ends with it."""
-    parent = s.plain_window(20, 20, 200, 150)
+    parent = s.plain_window(20, 20, 200, 150, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id), "--log")
     log = os.path.join(s.cwd, "Saver_Log.txt")
     wait_until(lambda: os.path.exists(log) and b"All Data Was Loaded." in s.log(), "the end of loading")
@@ -275,7 +405,7 @@ def preview(s, media):
         first = region(parent.id, 0, 0, 200, 150)
         time.sleep(1.2)
         second = region(parent.id, 0, 0, 200, 150)
-        return first != second and sum(1 for c in second if c == 0xFFFFFF) < 300
+        return first != second and HOST_BACKGROUND not in second
     wait_until(animated, "moving frames in the preview")
     check(x11_helper.geometry(parent.id)[:4] == (20, 20, 200, 150), "the preview moved its window")
     s.still_running(p, 0.8)
@@ -301,9 +431,9 @@ def no_log_without_switch(s, media):
     p = s.start("/t")
     x11_helper.send_delete_window(window_of(s, p))
     s.finish(p)
-    parent = s.plain_window(0, 0, 160, 120)
+    parent = s.plain_window(0, 0, 160, 120, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id))
-    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [0xFFFFFF], "the preview's frames")
+    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [HOST_BACKGROUND], "the preview's frames")
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
@@ -351,6 +481,9 @@ def no_display(s):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
         check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+    p = s.start("/c")
+    check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
 
 
 def region(window_id, x, y, width, height):
@@ -545,6 +678,13 @@ SCENARIOS = {
     "mouse_move_off": mouse_move_off,
     "sigterm": sigterm,
     "activation": activation,
+    "hangup": hangup,
+    "quiet_without_sound": quiet_without_sound,
+    "held_modifier": held_modifier,
+    "dialog_sigterm": dialog_sigterm,
+    "comment_survives_ok": comment_survives_ok,
+    "settings_fifo": settings_fifo,
+    "settings_directory": settings_directory,
     "preview": preview,
     "no_log_without_switch": no_log_without_switch,
     "display_lost": display_lost,

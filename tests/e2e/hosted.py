@@ -15,16 +15,16 @@ import e2e
 from e2e import Failure, check, wait_until
 import x11_helper
 
-WHITE = 0xFFFFFF  # the helper windows' own background
+BACKGROUND = e2e.HOST_BACKGROUND
 
 
 def drawn(window_id, x, y, width, height):
-    """True once the saver's frames cover the rectangle: nothing of the white background shows."""
+    """True once the saver's frames cover the rectangle: nothing of the window's background shows."""
     try:
         pixels = e2e.region(window_id, x, y, width, height)
     except Exception:  # the window is changing size under us
         return False
-    return sum(1 for c in pixels if c == WHITE) < 0.01 * len(pixels)
+    return sum(1 for c in pixels if c == BACKGROUND) < 0.01 * len(pixels)
 
 
 def frames_change(window_id, width, height, seconds=2.5):
@@ -42,7 +42,7 @@ def window_id_follows_host(s):
     """-window-id draws animated frames into the host's window at its size, follows the host when it
     resizes the window, leaves the window's place and size to the host, takes no input, and ends
     with status 0 and one line when the window goes."""
-    host = s.plain_window(30, 40, 320, 240, name="host window")
+    host = s.plain_window(30, 40, 320, 240, name="host window", background=BACKGROUND)
     p = s.start("-window-id", hex(host.id), "--log")
     wait_until(lambda: drawn(host.id, 0, 0, 320, 240), "frames over the host's window")
     check(frames_change(host.id, 320, 240), "the picture in the host's window does not change")
@@ -74,7 +74,7 @@ class ArgbWindow:
         colormap = screen.root.create_colormap(visual, X.AllocNone)
         self.window = screen.root.create_window(
             0, 0, width, height, 0, 32, X.InputOutput, visual, colormap=colormap, border_pixel=0,
-            background_pixel=0xFFFFFFFF, event_mask=X.StructureNotifyMask)
+            background_pixel=0xFF000000 | BACKGROUND, event_mask=X.StructureNotifyMask)
         self.window.map()
         self.display.sync()
         self.id = self.window.id
@@ -97,11 +97,11 @@ def argb_host_window(s):
     host = ArgbWindow(300, 200)
     try:
         p = s.start("-window-id", str(host.id))
-        wait_until(lambda: host.window.query_tree().children and host.pixel(150, 100) != WHITE,
+        wait_until(lambda: host.window.query_tree().children and host.pixel(150, 100) != BACKGROUND,
                    "frames in the child of the alpha window")
         host.window.configure(width=400, height=260)
         host.display.sync()
-        wait_until(lambda: host.pixel(390, 250) != WHITE, "frames over the part the resize added")
+        wait_until(lambda: host.pixel(390, 250) != BACKGROUND, "frames over the part the resize added")
         s.still_running(p, 0.5)
     finally:
         host.destroy()
@@ -112,7 +112,7 @@ def root_and_signals(s):
     """-root draws into $XSCREENSAVER_WINDOW; SIGTERM, SIGINT and SIGHUP end a hosted saver through
     its teardown and then by the signal itself, as a host expects of a hack."""
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        host = s.plain_window(0, 0, 200, 150, name="xscreensaver window")
+        host = s.plain_window(0, 0, 200, 150, name="xscreensaver window", background=BACKGROUND)
         s.env["XSCREENSAVER_WINDOW"] = hex(host.id)
         p = s.start("--root", "--log")
         wait_until(lambda: drawn(host.id, 0, 0, 200, 150), "frames in $XSCREENSAVER_WINDOW")
@@ -127,8 +127,8 @@ def root_and_signals(s):
 
 def monitors_without_locks(s):
     """One process per monitor: two hosted savers run side by side, and beside a full-screen one."""
-    left = s.plain_window(0, 0, 160, 120, name="left monitor")
-    right = s.plain_window(200, 0, 160, 120, name="right monitor")
+    left = s.plain_window(0, 0, 160, 120, name="left monitor", background=BACKGROUND)
+    right = s.plain_window(200, 0, 160, 120, name="right monitor", background=BACKGROUND)
     a = s.start("-window-id", str(left.id))
     b = s.start("-window-id", str(right.id))
     wait_until(lambda: drawn(left.id, 0, 0, 160, 120) and drawn(right.id, 0, 0, 160, 120),
