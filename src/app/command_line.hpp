@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +44,13 @@ struct DeveloperSwitches {
     std::string showModel;
     std::string motion;
     float yawDegrees = 0.0f;
+    // --eye X,Y,Z --look-at X,Y,Z with --show-model: look from a point of the world at another,
+    // the model placed where the scene's map places it (the environment, the moon).
+    bool worldView = false;
+    bool eyeGiven = false;
+    bool lookAtGiven = false;
+    std::array<float, 3> eye{};
+    std::array<float, 3> lookAt{};
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 

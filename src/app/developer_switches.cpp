@@ -1,3 +1,4 @@
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -52,6 +53,40 @@ std::string refused(std::string_view name, std::string_view value, std::string_v
 
 bool modelShown(const DeveloperSwitches& s) {
     return s.showsModel();
+}
+
+// Three numbers such as -369.6,19.41,-95.04.
+bool parsePoint(std::string_view text, std::array<float, 3>& out) {
+    std::array<float, 3> p{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view part = text.substr(0, comma);
+        const char* end = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(part.data(), end, p[i], std::chars_format::general);
+        if (part.empty() || ec != std::errc() || ptr != end || !std::isfinite(p[i])) {
+            return false;
+        }
+        text = i < 2 ? text.substr(comma + 1) : std::string_view{};
+    }
+    out = p;
+    return true;
+}
+
+// A world view needs both points and a model to place.
+bool worldViewWhole(const DeveloperSwitches& s) {
+    return s.eyeGiven && s.lookAtGiven && s.showsModel();
+}
+
+std::string takePoint(DeveloperSwitches& s, std::string_view name, std::string_view v, bool eye) {
+    if (!parsePoint(v, eye ? s.eye : s.lookAt)) {
+        return refused(name, v, "not a point such as 100,-620,-900");
+    }
+    (eye ? s.eyeGiven : s.lookAtGiven) = true;
+    s.worldView = s.eyeGiven && s.lookAtGiven;
+    return std::string();
 }
 
 using S = DeveloperSwitches;
@@ -130,6 +165,14 @@ constexpr DeveloperSwitch kSwitches[] = {
                                               : refused("--yaw", v, "not a number of degrees");
      },
      modelShown, "needs --show-model"},
+    {"--eye", "X,Y,Z",
+     "with --show-model and --look-at: look from this point of the world, the\nmodel placed as the scene's "
+     "map places it (Meshes/env.EMD)",
+     [](S& s, V v) { return takePoint(s, "--eye", v, true); }, worldViewWhole,
+     "needs --look-at and --show-model"},
+    {"--look-at", "X,Y,Z", "with --eye: the point of the world in the middle of the view",
+     [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewWhole,
+     "needs --eye and --show-model"},
     {"--help", "", "this text",
      [](S& s, V) {
          s.help = true;

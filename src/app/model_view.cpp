@@ -11,6 +11,7 @@
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
 #include "scene/scene_device_state.hpp"
+#include "scene/world_layout.hpp"
 
 namespace app {
 namespace {
@@ -27,7 +28,32 @@ bool extract(const std::string& path, media::ResourceView& archive, std::vector<
     return media::mediaArchive().extract(bytes, size, path, archive, nullptr) == 1;
 }
 
+bool sameName(const std::string& path, std::string_view name) {
+    return media::entryNameMatches(path, "Meshes/" + std::string(name));
+}
+
 }  // namespace
+
+bool mapPlacement(const std::string& meshPath, ModelViewRequest& request) {
+    namespace w = scene::world;
+    struct Placed {
+        std::string_view mesh;
+        w::Point centre;
+        float height;
+    };
+    // The plain objects of the map, with the slot's alpha reference of 50.
+    const Placed placed[] = {{"env.EMD", w::kEnvironmentCentre, w::kEnvironmentHeight},
+                             {"moon.EMD", w::kMoonCentre, w::kMoonHeight}};
+    for (const Placed& p : placed) {
+        if (sameName(meshPath, p.mesh)) {
+            request.position = {p.centre.x, p.centre.y, p.centre.z};
+            request.height = p.height;
+            request.alphaReference = 50;
+            return true;
+        }
+    }
+    return false;
+}
 
 void ModelView::configure(const DeveloperSwitches& switches) {
     active_ = switches.showsModel();
@@ -35,6 +61,13 @@ void ModelView::configure(const DeveloperSwitches& switches) {
     request_ = ModelViewRequest{};
     request_.meshPath = switches.showModel;
     request_.motionPath = switches.motion;
+    if (switches.worldView) {
+        request_.worldView = true;
+        request_.eye = {switches.eye[0], switches.eye[1], switches.eye[2]};
+        request_.lookAt = {switches.lookAt[0], switches.lookAt[1], switches.lookAt[2]};
+        request_.backdrop = 0xFF0A0F1E;
+        mapPlacement(request_.meshPath, request_);
+    }
 }
 
 bool ModelView::load(std::string& error) {
@@ -74,7 +107,7 @@ bool ModelView::load(const ModelViewRequest& request, render::BufferPool& pool,
     }
     model_.alphaReference = request.alphaReference;
     model_.fitSizeY(request.height);
-    model_.setPosition(0, 0, 0);
+    model_.setPosition(request.position.x, request.position.y, request.position.z);
     return true;
 }
 
@@ -88,6 +121,11 @@ void ModelView::drawFrame(gfx::Device& device, std::uint32_t timeMs) {
 // A camera on a circle round the model, slightly above its centre, far enough that the whole of
 // its bounds fits the 44-degree vertical view.
 void ModelView::placeCamera(gfx::Device& device, float yawDegrees) {
+    if (request_.worldView) {
+        math::lookAtMatrix(view_, request_.eye, request_.lookAt, {0, 1, 0});
+        device.setTransform(gfx::TransformType::View, view_);
+        return;
+    }
     const math::Vector3 h = model_.scaledHalfExtent();
     const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
     const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f / std::max(request_.zoom, 0.01f);
@@ -114,7 +152,8 @@ void ModelView::drawScene(gfx::Device& device, float timeMs, float yawDegrees) {
     device.setTextureStageState(1, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
     device.setTextureStageState(1, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
     device.setTextureStageState(1, gfx::StageState::ColorArg2, gfx::TextureArg::Current);
-    device.setRenderState(gfx::RenderState::Lighting, 1);
+    // The map draws its plain objects unlit: their light maps carry all the light.
+    device.setRenderState(gfx::RenderState::Lighting, request_.worldView ? 0 : 1);
 
     if (model_.animationCount() > 0) {
         model_.setAnimationTime(timeMs);

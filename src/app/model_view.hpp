@@ -5,6 +5,7 @@
 
 #include "app/command_line.hpp"
 #include "math/matrix.hpp"
+#include "math/vector.hpp"
 #include "media/resources.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
@@ -25,7 +26,17 @@ struct ModelViewRequest {
     std::uint32_t alphaReference = 150;   // the crow's and the pumpkin's
     std::uint32_t backdrop = 0xFF2E3440;  // opaque ARGB
     float zoom = 1.0f;                    // 1 shows all of the model; 2 comes twice as close
+    // A view from a point of the world at another, the model placed and drawn as the scene's map
+    // draws its plain objects (unlit, stage 1 the light map), in place of the orbit round it.
+    bool worldView = false;
+    math::Vector3 eye{};
+    math::Vector3 lookAt{};
+    math::Vector3 position{};  // the model's box centre in the world view
 };
+
+// Where the scene's map places the meshes it draws as plain objects (the environment at its box
+// centre and height, the moon), for the world view; false for other meshes.
+bool mapPlacement(const std::string& meshPath, ModelViewRequest& request);
 
 // The developer's model view (--show-model): a model drawn the way the scene will draw it, in place
 // of the scene's frame, for checking a creature frame by frame. It sets the draw states itself: the

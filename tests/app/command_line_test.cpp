@@ -172,6 +172,47 @@ INSTANTIATE_TEST_SUITE_P(
         ModelViewCase{{"g", "--record", "out", "--motion", "Meshes/Crow1.esa"}, "", "", 0.0f, false},
         ModelViewCase{{"g", "--yaw", "45"}, "", "", 0.0f, false}));
 
+struct WorldViewCase {
+    std::vector<std::string> args;
+    bool valid;
+    std::array<float, 3> eye, lookAt;
+};
+
+class WorldViewSwitches : public ::testing::TestWithParam<WorldViewCase> {};
+
+TEST_P(WorldViewSwitches, TakeTheEyeAndThePointLookedAt) {
+    const WorldViewCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+    EXPECT_EQ(s.errors.empty(), c.valid) << (s.errors.empty() ? "" : s.errors[0]);
+    EXPECT_EQ(args, std::vector<std::string>{"g"});
+    if (c.valid) {
+        EXPECT_TRUE(s.worldView);
+        EXPECT_EQ(s.eye, c.eye);
+        EXPECT_EQ(s.lookAt, c.lookAt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorldViewSwitches,
+    ::testing::Values(
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "95,-630,-1500", "--look-at=60,-700.5,-6e2"},
+            true,
+            {95, -630, -1500},
+            {60, -700.5f, -600}},
+        // Half a point, a word, a fourth number, or either one alone.
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,x", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{
+            {"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,3,4", "--look-at", "0,0,0"}, false, {}, {}},
+        WorldViewCase{{"g", "--show-model", "Meshes/env.EMD", "--eye", "1,2,3"}, false, {}, {}},
+        WorldViewCase{{"g", "--show-model", "Meshes/env.EMD", "--look-at", "1,2,3"}, false, {}, {}},
+        // Without a model there is nothing to place in the world.
+        WorldViewCase{{"g", "--eye", "1,2,3", "--look-at", "0,0,0"}, false, {}, {}}));
+
 }  // namespace
 
 namespace {

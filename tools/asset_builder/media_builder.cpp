@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
@@ -19,7 +20,9 @@
 #include "assets/pictures/studio_emblem.hpp"
 #include "assets/pictures/village_stills.hpp"
 #include "assets/pictures/window_icon.hpp"
+#include "assets/scene_data/scene_data_files.hpp"
 #include "assets/sound/sound_set.hpp"
+#include "assets/village/village.hpp"
 #include "rar_packer.hpp"
 #include "resource_manifest.hpp"
 
@@ -141,6 +144,13 @@ void stageScene(Writer& out) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
     for (const assets::models::ModelFile& file : assets::models::allCreatureFiles()) {
+        out.write("stage453/" + file.path, file.bytes);
+    }
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (const assets::village::VillageFile& file : assets::village::buildVillage(threads).files) {
+        out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::scene_data::DataFile& file : assets::scene_data::sceneDataFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     for (const assets::effects::EffectPicture& picture : assets::effects::effectPictures()) {

@@ -1,0 +1,174 @@
+#include "assets/village/prop_places.hpp"
+
+#include <cmath>
+
+#include "assets/image/noise.hpp"
+#include "assets/village/terrain.hpp"
+
+namespace assets::village {
+
+namespace {
+
+float distance(Place a, Place b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+
+Place roadSide(float z, float out) {
+    return {roadCentreX(z) + out, z};
+}
+
+// Scatters `count` places over the ring from rMin to rMax round `centre`, each clear of the
+// landmarks and of each other by `spacing`.
+std::vector<Place> scatter(std::uint64_t seed, int count, Place centre, float rMin, float rMax,
+                           float clearance, float spacing, std::vector<Place>& taken) {
+    Random random(seed);
+    std::vector<Place> out;
+    for (int attempt = 0; attempt < count * 40 && static_cast<int>(out.size()) < count; ++attempt) {
+        const float a = random.uniform(0.0f, 6.2831853f);
+        const float r = std::sqrt(random.uniform(rMin * rMin, rMax * rMax));
+        const Place p{centre.x + std::cos(a) * r, centre.z + std::sin(a) * r};
+        if (p.x < place::kMinX + 150 || p.x > place::kMaxX - 150 || p.z < place::kMinZ + 150 ||
+            p.z > place::kMaxZ - 150 || !clearOfLandmarks(p, clearance)) {
+            continue;
+        }
+        bool free = true;
+        for (const Place& q : taken) {
+            free = free && distance(p, q) >= spacing;
+        }
+        if (free) {
+            out.push_back(p);
+            taken.push_back(p);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool clearOfLandmarks(Place p, float r) {
+    const float road = std::fabs(p.x - roadCentreX(p.z));
+    if (road < kRoadHalfWidth + 30.0f + r || std::fabs(road - place::kFenceOffset) < 20.0f + r) {
+        return false;
+    }
+    if (p.x > place::kHutMin.x - 90 - r && p.x < place::kHutMax.x + 120 + r &&
+        p.z > place::kHutMin.z - 90 - r && p.z < place::kHutMax.z + 90 + r) {
+        return false;
+    }
+    const float ring = std::sqrt(p.x * p.x + p.z * p.z);
+    return distance(p, place::kPumpkin) > 240.0f + r && distance(p, place::kSkeletons) > 110.0f + r &&
+           distance(p, place::kMailbox) > 50.0f + r && distance(p, place::kLantern) > 50.0f + r &&
+           std::fabs(ring - place::kEyeRing) > 40.0f + r;
+}
+
+std::vector<SmallPumpkin> smallPumpkins() {
+    std::vector<SmallPumpkin> out;
+    // Along the lane's west side, faces to the lane.
+    const float west = -kRoadHalfWidth - 48.0f;
+    for (float z :
+         {-1620.0f, -1210.0f, -830.0f, -470.0f, -150.0f, 180.0f, 530.0f, 900.0f, 1280.0f, 1700.0f}) {
+        out.push_back({roadSide(z, west), 24.0f, 8.0f});
+    }
+    // On the patch round the big one, faces out of the hollow.
+    const Place patch[] = {{-230, 170}, {210, 210}, {250, -150}, {-170, -240}, {40, 300}, {-300, -40}};
+    for (const Place& o : patch) {
+        const float yaw = std::atan2(o.z, o.x) * 57.29578f;
+        out.push_back({place::kPumpkin + o, 28.0f, yaw});
+    }
+    // Two by the hut's door.
+    out.push_back({place::kHutDoor + Place{70, -70}, 22.0f, 0.0f});
+    out.push_back({place::kHutDoor + Place{85, 70}, 19.0f, 10.0f});
+    return out;
+}
+
+std::vector<Headstone> headstones() {
+    const Place s = place::kSkeletons;
+    return {
+        {s + Place{0, 52}, 58, 92, 0},    // the one a skeleton slumps against
+        {s + Place{-6, -62}, 64, 70, 4},  // the one another peers over
+        {s + Place{-150, 20}, 52, 84, -8},      {s + Place{-235, -40}, 60, 100, 6, true},
+        {s + Place{-100, -175}, 56, 78, -3},    {s + Place{-200, -195}, 50, 70, 12},
+        {s + Place{80, -150}, 54, 88, -10},     {s + Place{-300, 75}, 48, 66, 9},
+        {s + Place{-70, 120}, 50, 74, 3, true}, {s + Place{130, 60}, 46, 64, -14},
+        {s + Place{-320, -150}, 58, 90, -5},
+    };
+}
+
+std::vector<Place> headstonePlaces() {
+    std::vector<Place> out;
+    for (const Headstone& h : headstones()) {
+        out.push_back(h.at);
+    }
+    return out;
+}
+
+std::vector<Rock> rockPlaces() {
+    std::vector<Place> taken = headstonePlaces();
+    std::vector<Rock> out;
+    Random random(0x50C5);
+    for (const Place& p : scatter(0x50C4, 46, {0, 200}, 150.0f, 2700.0f, 40.0f, 120.0f, taken)) {
+        out.push_back({p, random.uniform(14.0f, 46.0f), random.uniform(0.45f, 0.8f),
+                       random.uniform(0.0f, 180.0f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    return out;
+}
+
+std::vector<Tuft> tuftPlaces() {
+    std::vector<Place> taken = headstonePlaces();
+    std::vector<Tuft> out;
+    Random random(0x7F7);
+    for (const Place& p : scatter(0x7F6, 120, {-200, 0}, 100.0f, 2400.0f, 10.0f, 55.0f, taken)) {
+        const bool bush = random.uniform() < 0.22f;
+        out.push_back({p, bush ? random.uniform(60.0f, 95.0f) : random.uniform(26.0f, 44.0f),
+                       bush ? random.uniform(70.0f, 110.0f) : random.uniform(36.0f, 56.0f),
+                       random.uniform(0.0f, 180.0f)});
+    }
+    // Grass along the fence's foot.
+    for (const FencePost& f : fencePosts()) {
+        out.push_back({f.at + Place{14, 30}, random.uniform(28.0f, 42.0f), random.uniform(40.0f, 60.0f),
+                       random.uniform(0.0f, 180.0f)});
+    }
+    return out;
+}
+
+std::vector<TreePlace> firPlaces() {
+    std::vector<Place> taken;
+    std::vector<TreePlace> out;
+    Random random(0xF1F);
+    // The forest edge inside the eye ring, thin enough to see eyes between the trunks, and the
+    // dark forest behind it; a few firs stand nearer, round the hut.
+    for (const Place& p : scatter(0xF1E, 115, {0, 0}, 1700.0f, 2580.0f, 160.0f, 190.0f, taken)) {
+        out.push_back({p, random.uniform(0.8f, 1.25f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    for (const Place& p : scatter(0xF1D, 130, {0, 0}, 3000.0f, 3600.0f, 170.0f, 190.0f, taken)) {
+        out.push_back({p, random.uniform(0.9f, 1.4f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    // A few firs frame the hut from behind (north and west), never between it and the lane.
+    const Place behindHut[] = {{-1700, 1150}, {-1450, 1380}, {-1930, 820},
+                               {-1120, 1420}, {-1820, 430},  {-2150, 1200}};
+    for (const Place& p : behindHut) {
+        out.push_back({p, random.uniform(0.85f, 1.1f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    return out;
+}
+
+std::vector<TreePlace> bareTreePlaces() {
+    std::vector<Place> taken;
+    for (const TreePlace& t : firPlaces()) {
+        taken.push_back(t.at);
+    }
+    for (const Place& p : headstonePlaces()) {
+        taken.push_back(p);
+    }
+    std::vector<TreePlace> out{{place::kDeadOak, 1.6f, 7}};
+    taken.push_back(place::kDeadOak);
+    Random random(0xBA2E);
+    for (const Place& p : scatter(0xBA2F, 34, {0, 0}, 700.0f, 2550.0f, 200.0f, 240.0f, taken)) {
+        out.push_back({p, random.uniform(0.75f, 1.2f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    for (const Place& p : scatter(0xBA30, 20, {0, 0}, 3000.0f, 3500.0f, 220.0f, 240.0f, taken)) {
+        out.push_back({p, random.uniform(0.9f, 1.3f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+    }
+    return out;
+}
+
+}  // namespace assets::village

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "assets/village/places.hpp"
+
+// The shape of the land: one height function that the ground mesh samples and every prop stands
+// on, and the lane that runs north to south through the village.
+namespace assets::village {
+
+float smoothstep(float edge0, float edge1, float x);
+
+// The road's centre line as x over z (it runs south to north and never turns back).
+float roadCentreX(float z);
+inline constexpr float kRoadHalfWidth = 112.0f;
+inline constexpr float kRoadSouthZ = place::kMinZ;
+inline constexpr float kRoadNorthZ = place::kMaxZ;
+// The height of the road's bed along its centre line.
+float roadBed(float z);
+// The lane's surface: the bed with two wheel ruts and a raised crown.
+float roadSurface(float x, float z);
+
+// The ground's height, the road carved a little under its strip so the two never fight.
+float groundHeight(float x, float z);
+
+// The same points on a north-south polyline through the fence's posts east of the road.
+struct FencePost {
+    Place at;
+    bool crow = false;  // the post that carries the crow
+};
+std::vector<FencePost> fencePosts();
+
+}  // namespace assets::village
