@@ -256,6 +256,11 @@ bool SdlWindowSystem::translate(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     activation_.focusGained(id, timeGetTime());
+                    // Reported in its place among the other events: a gain and a loss that waited
+                    // together (focus taken away while the saver was loading) are both seen.
+                    if (const std::optional<bool> change = activation_.poll(timeGetTime())) {
+                        pending_.push_back(Event{EventKind::ActivateApp, firstWindow(), *change ? 1u : 0u});
+                    }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     activation_.focusLost(id, timeGetTime());
