@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "assets/models/crow.hpp"
+#include "assets/models/creatures.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        assets::models::writeModelFiles(assets::models::crowFiles(), argv[1]);
+        assets::models::writeModelFiles(assets::models::allCreatureFiles(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gravemoor-models: %s\n", e.what());
         return 1;

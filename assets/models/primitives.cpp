@@ -269,6 +269,24 @@ Mesh cylinder(float radius, float height, int segments, bool caps) {
     return cone(radius, radius, height, segments, caps);
 }
 
+Vec2 latheProfileAt(const std::vector<ProfilePoint>& profile, float v) {
+    std::vector<float> along{0};
+    for (std::size_t i = 1; i < profile.size(); ++i) {
+        along.push_back(along.back() + std::hypot(profile[i].radius - profile[i - 1].radius,
+                                                  profile[i].y - profile[i - 1].y));
+    }
+    const float d = (1.0f - v) * along.back();
+    for (std::size_t i = 1; i < profile.size(); ++i) {
+        if (d <= along[i] || i + 1 == profile.size()) {
+            const float f =
+                std::clamp((d - along[i - 1]) / std::max(along[i] - along[i - 1], 1e-6f), 0.0f, 1.0f);
+            return {profile[i - 1].radius + (profile[i].radius - profile[i - 1].radius) * f,
+                    profile[i - 1].y + (profile[i].y - profile[i - 1].y) * f};
+        }
+    }
+    return {0, profile.back().y};
+}
+
 Mesh sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> p;
     for (int i = 0; i <= rings; ++i) {

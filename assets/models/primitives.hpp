@@ -26,6 +26,9 @@ struct ProfilePoint {
 // turning towards +z. Points on the axis close the surface with a single pole vertex. u runs around,
 // v along the profile.
 Mesh lathe(const std::vector<ProfilePoint>& profile, int segments, float sweepDegrees = 360);
+// The (radius, y) of a lathe's profile where its texture v falls (v runs by length from 0 at the
+// top to 1 at the bottom): for painting a lathed part's picture where its surface is.
+Vec2 latheProfileAt(const std::vector<ProfilePoint>& profile, float v);
 
 // Truncated cone from y = 0 (radius `bottom`) to y = height (radius `top`), capped, sides smooth.
 Mesh cone(float bottom, float top, float height, int segments, bool caps = true);

@@ -108,7 +108,8 @@ const char* const kDeveloperSwitchesHelp =
     "  --benchmark          render offscreen as fast as possible and print the frame times\n"
     "  --frames N           frames to record (default 25) or measure (default 300)\n"
     "  --size WxH           offscreen picture size (default 800x600)\n"
-    "  --step-ms MS         time step between recorded frames (default 40)\n"
+    "  --step-ms MS         time step between recorded frames (default 40); with --benchmark, the\n"
+    "                       scene time each frame advances by, whatever the frame costs\n"
     "  --seed S             seed of the random sequence\n"
     "  --track N            the camera plays track N of the scene over and over, cutting to it again\n"
     "                       at each end, in place of the shuffled shots\n"
@@ -239,6 +240,7 @@ DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args) {
             if (takeValue() && !parseNumber(value, switches.stepMs)) {
                 switches.errors.push_back("--step-ms " + value + ": not a number of milliseconds");
             }
+            switches.stepGiven = true;
         } else if (name == "--seed") {
             if (takeValue()) {
                 switches.seeded = parseNumber(value, switches.seed);

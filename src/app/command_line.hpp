@@ -32,6 +32,7 @@ struct DeveloperSwitches {
     std::uint32_t width = 800;  // --size WxH
     std::uint32_t height = 600;
     std::uint32_t stepMs = 40;  // --step-ms MS
+    bool stepGiven = false;     // a benchmark steps its clock by stepMs only when asked to
     bool seeded = false;        // --seed S
     std::uint32_t seed = 0;
     // --track N: the camera plays track N over and over, with a cut at every wrap, in place of

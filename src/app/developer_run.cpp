@@ -14,6 +14,7 @@ void DeveloperRun::configure(const DeveloperSwitches& switches) {
     benchmark_ = switches.benchmark && !switches.record;
     directory_ = switches.recordDirectory;
     stepMs_ = switches.stepMs;
+    fixedStepBenchmark_ = benchmark_ && switches.stepGiven;
     frames_ = switches.frames != 0 ? switches.frames : (record_ ? kRecordFrames : kBenchmarkFrames);
     virtualNow_ = platform::timeGetTime();
     if (record_) {
@@ -23,11 +24,20 @@ void DeveloperRun::configure(const DeveloperSwitches& switches) {
 }
 
 std::uint32_t DeveloperRun::now() const {
-    return record_ ? virtualNow_ : platform::timeGetTime();
+    return fixedStep() ? virtualNow_ : platform::timeGetTime();
+}
+
+std::string DeveloperRun::recordedClockText() const {
+    constexpr std::uint64_t kStartSeconds = 23 * 3600 + 57 * 60;  // a few minutes before midnight
+    const std::uint64_t s = (kStartSeconds + std::uint64_t{recordedTimeMs()} / 1000) % 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(s / 3600),
+                  static_cast<unsigned>(s / 60 % 60), static_cast<unsigned>(s % 60));
+    return text;
 }
 
 void DeveloperRun::beforeFrame() {
-    if (record_) {
+    if (fixedStep()) {
         virtualNow_ += stepMs_;
     }
     if (benchmark_) {

@@ -20,6 +20,14 @@ class DeveloperRun {
     void configure(const DeveloperSwitches& switches);
     bool active() const { return record_ || benchmark_; }
     bool recording() const { return record_; }
+    // The clock reads a fixed step per frame: recordings always, benchmarks given --step-ms.
+    bool fixedStep() const { return record_ || fixedStepBenchmark_; }
+    bool benchmarking() const { return benchmark_; }
+    std::uint32_t framesDone() const { return done_; }
+    std::uint32_t stepMs() const { return stepMs_; }
+    // The clock a recording shows: a fixed start plus the recorded time, so that two recordings
+    // with the same switches are the same to the byte.
+    std::string recordedClockText() const;
 
     // The millisecond clock the frame cycle reads: a recording advances by the fixed step between
     // frames, whatever the frames cost.
@@ -41,6 +49,7 @@ class DeveloperRun {
 
     bool record_ = false;
     bool benchmark_ = false;
+    bool fixedStepBenchmark_ = false;
     std::string directory_;
     std::uint32_t frames_ = 0;
     std::uint32_t stepMs_ = 40;

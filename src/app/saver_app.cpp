@@ -425,7 +425,8 @@ void SaverApp::drawOverlays(gfx::Device& d) {
     options.showFps = settings.showFps;
     options.clock24h = settings.clock24h;
     options.framesPerSecond = static_cast<std::int32_t>(framesPerSecond);
-    options.timeText = render::localTimeText();
+    options.timeText =
+        developerRun_.recording() ? developerRun_.recordedClockText() : render::localTimeText();
     render::drawOverlays(d, render::bufferPool(), render::textureManager(), overlay, options);
 }
 

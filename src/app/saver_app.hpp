@@ -160,6 +160,7 @@ class SaverApp {
     void drawOverlays(gfx::Device& device);
     // The millisecond clock of the frame cycle (a recording's own fixed-step one while recording).
     std::uint32_t frameClock() const;
+    const DeveloperRun& developerRun() const { return developerRun_; }
 
   private:
     // What the device layer asks of the application: its log, its main window and the virtual

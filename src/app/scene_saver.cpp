@@ -1,13 +1,54 @@
 #include "app/scene_saver.hpp"
 
+#include <cstdio>
+#include <ctime>
+
+#include "effects/scene_textures.hpp"
+#include "scene/scene_context.hpp"
+
 #include "math/random.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
+#include "render/frame_cycle.hpp"
 #include "scene/scene_device_state.hpp"
 
 namespace app {
 
 namespace {
+
+// Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
+long residentKib() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+// The scene's counts during a long fixed-step benchmark: the first minute, then every hour.
+void reportCounts(const scene::NightScene& s, std::uint32_t frame, std::uint32_t stepMs) {
+    const std::uint32_t minute = 60000 / (stepMs == 0 ? 1 : stepMs);
+    const std::uint32_t hour = 60 * minute;
+    if (frame != minute && (hour == 0 || frame % hour != 0 || frame == 0)) {
+        return;
+    }
+    std::uint32_t particles = 0;
+    for (const auto& kind : effects::kEmitterKinds) {
+        particles += s.effects.emitter(kind.emitter).liveCount();
+    }
+    std::printf(
+        "scene-counts frame=%u rss-kib=%ld particles=%u playlist=%d/%d crow=%d/%d pumpkin=%d/%d "
+        "textures=%d vertex-slots=%u\n",
+        frame, residentKib(), particles, s.shots.playlist().current(), s.shots.playlist().length(),
+        s.crowSchedule.position(), s.crowSchedule.length(), s.pumpkinSchedule.position(),
+        s.pumpkinSchedule.length(), render::textureManager().count(), render::bufferPool().vertexSlotCount());
+    std::fflush(stdout);
+}
 
 sound::SoundSettings soundSettings(const SaverSettings& settings) {
     return {settings.music, settings.sfx, settings.musicVolume};
@@ -61,6 +102,28 @@ int SceneSaver::dialogCommandExtra(DialogControls& dialog, const DialogMessage& 
 
 std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
     scene::applySceneDeviceState(device);
+    // A reset loses the cross-fade's snapshot, which lives in device memory.
+    if (sceneLoaded_) {
+        scene->restoreDeviceObjects(device);
+    }
+    return 0;
+}
+
+int SceneSaver::loadScene(gfx::Device& device) {
+    scene::SceneContext context =
+        scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
+    const auto seed = developer.seeded ? developer.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    sceneLoaded_ = true;
+    if (developer.track >= 0) {
+        scene->playOnlyTrack(developer.track);
+    }
+    return scene->loadScene(device, context, seed);
+}
+
+int SceneSaver::loadSceneTextures(gfx::Device&) {
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    effects::loadSceneTextures(scene->effects, scene->eyes, render::textureManager(), archive);
     return 0;
 }
 
@@ -69,8 +132,8 @@ void SceneSaver::initAfterLoad() {
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
-    // The crows' clip schedule holds the crow ids, which exist only from here on: the scene
-    // builds it afresh at this point.
+    // The crows' clip schedule holds the crow ids, which exist only from here on.
+    scene->soundsLoaded();
 }
 
 void SceneSaver::beforeShutdown() {
@@ -78,13 +141,19 @@ void SceneSaver::beforeShutdown() {
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
-    sceneSounds.frameCues(soundSystem, elapsedMs);
-    SaverApp::frameMove(device, elapsedMs);
-    // Until the scene's camera drives it, the listener stands where the view is.
-    gfx::Matrix view;
-    if (device.getTransform(gfx::TransformType::View, view) == gfx::kOk) {
-        sceneSounds.listenerFromView(soundSystem, view.m);
+    scene->frameMove(device, elapsedMs);
+    if (developerRun().benchmarking() && developerRun().fixedStep()) {
+        reportCounts(*scene, developerRun().framesDone(), developerRun().stepMs());
     }
+}
+
+void SceneSaver::render(gfx::Device& device) {
+    device.beginScene();
+    render::clearFrame(device);
+    scene->drawFrame(device);
+    drawOverlays(device);
+    device.endScene();
+    device.present();
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "app/saver_app.hpp"
+#include "scene/night_scene.hpp"
 #include "sound/scene_sounds.hpp"
 #include "sound/sound_system.hpp"
 
@@ -22,12 +25,20 @@ class SceneSaver : public SaverApp {
     int dialogCommandExtra(DialogControls& dialog, const DialogMessage& message) override;
     void initAfterLoad() override;
     std::int32_t initDeviceObjects(gfx::Device& device) override;
+    int loadScene(gfx::Device& device) override;
+    int loadSceneTextures(gfx::Device& device) override;
     void beforeShutdown() override;
     void frameMove(gfx::Device& device, float elapsedMs) override;
+    void render(gfx::Device& device) override;
 
     bool fireRendering = true;
     sound::SoundSystem soundSystem;
     sound::SceneSounds sceneSounds;
+    // The scene itself; large, so it lives on the heap for the whole process.
+    std::unique_ptr<scene::NightScene> scene = std::make_unique<scene::NightScene>();
+
+  private:
+    bool sceneLoaded_ = false;
 };
 
 }  // namespace app

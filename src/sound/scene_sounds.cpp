@@ -155,6 +155,8 @@ void SceneSounds::listener(SoundSystem& system, const Vec3& eye, float yawDegree
     const Vec3 front{std::cos(p) * std::cos(y), std::sin(p), std::cos(p) * std::sin(y)};
     const Vec3 top{std::cos(up) * std::cos(y), std::sin(up), std::cos(up) * std::sin(y)};
     system.setListener(eye, front, top);
+    // A listener change waits for the next 3D apply; the frame may make no other.
+    system.apply3D();
 }
 
 void SceneSounds::listenerFromView(SoundSystem& system, const float (&view)[4][4]) {

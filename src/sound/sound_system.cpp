@@ -58,6 +58,12 @@ void SoundSystem::setListener(const Vec3& position, const Vec3& front, const Vec
     library_->set3DPosition(&position, nullptr, &front, &top);
 }
 
+void SoundSystem::apply3D() {
+    if (enabled_) {
+        library_->apply3D();
+    }
+}
+
 SoundId SoundSystem::loadSampleFromMemory(const void* data, std::uint32_t length, std::uint32_t flags) {
     SoundSample record;
     setName(record.name, "Sample");

@@ -46,6 +46,8 @@ class SoundSystem {
     void init(void* mainWindow);
     void setMasterVolume(int volume);
     void setListener(const Vec3& position, const Vec3& front, const Vec3& top);
+    // Makes the listener and the channels' 3D settings take effect; only when enabled.
+    void apply3D();
     SoundId loadSampleFromMemory(const void* data, std::uint32_t length, std::uint32_t flags);
     SoundId loadStreamFromMemory(const void* data, std::uint32_t length, std::uint32_t flags);
     void playSample(SoundId id, int loop);

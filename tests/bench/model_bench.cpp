@@ -7,39 +7,24 @@
 #include <fstream>
 #include <iterator>
 
-#include "assets/models/crow.hpp"
+#include "assets/models/crow/crow.hpp"
 #include "assets/models/emd_export.hpp"
 #include "assets/models/esa_document.hpp"
 #include "assets/models/primitives.hpp"
 #include "media/media_archive.hpp"
 #include "model/model.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
-#include "platform/gfx/recording/recording_driver.hpp"
+#include "model_stages.hpp"
 #include "rar_packer.hpp"
 
 namespace {
+
+using bench::GlStage;
+using bench::RecordingStage;
 
 using namespace assets::models;
 
 const char* const kClips[] = {"Meshes/Crow1.esa",   "Meshes/Crow2.esa", "Meshes/Crow3_1.esa",
                               "Meshes/Crow3_2.esa", "Meshes/Crow4.esa", "Meshes/Crow5.esa"};
-
-struct RecordingStage {
-    std::unique_ptr<gfx::RecordingDriver> driver;
-    std::unique_ptr<gfx::Device> device;
-    render::BufferPool pool;
-    RecordingStage() {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device);
-        pool.attach(device.get());
-    }
-};
 
 const std::vector<ModelFile>& crow() {
     static const std::vector<ModelFile> files = crowFiles();
@@ -143,29 +128,6 @@ std::vector<std::uint8_t> sceneArchive() {
     }
     return packer::packArchive(entries, packer::PackOptions{});
 }
-
-struct GlStage {
-    std::unique_ptr<gfx::Driver> driver;
-    std::unique_ptr<gfx::Device> device;
-    std::string error;
-    GlStage() {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = 64;
-        options.height = 64;
-        if (gfx::gl::createGlDriver(options, driver, error) != gfx::kOk) {
-            return;
-        }
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                             device);
-    }
-};
 
 enum Part { kMeshAndClips = 1, kTexture = 2, kAll = 3 };
 

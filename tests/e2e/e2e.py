@@ -385,9 +385,14 @@ def brightness(rgb):
     return max(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
 
 
-def saver_frames(s):
-    """/s makes its device on the window, shows the loading screen, then draws frames: the clear
-    colour with the clock in its cells at the bottom right."""
+def differing(a, b):
+    return sum(1 for x, y in zip(a, b) if abs(brightness(x) - brightness(y)) > 12)
+
+
+def saver_frames(s, media):
+    """/s makes its device on the window, shows the loading screen, then draws the night scene with
+    what the scene archive holds: neither the clear colour nor black, the clock at the bottom right,
+    and, once the archive has camera tracks, a picture that changes as the camera flies."""
     p = s.start("/s", "--log")
     w = window_of(s, p)
     wait_until(lambda: b"All Data Was Loaded." in s.log(), "the end of loading")
@@ -395,15 +400,23 @@ def saver_frames(s):
     loading = log.index(b"Draw Loading Screen complete.")
     check(log.index(b"Create D3D_Device Complete") < loading < log.index(b"All Data Was Loaded."),
           "log order: %r" % log)
-    # 1024 x 768: the scene saver's clock starts at 0.69 of the width, 0.92 of the height.
-    def frames_shown():
+
+    def scene_shown():
         middle = region(w, 312, 234, 400, 300)
-        return sum(1 for c in middle if c == 0x0000FF) > 0.99 * len(middle)
-    wait_until(frames_shown, "frames in the clear colour")
+        clear = sum(1 for c in middle if c == 0x0000FF)
+        black = sum(1 for c in middle if brightness(c) < 8)
+        return clear < 0.01 * len(middle) and black < 0.95 * len(middle)
+    wait_until(scene_shown, "the scene in place of the clear colour")
+    # 1024 x 768: the scene saver's clock starts at 0.69 of the width, 0.92 of the height.
     clock = region(w, 700, 700, 324, 60)
     check(sum(1 for c in clock if brightness(c) > 200) > 100, "no clock digits at the bottom right")
-    top = region(w, 0, 0, 1024, 600)
-    check(all(c == 0x0000FF for c in top), "something drawn outside the clock")
+    tracks = os.path.join(media, "stage453", "Data", "Cam_Tracks.evd") if media else ""
+    if tracks and os.path.exists(tracks):
+        first = region(w, 0, 0, 1024, 600)
+        wait_until(lambda: differing(region(w, 0, 0, 1024, 600), first) > 0.05 * len(first),
+                   "a picture that changes as the camera flies")
+    else:
+        print("the scene archive holds no camera tracks: the camera holds still", file=sys.stderr)
     xdotool("mousemove", "512", "384")
     xdotool("key", "space")
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
@@ -425,8 +438,9 @@ def resized_window_resets(s):
         x, y, width, height, viewable = x11_helper.geometry(w)
         if (width, height) != (500, 300):
             return False
-        corner = region(w, 20, 20, 100, 100)
-        return all(c == 0x0000FF for c in corner)
+        # The far corner of the new size holds the scene, not the clear colour or nothing at all.
+        corner = region(w, 390, 190, 100, 100)
+        return all(c != 0x0000FF for c in corner) and sum(1 for c in corner if c != 0) > 0.5 * len(corner)
     wait_until(frames_at_new_size, "frames drawn over the whole resized window")
     x11_helper.send_delete_window(w)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)

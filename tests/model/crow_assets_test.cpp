@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
-#include "assets/models/crow.hpp"
-#include "assets/models/crow_atlas.hpp"
-#include "assets/models/crow_motions.hpp"
-#include "assets/models/crow_rig.hpp"
+#include "assets/models/crow/crow.hpp"
+#include "assets/models/crow/crow_atlas.hpp"
+#include "assets/models/crow/crow_motions.hpp"
+#include "assets/models/crow/crow_rig.hpp"
 #include "model/emd_parser.hpp"
 #include "model/esa_parser.hpp"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "assets/models/crow.hpp"
+#include "assets/models/crow/crow.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/model_view.hpp"
-#include "assets/models/crow.hpp"
+#include "assets/models/crow/crow.hpp"
 #include "math/matrix.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"

@@ -9,8 +9,9 @@
 #include <system_error>
 #include <thread>
 
+#include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
-#include "assets/models/crow.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/village/village.hpp"
 #include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
@@ -140,12 +141,18 @@ void stageScene(Writer& out) {
     for (const char* folder : kSceneFolders) {
         fs::create_directories(out.root() / "stage453" / folder);
     }
-    for (const assets::models::ModelFile& file : assets::models::crowFiles()) {
+    for (const assets::models::ModelFile& file : assets::models::allCreatureFiles()) {
         out.write("stage453/" + file.path, file.bytes);
     }
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (const assets::village::VillageFile& file : assets::village::buildVillage(threads).files) {
         out.write("stage453/" + file.path, file.bytes);
+    }
+    for (const assets::effects::EffectPicture& picture : assets::effects::effectPictures()) {
+        out.write("stage453/" + picture.path, picture.bytes);
+        std::string name = fs::path(picture.path).replace_extension().generic_string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        out.preview(name, picture.preview);
     }
     for (const assets::sound::ShippedSound& effect : assets::sound::makeEffects()) {
         out.write("stage453/" + effect.path, encodeSound(effect));

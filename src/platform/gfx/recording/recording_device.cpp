@@ -387,6 +387,23 @@ Result RecordingDevice::recordDraw(PrimitiveType type, bool indexed, std::uint32
     if (!record_->inScene) {
         return kErrInvalidCall;
     }
+    const auto* vb = dynamic_cast<const RecordingVertexBuffer*>(s.stream0.get());
+    if (vb == nullptr || s.stream0Stride == 0) {
+        return kErrInvalidCall;
+    }
+    const std::size_t begin = std::size_t{first} * s.stream0Stride;
+    const std::size_t end = begin + std::size_t{count} * s.stream0Stride;
+    if (end > vb->bytes().size()) {
+        return kErrInvalidCall;
+    }
+    const auto* ib = indexed ? dynamic_cast<const RecordingIndexBuffer*>(s.indices.get()) : nullptr;
+    const std::uint32_t n = vertexCountOf(type, primitiveCount);
+    if (indexed && (ib == nullptr || (std::size_t{startIndex} + n) * 2 > ib->bytes().size())) {
+        return kErrInvalidCall;
+    }
+    if (!record_->keepCallsAndDraws) {
+        return kOk;
+    }
     RecordedDraw d;
     d.callIndex = record_->calls.size() - 1;
     d.type = type;
@@ -396,23 +413,9 @@ Result RecordingDevice::recordDraw(PrimitiveType type, bool indexed, std::uint32
     d.primitiveCount = primitiveCount;
     d.fvf = s.fvf;
     d.stride = s.stream0Stride;
-    const auto* vb = dynamic_cast<const RecordingVertexBuffer*>(s.stream0.get());
-    if (vb == nullptr || d.stride == 0) {
-        return kErrInvalidCall;
-    }
-    const std::size_t begin = std::size_t{first} * d.stride;
-    const std::size_t end = begin + std::size_t{count} * d.stride;
-    if (end > vb->bytes().size()) {
-        return kErrInvalidCall;
-    }
     d.vertices.assign(vb->bytes().begin() + static_cast<std::ptrdiff_t>(begin),
                       vb->bytes().begin() + static_cast<std::ptrdiff_t>(end));
     if (indexed) {
-        const auto* ib = dynamic_cast<const RecordingIndexBuffer*>(s.indices.get());
-        const std::uint32_t n = vertexCountOf(type, primitiveCount);
-        if (ib == nullptr || (std::size_t{startIndex} + n) * 2 > ib->bytes().size()) {
-            return kErrInvalidCall;
-        }
         const auto* indices = reinterpret_cast<const std::uint16_t*>(ib->bytes().data());
         d.indexList.assign(indices + startIndex, indices + startIndex + n);
     }

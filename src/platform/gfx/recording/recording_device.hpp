@@ -42,6 +42,9 @@ struct DeviceRecord {
     std::uint32_t resetCount = 0;
     bool inScene = false;
     int nextResourceId = 1;
+    // Off, the device keeps the state but neither call texts nor draws: for benchmarks, which
+    // measure the caller's work and not the record's.
+    bool keepCallsAndDraws = true;
 
     // Answers of the cooperation test; `afterReset` is what it answers once a reset was made.
     Result cooperativeLevel = kOk;
@@ -115,7 +118,11 @@ class RecordingDevice : public Device {
 
   private:
     void init(const PresentParameters& params);
-    void log(std::string text) { record_->calls.push_back(std::move(text)); }
+    void log(std::string text) {
+        if (record_->keepCallsAndDraws) {
+            record_->calls.push_back(std::move(text));
+        }
+    }
     Result recordDraw(PrimitiveType type, bool indexed, std::uint32_t first, std::uint32_t count,
                       std::uint32_t primitiveCount, std::uint32_t startIndex);
 

@@ -1,0 +1,71 @@
+#include "effects/effect_set.hpp"
+
+#include <algorithm>
+
+namespace effects {
+
+namespace {
+
+constexpr int kPrefillRounds = 5;
+constexpr float kSmokePrefillStep = 20.0f;
+constexpr int kFogPrefillSpawns = 10;
+constexpr float kFogPrefillStep = 60.0f;
+
+}  // namespace
+
+void EffectSet::create(Emitter e, render::BufferPool& pool) {
+    emitter(e).init(kMaxParticles, kEmitterKinds[static_cast<std::size_t>(e)].gravity, pool);
+}
+
+void EffectSet::createEmitters(render::BufferPool& pool) {
+    for (Emitter e : {Emitter::SkullFire, Emitter::SparkBlue, Emitter::SparkRed, Emitter::SparkGreen,
+                      Emitter::SparkYellow, Emitter::Smoke}) {
+        create(e, pool);
+    }
+}
+
+void EffectSet::prefillSmoke() {
+    for (int round = 0; round < kPrefillRounds; ++round) {
+        smokeRound();
+        emitter(Emitter::Smoke).update(kSmokePrefillStep);
+    }
+}
+
+void EffectSet::createFog(render::BufferPool& pool) {
+    create(Emitter::Fog, pool);
+}
+
+void EffectSet::prefillFog() {
+    for (int round = 0; round < kPrefillRounds; ++round) {
+        for (int i = 0; i < kFogPrefillSpawns; ++i) {
+            fogSpawn();
+        }
+        emitter(Emitter::Fog).update(kFogPrefillStep);
+    }
+}
+
+void EffectSet::setUp(render::BufferPool& pool) {
+    createEmitters(pool);
+    prefillSmoke();
+    createFog(pool);
+    prefillFog();
+}
+
+ParticleSystem& EffectSet::spark(std::size_t colour) {
+    const std::size_t first = static_cast<std::size_t>(Emitter::SparkBlue);
+    return emitters_[first + std::min(colour, kSparkColours - 1)];
+}
+
+void EffectSet::drawSmoke(float yaw, float pitch, const Renderer& renderer) {
+    emitter(Emitter::Smoke).draw(yaw, pitch, renderer);
+}
+
+void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer) {
+    emitter(Emitter::Fog).draw(yaw, pitch, renderer);
+    emitter(Emitter::SkullFire).draw(yaw, pitch, renderer);
+    for (std::size_t colour = 0; colour < kSparkColours; ++colour) {
+        spark(colour).draw(yaw, pitch, renderer);
+    }
+}
+
+}  // namespace effects

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "effects/particle_system.hpp"
+#include "effects/random_source.hpp"
+#include "math/vector.hpp"
+
+namespace effects {
+
+// The scene's seven emitters, in the order they are made.
+enum class Emitter : std::uint8_t { SkullFire, SparkBlue, SparkRed, SparkGreen, SparkYellow, Smoke, Fog };
+constexpr std::size_t kEmitterCount = 7;
+constexpr std::size_t kSparkColours = 4;  // blue, red, green, yellow
+
+struct EmitterKind {
+    Emitter emitter;
+    bool gravity;
+    std::string_view textureFile;  // its path in the scene archive
+};
+
+inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
+    {Emitter::SkullFire, false, "Texture/particle.jpg"},
+    {Emitter::SparkBlue, true, "Texture/FLARE_blue.jpg"},
+    {Emitter::SparkRed, true, "Texture/FLARE_red.jpg"},
+    {Emitter::SparkGreen, true, "Texture/FLARE_green.jpg"},
+    {Emitter::SparkYellow, true, "Texture/FLARE_yellow.jpg"},
+    {Emitter::Smoke, false, "Texture/Smoke.tga"},
+    {Emitter::Fog, false, "Texture/Fog.tga"},
+}};
+
+// How many sparks of each colour (blue, red, green, yellow) a burst of kind `c` throws: one colour,
+// two, three or all four. Kind 14, which only the generator's maximum gives, and any other value
+// throws none.
+std::array<int, kSparkColours> sparkCounts(int c);
+
+// The chimney smoke, the ground fog, the flaming skulls' fire and the coloured sparks. Every spawn
+// rule draws its numbers from the random source in a fixed order, so a seed gives the same effects.
+class EffectSet {
+  public:
+    // The source the spawn rules draw from (math::frand until one is given).
+    void useRandom(RandomSource random) { random_ = std::move(random); }
+
+    // The skull fire, the four spark emitters and the smoke, 800 particles each.
+    void createEmitters(render::BufferPool& pool);
+    // Five rounds of smoke, each followed by 20 scene units of rising: the chimney smokes from the
+    // first frame on.
+    void prefillSmoke();
+    void createFog(render::BufferPool& pool);
+    // Five times ten fog banks, each batch followed by 60 scene units of ageing.
+    void prefillFog();
+    // All of the above in that order, as the scene sets up.
+    void setUp(render::BufferPool& pool);
+
+    // Six puffs from a ring of radius 2 in the chimney mouth.
+    void smokeRound();
+    // One still fog bank somewhere in the fog volume.
+    void fogSpawn();
+    // Five flames trailing a flaming skull at `position` flying with heading `yawDegrees`.
+    void skullFireRound(const math::Vector3& position, float yawDegrees);
+    // Picks the burst's kind and throws its sparks; returns the kind.
+    int sparkBurst();
+    // The sparks of burst kind `c`, colour by colour into their emitters.
+    void throwSparks(int c);
+
+    // The smoke, drawn on its own between the opaque scene and the eyes.
+    void drawSmoke(float yaw, float pitch, const Renderer& renderer);
+    // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
+    void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
+
+    ParticleSystem& emitter(Emitter e) { return emitters_[static_cast<std::size_t>(e)]; }
+    const ParticleSystem& emitter(Emitter e) const { return emitters_[static_cast<std::size_t>(e)]; }
+    // Spark colour 0..3 (blue, red, green, yellow); out-of-range colours are clamped.
+    ParticleSystem& spark(std::size_t colour);
+
+  private:
+    void create(Emitter e, render::BufferPool& pool);
+
+    std::array<ParticleSystem, kEmitterCount> emitters_{};
+    RandomSource random_;
+};
+
+}  // namespace effects

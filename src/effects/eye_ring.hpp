@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "effects/random_source.hpp"
+#include "effects/renderer.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/texture_manager.hpp"
+
+namespace effects {
+
+constexpr std::size_t kEyePairs = 12;
+constexpr std::size_t kEyeFrames = 5;  // 0 closed .. 4 wide open
+constexpr float kBlinkLength = 24.0f;  // scene units of one blink
+constexpr std::uint32_t kEyeBufferVertices = 144;
+constexpr std::uint32_t kEyeAlphaReference = 5;
+
+struct EyePair {
+    float angle = 0.0f;   // place on the ring, degrees
+    float timer = -1.0f;  // scene units left of the current blink
+    std::int32_t blinksLeft = -1;
+    std::int32_t frame = 0;  // the picture shown, 0..kEyeFrames-1
+    render::BufferHandle vertexBuffer = render::kNoBuffer;
+};
+
+// The frame a blink shows with `timer` units left: opening over the first five units, open, and
+// closing over the last five; closed before and after.
+std::int32_t eyeFrame(float timer);
+
+// Twelve pairs of eyes on a ring of radius 2800 round the world origin, 400 to 700 units below
+// it, facing its centre. Each blinks a few times and then opens somewhere else.
+class EyeRing {
+  public:
+    // The source the placing draws from (math::frand until one is given).
+    void useRandom(RandomSource random) { random_ = std::move(random); }
+    // A buffer for each pair in `pool`, which the ring keeps for placing the pairs later.
+    void createBuffers(render::BufferPool& pool);
+    // Every pair to a random place, part-way through its first blink.
+    void placeAll();
+    void update(float step);
+    // Cut out with the alpha test, unblended; leaves additive blending set, culling back on and the
+    // alpha test off, as the effects after it expect.
+    void draw(const Renderer& renderer);
+
+    void setFrameTexture(std::size_t frame, const render::TextureRef& texture);
+    const render::TextureRef& frameTexture(std::size_t frame) const;
+    EyePair& pair(std::size_t i) { return pairs_[i < kEyePairs ? i : kEyePairs - 1]; }
+    const std::array<EyePair, kEyePairs>& pairs() const { return pairs_; }
+
+  private:
+    // A new place for `p`, a whole first blink ahead of it or, with `randomTimer`, part of one.
+    void place(EyePair& p, bool randomTimer);
+    void writeQuad(const EyePair& p, float y);
+
+    std::array<EyePair, kEyePairs> pairs_{};
+    std::array<render::TextureRef, kEyeFrames> frames_{};
+    render::BufferPool* pool_ = nullptr;
+    RandomSource random_;
+};
+
+}  // namespace effects

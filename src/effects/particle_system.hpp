@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "effects/particle.hpp"
+#include "effects/renderer.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/texture_manager.hpp"
+#include "render/vertex_kinds.hpp"
+
+namespace effects {
+
+constexpr std::uint32_t kMaxParticles = 800;
+constexpr std::uint32_t kVerticesPerParticle = 6;
+
+// One emitter: a fixed array of particles, searched in index order, drawn as camera-facing squares
+// in one buffer fill and one draw. Gravity pulls the vertical velocity down by 0.08 per scene unit.
+class ParticleSystem {
+  public:
+    // Keeps `capacity` (clamped to kMaxParticles) and the gravity flag, frees every entry and makes
+    // the vertex buffer of capacity x 6 LitVertex vertices in `pool`.
+    void init(std::uint32_t capacity, bool gravity, render::BufferPool& pool);
+
+    // Into the first free entry below the capacity, at age 0; dropped silently when all are taken.
+    void spawn(float x, float y, float z, float vx, float vy, float vz, float speed, float startSize,
+               float endSize, float life, float peakAlpha, float fadeStart);
+
+    // Every active particle by `step` scene units in one jump: gravity, then motion, then age; one
+    // whose age has passed its life is freed.
+    void update(float step);
+
+    // The live particles as squares facing a camera of this yaw and pitch (degrees), packed from the
+    // start of the buffer, with the emitter's texture on stage 0. Sets no blend, depth or lighting
+    // state: the caller chooses how the particles add up. Nothing is drawn when none is visible, and
+    // an emitter with no live particle leaves its buffer alone.
+    void draw(float yaw, float pitch, const Renderer& renderer);
+
+    void setTexture(const render::TextureRef& texture) { texture_ = texture; }
+    const render::TextureRef& texture() const { return texture_; }
+
+    std::uint32_t capacity() const { return capacity_; }
+    std::uint32_t liveCount() const { return liveCount_; }
+    bool gravity() const { return gravity_; }
+    render::BufferHandle vertexBuffer() const { return vertexBuffer_; }
+    // The entry at `index`, or null past the array.
+    const Particle* particle(std::uint32_t index) const {
+        return index < kMaxParticles ? &particles_[index] : nullptr;
+    }
+    // The drawn square before it is turned, scaled and moved: two triangles in the x-y plane.
+    const std::array<render::LitVertex, kVerticesPerParticle>& quad() const { return quad_; }
+
+  private:
+    std::array<Particle, kMaxParticles> particles_{};
+    render::TextureRef texture_;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t liveCount_ = 0;
+    render::BufferHandle vertexBuffer_ = render::kNoBuffer;
+    bool gravity_ = false;
+    std::array<render::LitVertex, kVerticesPerParticle> quad_{};
+};
+
+}  // namespace effects

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "effects/effect_set.hpp"
+#include "effects/eye_ring.hpp"
+#include "math/frustum.hpp"
+#include "model/model.hpp"
+#include "platform/gfx/device.hpp"
+#include "scene/animation_schedule.hpp"
+#include "scene/camera_track_set.hpp"
+#include "scene/scene_camera.hpp"
+#include "scene/scene_context.hpp"
+#include "scene/scene_map.hpp"
+#include "scene/shot_host.hpp"
+#include "scene/shot_sequencer.hpp"
+#include "scene/shot_transition.hpp"
+#include "scene/sky_box.hpp"
+
+namespace scene {
+
+// The whole night scene: everything it shows, set up once from the scene archive, advanced and
+// drawn once per frame.
+class NightScene : public ShotHost {
+  public:
+    static constexpr int kSkeletons = 4;
+    // The map object whose place the bat's sound follows (one of the nine bats).
+    static constexpr int kBatObject = 11;
+
+    // Builds every object from the context's archive, seeding the generator first. Always 0.
+    int loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed);
+    // Plays only this camera track, over and over; before loadScene.
+    void playOnlyTrack(int track) { shots.playOnlyTrack(track); }
+    const SceneCamera& camera() const { return shots.camera(); }
+    // After a device reset: the snapshot lives in device memory and is made again.
+    void restoreDeviceObjects(gfx::Device& device);
+    // Rebuilds the crow's schedule with the sound ids that now exist.
+    void soundsLoaded();
+
+    void frameMove(gfx::Device& device, float elapsedMs);
+    // The scene and, while a cut fades, the snapshot over it. Between beginScene and endScene.
+    void drawFrame(gfx::Device& device);
+    // The scene alone, from the clear on.
+    void sceneDraw(gfx::Device& device);
+
+    // ShotHost.
+    void renderTransitionSnapshot() override;
+    void setSkeletonChoice(int choice) override { skeletonChoice = choice; }
+    int mapObjectCount() const override { return map.objectCount(); }
+    bool isMapShot(int object) const override;
+    TrackFollower* mapFollower(int object) override;
+    int mapStartSegment(int object) const override;
+    bool mapShotActive(int object) const override;
+    void setMapShotActive(int object, bool active) override;
+
+    // The objects of the scene.
+    model::Model crow;
+    std::array<model::Model, kSkeletons> skeletons;
+    model::Model pumpkin;
+    effects::EyeRing eyes;
+    effects::EffectSet effects;
+    SkyBox sky;
+    ShotTransition transition;
+    CameraTrackSet tracks;
+    SceneMap map;
+    ShotSequencer shots{tracks, *this, [this] { return context_.frand(); }};
+    AnimationSchedule crowSchedule;
+    AnimationSchedule pumpkinSchedule;
+
+    // State between frames.
+    float shakeAmount = 0.0f;
+    float shakeDirection = 40.0f;
+    float explosionTimer = 110.0f;
+    float skullFireTimer = 0.0f;
+    float smokeTimer = 0.0f;
+    float fogTimer = 0.0f;
+    int skeletonChoice = 0;
+    math::Frustum frustum;
+    std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
+
+  private:
+    void loadCreatures();
+    void loadSky();
+    void loadTracksAndMap();
+    void playSchedules(float ms);
+    void updateEffects(float step);
+    void explosionCheck(float step);
+    void setView(gfx::Device& device);
+    void soundFollowsCamera();
+    void placeFollowers();
+    AnimationSchedule::CrowCalls crowCalls() const;
+
+    SceneContext context_;
+    gfx::Device* device_ = nullptr;
+    float shakeYaw_ = 0.0f;
+    float shakePitch_ = 0.0f;
+};
+
+}  // namespace scene

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "media/resources.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/texture_manager.hpp"
+
+namespace sound {
+class SoundSystem;
+class SceneSounds;
+}  // namespace sound
+
+namespace scene {
+
+// What the scene's objects are given instead of reaching for the process's single instances:
+// the geometry pool, the textures, the scene archive, the sound, the random source and the log.
+struct SceneContext {
+    render::BufferPool* pool = nullptr;
+    render::TextureManager* textures = nullptr;
+    media::ResourceView archive;
+    sound::SoundSystem* soundSystem = nullptr;  // null: the scene runs silent
+    sound::SceneSounds* sounds = nullptr;
+    std::function<float()> random;
+    std::function<void(std::string_view)> log;
+
+    float frand() const;
+    void write(std::string_view line) const;
+    // The archive entry at `path` ("Meshes/Crow.emd"); false, with `out` empty, when it is missing
+    // or does not unpack.
+    bool extract(std::string_view path, std::vector<std::uint8_t>& out);
+};
+
+// The context of the running saver: the shared pool and texture manager, archive 453, the
+// process's random generator and the given log.
+SceneContext saverContext(sound::SoundSystem* system, sound::SceneSounds* sounds,
+                          std::function<void(std::string_view)> log);
+
+}  // namespace scene

@@ -1,0 +1,134 @@
+#include "math/scalar.hpp"
+#include "math/view_matrices.hpp"
+#include "scene/camera_shake.hpp"
+#include "scene/night_scene.hpp"
+#include "scene/world_layout.hpp"
+#include "sound/scene_sounds.hpp"
+
+namespace scene {
+
+namespace {
+
+sound::Vec3 toSound(const math::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+constexpr float kExplosionInterval = 135.0f;
+constexpr float kExplosionShake = 850.0f;
+constexpr float kSkullFireInterval = 0.25f;
+constexpr float kSmokeInterval = 20.0f;
+constexpr float kFogInterval = 100.0f;
+constexpr int kFogSpawnsPerRound = 20;
+
+void boxCorners(const world::Box& box, math::Vector3 (&out)[8]) {
+    for (int i = 0; i < 8; ++i) {
+        out[i] = math::Vector3{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                               (i & 4) ? box.max.z : box.min.z};
+    }
+}
+
+}  // namespace
+
+void NightScene::playSchedules(float ms) {
+    crowSchedule.play(crow, ms, context_.random, [this](sound::SoundId id) {
+        if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
+            context_.sounds->crowCall(*context_.soundSystem, id);
+        }
+    });
+    pumpkinSchedule.play(pumpkin, ms, context_.random, {});
+}
+
+void NightScene::explosionCheck(float step) {
+    explosionTimer -= step;
+    while (explosionTimer < 0.0f) {
+        explosionTimer += kExplosionInterval;
+        shakeDirection = context_.frand() * 360.0f;
+        math::Vector3 corners[8];
+        boxCorners(world::kExplosionBox, corners);
+        if (!math::boxInFrustum(corners, frustum)) {
+            continue;
+        }
+        if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
+            context_.sounds->explosion(*context_.soundSystem);
+        }
+        shakeAmount = kExplosionShake;
+        effects.sparkBurst();
+        ++explosions;
+    }
+}
+
+void NightScene::updateEffects(float step) {
+    for (std::size_t c = 0; c < effects::kSparkColours; ++c) {
+        effects.spark(c).update(step);
+    }
+    skullFireTimer -= step;
+    while (skullFireTimer < 0.0f) {
+        skullFireTimer += kSkullFireInterval;
+        for (int i = 0; i < map.objectCount(); ++i) {
+            const MapObject* o = map.object(i);
+            if (o->placement.kind == emp::kKindSkull) {
+                effects.skullFireRound(o->follow.eye, o->follow.yaw);
+            }
+        }
+    }
+    effects.emitter(effects::Emitter::SkullFire).update(step);
+    smokeTimer -= step;
+    while (smokeTimer < 0.0f) {
+        smokeTimer += kSmokeInterval;
+        effects.smokeRound();
+    }
+    effects.emitter(effects::Emitter::Smoke).update(step);
+    fogTimer -= step;
+    while (fogTimer < 0.0f) {
+        fogTimer += kFogInterval;
+        for (int i = 0; i < kFogSpawnsPerRound; ++i) {
+            effects.fogSpawn();
+        }
+    }
+    effects.emitter(effects::Emitter::Fog).update(step);
+}
+
+void NightScene::setView(gfx::Device& device) {
+    const float y = math::toRadians(camera().yaw + shakeYaw_);
+    const float p = math::toRadians(camera().pitch + shakePitch_);
+    const math::Vector3 ahead{math::fcos(p) * math::fcos(y), math::fsin(p), math::fcos(p) * math::fsin(y)};
+    math::Matrix view;
+    math::lookAtMatrix(view, camera().eye, math::add(camera().eye, ahead), math::Vector3{0, 1, 0});
+    device.setTransform(gfx::TransformType::View, view);
+}
+
+void NightScene::soundFollowsCamera() {
+    if (context_.sounds == nullptr || context_.soundSystem == nullptr) {
+        return;
+    }
+    context_.sounds->listener(*context_.soundSystem, toSound(camera().eye), camera().yaw, camera().pitch);
+    if (const MapObject* bat = map.object(kBatObject)) {
+        context_.sounds->batPosition(*context_.soundSystem, toSound(bat->follow.eye));
+    }
+}
+
+void NightScene::frameMove(gfx::Device& device, float elapsedMs) {
+    device_ = &device;
+    if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
+        context_.sounds->frameCues(*context_.soundSystem, elapsedMs);
+    }
+    playSchedules(elapsedMs);
+    const float step = elapsedMs * 0.01f;
+    eyes.update(step);
+    shakeAmount = decayShake(shakeAmount, step);
+    const ShakeOffsets shake = shakeOffsets(shakeAmount, shakeDirection);
+    shakeYaw_ = shake.yaw;
+    shakePitch_ = shake.pitch;
+    explosionCheck(step);
+    updateEffects(step);
+    if (transition.direction == ShotTransition::kFadingOut && transition.alpha > 0.0f) {
+        transition.fade(step);
+    }
+    map.update(step);
+    shots.frameStep(step);
+    setView(device);
+    math::buildFrustum(device, frustum);
+    soundFollowsCamera();
+}
+
+}  // namespace scene

@@ -1,0 +1,117 @@
+#include <cmath>
+
+#include "math/matrix.hpp"
+#include "render/vertex_kinds.hpp"
+#include "scene/scene_map.hpp"
+
+namespace scene {
+
+using gfx::RenderState;
+using gfx::StageState;
+
+namespace {
+
+constexpr int kGhostLayers = 6;
+constexpr float kGhostLayerGrowth = 3.5f;
+constexpr std::uint8_t kFollowerRotationOrder = 5;
+
+// Depth of a world point in view space.
+float viewDepth(const gfx::Matrix& v, const std::array<float, 3>& p) {
+    return p[0] * v.m[0][2] + p[1] * v.m[1][2] + p[2] * v.m[2][2] + v.m[3][2];
+}
+
+math::Matrix toMatrix(const std::array<float, 16>& rows) {
+    math::Matrix m;
+    for (int i = 0; i < 16; ++i) {
+        m.m[i / 4][i % 4] = rows[static_cast<std::size_t>(i)];
+    }
+    return m;
+}
+
+}  // namespace
+
+void SceneMap::placeModel(MapObject& o, model::Model& m) {
+    const math::Matrix base = toMatrix(o.placement.rotation);
+    math::Matrix turned;
+    if (follows(o)) {
+        const bool xzOnly = o.placement.followMode == emp::kFollowXz;
+        m.setPosition(o.follow.eye.x - o.placement.pathOffset[0],
+                      xzOnly ? o.placement.position[1] : o.follow.eye.y - o.placement.pathOffset[1],
+                      o.follow.eye.z - o.placement.pathOffset[2]);
+        m.rotationOrder = kFollowerRotationOrder;
+        m.setAngles(0.0f, o.follow.yaw, -o.follow.pitch);
+        math::multiply(turned, base, m.rotation());
+    } else {
+        m.setPosition(o.placement.position[0], o.placement.position[1], o.placement.position[2]);
+        turned = base;
+    }
+    m.setAngles(o.extraAngles.x, o.extraAngles.y, o.extraAngles.z);
+    math::Matrix full;
+    math::multiply(full, turned, m.rotation());
+    m.setRotation(full);
+}
+
+void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
+                    const math::Frustum& frustum, int pass) {
+    const int savedTrack = tracks_ != nullptr ? tracks_->cursor().currentTrack : 0;
+    gfx::Matrix view;
+    device.getTransform(gfx::TransformType::View, view);
+    for (int i = 0; i < objectCount_; ++i) {
+        MapObject& o = objects_[static_cast<std::size_t>(i)];
+        MapModelSlot* s = slot(o.placement.modelSlot);
+        const int kind = o.placement.kind;
+        const bool inPass = kind == emp::kKindGhost
+                                ? pass == kTransparentPass
+                                : (kind == emp::kKindPlain || kind == emp::kKindSkull) && pass == kOpaquePass;
+        if (s == nullptr || !inPass || (o.placement.shotFlag && !o.active)) {
+            continue;
+        }
+        model::Model& m = s->model;
+        m.fitSizeY(o.placement.size);
+        if (o.placement.maxViewDistance != emp::kNoViewLimit &&
+            std::fabs(viewDepth(view, o.placement.position)) > o.placement.maxViewDistance) {
+            continue;
+        }
+        placeModel(o, m);
+        m.setAnimationTime(o.animationTime);
+        m.alphaReference = static_cast<std::uint32_t>(s->alphaReference);
+        if (kind == emp::kKindPlain) {
+            device.setRenderState(RenderState::Lighting, 0);
+            m.drawModel(device, frustum);
+            device.setRenderState(RenderState::Lighting, 1);
+        } else if (kind == emp::kKindGhost) {
+            drawGhost(device, o, m, frustum);
+        } else {
+            m.drawModel(device, frustum);
+            drawSkullEyes(device, pool, textures, m);
+        }
+    }
+    if (tracks_ != nullptr) {
+        tracks_->cursor().currentTrack = savedTrack;
+    }
+}
+
+void SceneMap::drawGhost(gfx::Device& device, const MapObject& o, model::Model& m,
+                         const math::Frustum& frustum) {
+    device.setTextureStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
+    device.setTextureStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
+    device.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::TFactor);
+    device.setRenderState(RenderState::Lighting, 0);
+    m.blendOpaquePass = true;
+    device.setRenderState(RenderState::ZWriteEnable, 0);
+    // Six widening copies, the outer ones fainter.
+    for (int i = 0; i < kGhostLayers; ++i) {
+        const auto alpha = static_cast<std::uint32_t>((5 - i) * 20 + 20);
+        device.setRenderState(RenderState::TextureFactor, (alpha << 24) | 0xFFFFFF);
+        device.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+        device.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+        m.fitSizeY(o.placement.size + kGhostLayerGrowth * static_cast<float>(i));
+        m.drawModel(device, frustum);
+    }
+    device.setRenderState(RenderState::ZWriteEnable, 1);
+    device.setRenderState(RenderState::Lighting, 1);
+    device.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
+    m.blendOpaquePass = false;
+}
+
+}  // namespace scene

@@ -1,0 +1,154 @@
+// The night scene's cost per frame with what the scene archive holds and every emitter full.
+// On the recording device it is the scene's own work (update, skinning, particle buffer fills and
+// draw submission) without a GL driver, the device keeping no record of calls and draws; on the OpenGL device
+// (llvmpipe here) whole 1024 x 768 frames are set against clear-and-present frames of the same device,
+// alternating.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/scene_textures.hpp"
+#include "platform/gfx/gl/gl_driver.hpp"
+#include "platform/gfx/recording/recording_driver.hpp"
+#include "render/frame_cycle.hpp"
+#include "scene/night_scene.hpp"
+#include "scene/scene_device_state.hpp"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1024;
+constexpr std::uint32_t kHeight = 768;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+gfx::PresentParameters backBuffer() {
+    gfx::PresentParameters p;
+    p.backBufferWidth = kWidth;
+    p.backBufferHeight = kHeight;
+    p.backBufferFormat = gfx::Format::X8R8G8B8;
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = gfx::Format::D24X8;
+    return p;
+}
+
+// A scene loaded on `device` from archive 453, every emitter filled to its capacity with
+// particles that outlive the run.
+struct LoadedScene {
+    render::BufferPool pool;
+    render::TextureManager textures;
+    std::unique_ptr<scene::NightScene> night = std::make_unique<scene::NightScene>();
+
+    LoadedScene(gfx::Driver& driver, gfx::Device& device) {
+        pool.attach(&device);
+        textures.initialise(&driver, &device, gfx::Format::X8R8G8B8, nullptr);
+        scene::applySceneDeviceState(device);
+        scene::SceneContext context;
+        context.pool = &pool;
+        context.textures = &textures;
+        media::openMediaResource(context.archive, media::resource_id::kSceneArchive);
+        night->loadScene(device, context, 1);
+        effects::loadSceneTextures(night->effects, night->eyes, textures, context.archive);
+        for (const auto& kind : effects::kEmitterKinds) {
+            effects::ParticleSystem& e = night->effects.emitter(kind.emitter);
+            for (std::uint32_t i = e.liveCount(); i < e.capacity(); ++i) {
+                const float f = static_cast<float>(i);
+                e.spawn(-600 + f, -500 + f * 0.2f, 300, 0, 0.01f, 0, 1, 20, 30, 1e9f, 200, -1);
+            }
+        }
+    }
+
+    void frame(gfx::Device& device) {
+        night->frameMove(device, 40.0f);
+        device.beginScene();
+        night->drawFrame(device);
+        device.endScene();
+    }
+};
+
+void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
+    gfx::FakeSystem system;
+    system.adapters.emplace_back();
+    gfx::RecordingDriver driver(system);
+    std::unique_ptr<gfx::Device> device;
+    gfx::PresentParameters p = backBuffer();
+    if (gfx::failed(driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
+        state.SkipWithError("no recording device");
+        return;
+    }
+    LoadedScene s(driver, *device);
+    gfx::DeviceRecord& record = *driver.devices().back();
+    record.keepCallsAndDraws = false;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        s.frame(*device);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::uint32_t live = 0;
+    for (const auto& kind : effects::kEmitterKinds) {
+        live += s.night->effects.emitter(kind.emitter).liveCount();
+    }
+    state.counters["median_ms"] = median(ms);
+    state.counters["particles"] = live;
+}
+BENCHMARK(BM_SceneWorkOnRecordingDevice)->Iterations(500)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFrameAgainstClearFrame(benchmark::State& state) {
+    gfx::gl::GlDriverOptions options;
+    options.offscreen = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::unique_ptr<gfx::Driver> driver;
+    std::string error;
+    std::unique_ptr<gfx::Device> device;
+    gfx::PresentParameters p = backBuffer();
+    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error)) ||
+        gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
+        state.SkipWithError(("no OpenGL device: " + error).c_str());
+        return;
+    }
+    LoadedScene s(*driver, *device);
+    auto timed = [&](bool withScene) {
+        const auto start = std::chrono::steady_clock::now();
+        if (withScene) {
+            s.frame(*device);
+        } else {
+            device->beginScene();
+            render::clearFrame(*device);
+            device->endScene();
+        }
+        device->present();
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 3; ++i) {
+        timed(true);
+        timed(false);
+    }
+    std::vector<double> clear;
+    std::vector<double> scene;
+    for (auto _ : state) {
+        clear.push_back(timed(false));
+        scene.push_back(timed(true));
+    }
+    const double c = median(clear);
+    const double f = median(scene);
+    state.counters["clear_ms"] = c;
+    state.counters["scene_ms"] = f;
+    state.counters["scene_fps"] = f > 0 ? 1000.0 / f : 0;
+    state.counters["ratio"] = c > 0 ? f / c : 0;
+}
+BENCHMARK(BM_SceneFrameAgainstClearFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

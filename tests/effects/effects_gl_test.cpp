@@ -1,0 +1,290 @@
+// Real frames of the effects on the OpenGL device, with the pictures the saver ships.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "effects/effect_set.hpp"
+#include "effects/scene_textures.hpp"
+#include "math/matrix.hpp"
+#include "math/random.hpp"
+#include "math/view_matrices.hpp"
+#include "platform/gfx/gl/gl_driver.hpp"
+#include "platform/image/png_writer.hpp"
+#include "render/device_state.hpp"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 480;
+constexpr gfx::Color kBackdrop = 0xFF080A14;
+
+struct ScreenDisc {
+    float x, y, radius;
+};
+
+class EffectsGl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gfx::gl::GlDriverOptions options;
+        options.offscreen = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        std::string error;
+        ASSERT_EQ(gfx::gl::createGlDriver(options, driver_, error), gfx::kOk) << error;
+        gfx::PresentParameters p;
+        p.backBufferWidth = kWidth;
+        p.backBufferHeight = kHeight;
+        p.backBufferFormat = gfx::Format::X8R8G8B8;
+        p.enableAutoDepthStencil = true;
+        p.autoDepthStencilFormat = gfx::Format::D24X8;
+        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
+        pool_.attach(device_.get());
+        textures_.initialise(driver_.get(), device_.get(), p.backBufferFormat, nullptr);
+        render::applyBaseDeviceState(*device_);
+        set_ = std::make_unique<effects::EffectSet>();
+        math::srand(20261218);
+        set_->setUp(pool_);
+        media::ResourceView archive;
+        media::openMediaResource(archive, media::resource_id::kSceneArchive);
+        ASSERT_NE(archive.data, nullptr);
+        effects::loadSceneTextures(*set_, eyes_, textures_, archive);
+        ASSERT_GE(set_->emitter(effects::Emitter::Smoke).texture().index, 0);
+        ASSERT_GE(set_->spark(0).texture().index, 0);
+        // Looking at the chimney from 600 units in front of it and a little above.
+        lookFrom({-1000, 0, 163}, {-1000, 0, 763});
+    }
+
+    // A camera looking along +z (yaw 90, pitch 0), as the particles are turned to face.
+    void lookFrom(math::Vector3 eye, math::Vector3 target) {
+        math::Matrix view;
+        math::lookAtMatrix(view, eye, target, {0, 1, 0});
+        device_->setTransform(gfx::TransformType::View, view);
+        math::multiply(viewProjection_, view, render::sceneProjection());
+    }
+
+    // The scene's additive particle pass over a dark backdrop, presented and read back.
+    gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name, float yaw = 90) {
+        device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
+        device_->beginScene();
+        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+        device_->setRenderState(gfx::RenderState::Lighting, 0);
+        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        e.draw(yaw, 0, {*device_, pool_, textures_});
+        device_->endScene();
+        device_->present();
+        gfx::FrontBufferCopy f;
+        EXPECT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+        const auto dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "test-output" / "effects";
+        std::filesystem::create_directories(dir);
+        image::writePngArgb((dir / (name + ".png")).string(), f.width, f.height, f.pixels, false);
+        return f;
+    }
+
+    // Where a live particle lands on the screen, with a radius that holds its whole square.
+    bool onScreen(const effects::Particle& p, ScreenDisc& out) const {
+        const math::Matrix& m = viewProjection_;
+        const float* q = &p.position.x;
+        float c[4];
+        for (int j = 0; j < 4; ++j) {
+            c[j] = q[0] * m.m[0][j] + q[1] * m.m[1][j] + q[2] * m.m[2][j] + m.m[3][j];
+        }
+        if (c[3] <= 1.0f) {
+            return false;
+        }
+        out.x = (c[0] / c[3] * 0.5f + 0.5f) * kWidth;
+        out.y = (0.5f - c[1] / c[3] * 0.5f) * kHeight;
+        out.radius = p.size * 1.5f * m.m[0][0] / c[3] * kWidth * 0.5f + 3.0f;
+        return true;
+    }
+
+    static int level(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+    // Light is added at the hearts of the bright particles, and nowhere that no particle covers.
+    void expectLightOnlyAtTheParticles(const effects::ParticleSystem& e, const gfx::FrontBufferCopy& f,
+                                       int minimumGain) {
+        std::vector<bool> covered(kWidth * kHeight, false);
+        int hearts = 0;
+        for (std::uint32_t i = 0; i < e.capacity(); ++i) {
+            const effects::Particle& p = *e.particle(i);
+            ScreenDisc d;
+            if (!p.active || !onScreen(p, d)) {
+                continue;
+            }
+            for (int y = std::max(0, static_cast<int>(d.y - d.radius));
+                 y < std::min<int>(kHeight, d.y + d.radius); ++y) {
+                for (int x = std::max(0, static_cast<int>(d.x - d.radius));
+                     x < std::min<int>(kWidth, d.x + d.radius); ++x) {
+                    covered[static_cast<std::size_t>(y) * kWidth + x] = true;
+                }
+            }
+            const int cx = static_cast<int>(d.x), cy = static_cast<int>(d.y);
+            if (effects::particleBrightness(p) >= 100 && cx >= 0 && cy >= 0 &&
+                cx < static_cast<int>(kWidth) && cy < static_cast<int>(kHeight)) {
+                const std::uint32_t px = f.pixels[static_cast<std::size_t>(cy) * kWidth + cx];
+                EXPECT_GE(level(px, 0), level(kBackdrop, 0) + minimumGain) << "particle " << i;
+                ++hearts;
+            }
+        }
+        EXPECT_GT(hearts, 3);
+        int strays = 0, untouched = 0;
+        for (std::size_t i = 0; i < covered.size(); ++i) {
+            if (covered[i]) {
+                continue;
+            }
+            ++untouched;
+            for (int shift : {0, 8, 16}) {
+                strays += std::abs(level(f.pixels[i], shift) - level(kBackdrop, shift)) > 1;
+            }
+        }
+        EXPECT_EQ(strays, 0);
+        EXPECT_GT(untouched, static_cast<int>(kWidth * kHeight / 4));
+    }
+
+    std::unique_ptr<gfx::Driver> driver_;
+    std::unique_ptr<gfx::Device> device_;
+    render::BufferPool pool_;
+    render::TextureManager textures_;
+    std::unique_ptr<effects::EffectSet> set_;
+    effects::EyeRing eyes_;
+    math::Matrix viewProjection_;
+};
+
+TEST_F(EffectsGl, ASparkBurstLightsItsSparksAndNothingElse) {
+    set_->throwSparks(0);  // seventy blue sparks
+    effects::ParticleSystem& blue = set_->spark(0);
+    blue.update(4);
+    const gfx::FrontBufferCopy f = frame(blue, "spark_burst");
+    expectLightOnlyAtTheParticles(blue, f, 40);
+    // Blue sparks add more blue than red.
+    long red = 0, bluePart = 0;
+    for (std::uint32_t px : f.pixels) {
+        red += level(px, 16);
+        bluePart += level(px, 0);
+    }
+    EXPECT_GT(bluePart, red + red / 2);
+}
+
+TEST_F(EffectsGl, ThePrefilledSmokeIsAFaintHazeOverTheChimney) {
+    effects::ParticleSystem& smoke = set_->emitter(effects::Emitter::Smoke);
+    ASSERT_GT(smoke.liveCount(), 20u);
+    // 850 units away, the column of smoke on the left of the picture.
+    lookFrom({-1000 + 380, 120, -87}, {-1000 + 380, 120, 763});
+    const gfx::FrontBufferCopy f = frame(smoke, "smoke");
+    expectLightOnlyAtTheParticles(smoke, f, 3);
+    // Moonlit smoke, not a white cloud: nowhere near full brightness, and cool.
+    int brightest = 0;
+    long red = 0, blue = 0;
+    for (std::uint32_t px : f.pixels) {
+        brightest = std::max({brightest, level(px, 16), level(px, 8), level(px, 0)});
+        red += level(px, 16);
+        blue += level(px, 0);
+    }
+    EXPECT_LT(brightest, 170);
+    EXPECT_GT(blue, red);
+}
+
+TEST_F(EffectsGl, EyesAreCutOutWithoutAFringe) {
+    // Every pair at angle 0 and y -400: the picture spans z 0..100 at x 2800, facing the origin.
+    eyes_.useRandom(effects::RandomSource([] { return 0.0f; }));
+    eyes_.createBuffers(pool_);
+    eyes_.placeAll();
+    for (std::size_t i = 0; i < effects::kEyePairs; ++i) {
+        eyes_.pair(i).timer = 10.0f;  // wide open
+    }
+    eyes_.update(0.0f);
+    lookFrom({2800 - 150, -400, 50}, {2800, -400, 50});
+    constexpr gfx::Color kGrey = 0xFF404040;
+    device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kGrey, 1.0f, 0);
+    device_->beginScene();
+    device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    device_->setRenderState(gfx::RenderState::Lighting, 0);
+    // The scene's device state passes a pixel whose alpha reaches the reference.
+    device_->setRenderState(gfx::RenderState::AlphaFunc, gfx::Cmp::GreaterEqual);
+    eyes_.draw({*device_, pool_, textures_});
+    device_->endScene();
+    device_->present();
+    gfx::FrontBufferCopy f;
+    ASSERT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+    const auto dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "test-output" / "effects";
+    std::filesystem::create_directories(dir);
+    image::writePngArgb((dir / "eyes.png").string(), f.width, f.height, f.pixels, false);
+
+    // The picture's corners on the screen: z 0..100 is right to left seen from inside the ring.
+    ScreenDisc a, b;
+    effects::Particle corner;
+    corner.position = {2800, -425.5f, 0};
+    ASSERT_TRUE(onScreen(corner, a));
+    corner.position = {2800, -374.5f, 100};
+    ASSERT_TRUE(onScreen(corner, b));
+    const float x0 = std::min(a.x, b.x) - 2, x1 = std::max(a.x, b.x) + 2;
+    const float y0 = std::min(a.y, b.y) - 2, y1 = std::max(a.y, b.y) + 2;
+    int eyePixels = 0, fringe = 0, strays = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            const std::uint32_t px = f.pixels[static_cast<std::size_t>(y) * kWidth + x];
+            const int r = level(px, 16), g = level(px, 8), bl = level(px, 0);
+            const bool inside = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+            if (!inside) {
+                strays += px != kGrey;
+                continue;
+            }
+            eyePixels += g > 150 && r > 120 && bl + 60 < g;
+            // Filtering at the cut-out's edge must not pull in black from the transparent ground:
+            // no dark pixel borders the backdrop (the slit pupils are dark, but inside the eyes).
+            const bool dark = std::max({r, g, bl}) < 0x40 - 8;
+            bool bordersBackdrop = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const std::uint32_t nx = x + dx, ny = y + dy;
+                bordersBackdrop |= nx < kWidth && ny < kHeight && f.pixels[ny * kWidth + nx] == kGrey;
+            }
+            fringe += dark && bordersBackdrop;
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(eyePixels, static_cast<int>((x1 - x0) * (y1 - y0) / 10));
+    EXPECT_EQ(fringe, 0);
+}
+
+TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
+    effects::ParticleSystem& fog = set_->emitter(effects::Emitter::Fog);
+    ASSERT_GT(fog.liveCount(), 10u);
+    struct View {
+        const char* name;
+        math::Vector3 eye, target;
+        float yaw;
+    };
+    // From inside the fog volume along its length, and across it.
+    const View views[] = {{"fog_along", {100, -550, -1500}, {100, -550, 0}, 90},
+                          {"fog_centre", {0, -500, 0}, {0, -500, 100}, 90},
+                          {"fog_across", {600, -520, 300}, {0, -520, 300}, 180}};
+    double meanOfViews = 0;
+    for (const View& v : views) {
+        lookFrom(v.eye, v.target);
+        const gfx::FrontBufferCopy f = frame(fog, v.name, v.yaw);
+        double sum = 0;
+        int brightest = 0;
+        for (std::uint32_t px : f.pixels) {
+            const int added =
+                std::max({level(px, 16) - level(kBackdrop, 16), level(px, 8) - level(kBackdrop, 8),
+                          level(px, 0) - level(kBackdrop, 0)});
+            sum += added;
+            brightest = std::max(brightest, added);
+        }
+        const double mean = sum / static_cast<double>(f.pixels.size());
+        meanOfViews += mean / std::size(views);
+        // A veil, never a wash: even where banks pile up the night stays well below mid grey.
+        EXPECT_LT(brightest, 110) << v.name;
+        EXPECT_LT(mean, 40.0) << v.name;
+        std::printf("%s: mean added %.2f, brightest %d\n", v.name, mean, brightest);
+    }
+    // And it can be seen.
+    EXPECT_GT(meanOfViews, 2.0);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <cmath>
+
+#include "effects/particle_system.hpp"
+#include "effects_scene.hpp"
+
+namespace {
+
+using effects::kFadeInAndOut;
+using effects::Particle;
+
+Particle aged(float age, float life, float peak, float fadeStart) {
+    Particle p;
+    p.active = true;
+    p.age = age;
+    p.life = life;
+    p.peakAlpha = peak;
+    p.fadeStart = fadeStart;
+    return p;
+}
+
+TEST(ParticleBrightness, FadeInAndOutOrFullStrengthThenFadeTruncated) {
+    struct Case {
+        float age, life, peak, fadeStart;
+        int expected;
+    };
+    const Case cases[] = {
+        // A triangle over the life: 57.5 truncates to 57; the peak at half life; 0 at death.
+        {0, 100, 115, kFadeInAndOut, 0},
+        {25, 100, 115, kFadeInAndOut, 57},
+        {50, 100, 115, kFadeInAndOut, 115},
+        {75, 100, 115, kFadeInAndOut, 57},
+        {100, 100, 115, kFadeInAndOut, 0},
+        // Full strength up to the fade start, then linear to 0: 127.5 truncates to 127.
+        {0, 40, 255, 30, 255},
+        {30, 40, 255, 30, 255},
+        {35, 40, 255, 30, 127},
+        {40, 40, 255, 30, 0},
+        // Outside 0..255 the value is clamped, never wrapped to a byte.
+        {10, 40, 300, 30, 255},
+        {45, 40, 255, 30, 0},
+        {120, 100, 115, kFadeInAndOut, 0},
+        // A fade that starts at death divides by zero: nothing, not garbage.
+        {41, 40, 255, 40, 0},
+        {0, 0, 255, kFadeInAndOut, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(effects::particleBrightness(aged(c.age, c.life, c.peak, c.fadeStart)), c.expected)
+            << "age " << c.age << " life " << c.life << " fade " << c.fadeStart;
+    }
+}
+
+class Emitter : public EffectsScene {
+  protected:
+    std::unique_ptr<effects::ParticleSystem> made(bool gravity, std::uint32_t capacity = 800) {
+        auto e = std::make_unique<effects::ParticleSystem>();
+        e->init(capacity, gravity, pool_);
+        return e;
+    }
+};
+
+TEST_F(Emitter, CapacityIsClampedAndTheBufferHoldsSixVerticesAParticle) {
+    for (auto [asked, kept] : {std::pair{800u, 800u}, std::pair{5000u, 800u}, std::pair{10u, 10u}}) {
+        auto e = made(false, asked);
+        EXPECT_EQ(e->capacity(), kept);
+        ASSERT_NE(pool_.vertexSlot(e->vertexBuffer()), nullptr);
+        EXPECT_EQ(pool_.vertexSlot(e->vertexBuffer())->vertexCount, kept * 6);
+        EXPECT_EQ(pool_.vertexSlot(e->vertexBuffer())->stride, 36u);
+    }
+}
+
+TEST_F(Emitter, GravityActsBeforeTheMoveAndOnlyWithGravityOn) {
+    for (bool gravity : {true, false}) {
+        auto e = made(gravity);
+        e->spawn(0, 0, 0, 1, 2, 0, 10, 1, 1, 100, 255, kFadeInAndOut);
+        e->update(1);
+        const Particle& p = *e->particle(0);
+        EXPECT_FLOAT_EQ(p.velocity.y, gravity ? 1.92f : 2.0f);
+        EXPECT_FLOAT_EQ(p.position.y, gravity ? 19.2f : 20.0f);
+        EXPECT_FLOAT_EQ(p.position.x, 10.0f);
+        EXPECT_FLOAT_EQ(p.age, 1.0f);
+    }
+}
+
+TEST_F(Emitter, AParticleDiesOnlyOnceItsAgePassesItsLifeAndFreesItsEntry) {
+    auto e = made(false);
+    e->spawn(0, 0, 0, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);
+    e->spawn(0, 0, 0, 0, 0, 0, 1, 1, 1, 100, 255, kFadeInAndOut);
+    e->update(5);
+    EXPECT_TRUE(e->particle(0)->active);
+    e->update(5);  // age 10 is not past a life of 10
+    EXPECT_TRUE(e->particle(0)->active);
+    EXPECT_EQ(e->liveCount(), 2u);
+    e->update(5);
+    EXPECT_FALSE(e->particle(0)->active);
+    EXPECT_EQ(e->liveCount(), 1u);
+    // The freed entry is the first one the next spawn takes.
+    e->spawn(7, 0, 0, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);
+    EXPECT_TRUE(e->particle(0)->active);
+    EXPECT_FLOAT_EQ(e->particle(0)->position.x, 7.0f);
+    EXPECT_FLOAT_EQ(e->particle(0)->age, 0.0f);
+}
+
+TEST_F(Emitter, AFullEmitterDropsFurtherSpawns) {
+    auto e = made(false);
+    for (int i = 0; i < 801; ++i) {
+        e->spawn(static_cast<float>(i), 0, 0, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);
+    }
+    EXPECT_EQ(e->liveCount(), 800u);
+    EXPECT_FLOAT_EQ(e->particle(799)->position.x, 799.0f);
+    auto small = made(false, 3);
+    for (int i = 0; i < 4; ++i) {
+        small->spawn(0, 0, 0, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);
+    }
+    EXPECT_EQ(small->liveCount(), 3u);
+    EXPECT_FALSE(small->particle(3)->active);
+}
+
+TEST_F(Emitter, DrawsTheLiveParticlesPackedAsCameraFacingSquaresInOneCall) {
+    auto e = made(false);
+    // Three particles ahead of the camera; the middle one dies before the draw.
+    e->spawn(0, 0, 100, 0, 0, 0, 1, 2, 6, 10, 200, 5);
+    e->spawn(50, 0, 100, 0, 0, 0, 1, 1, 1, 1, 200, 5);
+    e->spawn(-30, 10, 100, 0, 0, 0, 1, 4, 4, 100, 100, kFadeInAndOut);
+    e->update(2);
+    const std::size_t mark = record().draws.size();
+    e->draw(90, 0, renderer());
+    ASSERT_EQ(record().draws.size(), mark + 1);
+    const gfx::RecordedDraw& d = record().draws.back();
+    EXPECT_EQ(d.type, gfx::PrimitiveType::TriangleList);
+    EXPECT_EQ(d.primitiveCount, 4u);
+    EXPECT_EQ(d.fvf, render::kLitVertexFormat);
+    const auto v = verticesOf(d);
+    ASSERT_EQ(v.size(), 12u);
+    // Yaw 90, pitch 0 faces a camera looking down +z: the square lies in x-y, half side
+    // 2 + (6 - 2) x 2 / 10 = 2.8, full strength 200 in all four channels.
+    EXPECT_NEAR(v[0].x, -2.8f, 1e-4f);
+    EXPECT_NEAR(v[0].y, -2.8f, 1e-4f);
+    EXPECT_NEAR(v[0].z, 100.0f, 1e-4f);
+    EXPECT_NEAR(v[3].x, 2.8f, 1e-4f);
+    EXPECT_NEAR(v[3].y, 2.8f, 1e-4f);
+    EXPECT_EQ(v[0].colour, 0xC8C8C8C8u);
+    EXPECT_FLOAT_EQ(v[2].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[2].v, 1.0f);
+    // The third particle follows at once: age 2 of 100 rising, 2 x 100 / 50 = 4.
+    EXPECT_NEAR(v[6].x, -34.0f, 1e-4f);
+    EXPECT_NEAR(v[6].y, 6.0f, 1e-4f);
+    EXPECT_EQ(v[6].colour, 0x04040404u);
+}
+
+TEST_F(Emitter, ParticlesInTheCameraPlaneAreSkippedAndAnEmptyDrawIssuesNoCall) {
+    auto e = made(false);
+    e->spawn(5, 0, 0, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);  // view depth exactly 0
+    e->update(1);
+    const std::size_t mark = record().draws.size();
+    const std::size_t calls = record().calls.size();
+    e->draw(90, 0, renderer());
+    EXPECT_EQ(record().draws.size(), mark);
+    e->update(20);
+    EXPECT_EQ(e->liveCount(), 0u);
+    e->draw(90, 0, renderer());
+    EXPECT_EQ(record().draws.size(), mark);
+    for (const std::string& c : record().callsSince(calls)) {
+        EXPECT_EQ(c.rfind("SetTexture", 0), std::string::npos) << c;
+        EXPECT_EQ(c.rfind("SetStreamSource", 0), std::string::npos) << c;
+    }
+}
+
+TEST_F(Emitter, TheDrawLeavesBlendDepthAndLightingStatesToTheCaller) {
+    auto e = made(false);
+    e->spawn(0, 0, 100, 0, 0, 0, 1, 1, 1, 10, 255, kFadeInAndOut);
+    e->update(1);
+    const std::size_t calls = record().calls.size();
+    e->draw(90, 0, renderer());
+    for (const std::string& c : record().callsSince(calls)) {
+        EXPECT_EQ(c.rfind("SetRenderState", 0), std::string::npos) << c;
+        EXPECT_EQ(c.rfind("SetTextureStageState", 0), std::string::npos) << c;
+    }
+    // Without a texture the stage is cleared: the squares draw white, modulated by brightness.
+    EXPECT_EQ(record().draws.back().textureIds[0], -1);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "cast_fixture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "assets/models/creatures.hpp"
+#include "math/view_matrices.hpp"
+#include "media/media_archive.hpp"
+#include "platform/gfx/gl/gl_driver.hpp"
+#include "platform/image/png_writer.hpp"
+#include "render/device_state.hpp"
+#include "scene/scene_device_state.hpp"
+#include "scene/world_layout.hpp"
+#include "tools/archive/rar_packer.hpp"
+
+namespace cast_test {
+
+namespace world = scene::world;
+
+const std::vector<CastMember>& castMembers() {
+    // clang-format off
+    static const std::vector<CastMember> all = {
+        {"Meshes/skull.EMD", {"Meshes/skull1.ESA", "Meshes/skull2.ESA", "Meshes/skull3.ESA"}, world::kSkullHeight, true, false, 50, 0.15f},
+        {"Meshes/bat.EMD", {"Meshes/bat.ESA"}, world::kBatHeight, false, false, 50, 0.04f},
+        {"Meshes/ghost1.EMD", {"Meshes/Ghost1.ESA"}, world::kGhostHeights[0], false, true, 0, 0.3f},
+        {"Meshes/ghost2.EMD", {"Meshes/Ghost2.ESA"}, world::kGhostHeights[1], false, true, 0, 0.3f},
+        {"Meshes/Pumkin.emd", {"Meshes/Pumkin1.esa", "Meshes/Pumkin2.esa", "Meshes/Pumkin3.esa", "Meshes/Pumkin4.esa"}, world::kPumpkinHeight, false, false, 150, 0.2f},
+        {"Meshes/Skel1.emd", {}, world::kSkeletonHeights[0], true, false, 0, 0.06f},
+        {"Meshes/Skel2.emd", {}, world::kSkeletonHeights[1], true, false, 0, 0.06f},
+        {"Meshes/Skel3.emd", {}, world::kSkeletonHeights[2], true, false, 0, 0.06f},
+        {"Meshes/witch.EMD", {}, world::kWitchHeight, false, false, 50, 0.12f},
+        {"Meshes/Skel4.emd", {}, world::kSkeletonHeights[3], true, false, 0, 0.06f},
+    };
+    // clang-format on
+    return all;
+}
+
+const std::vector<std::uint8_t>& castArchive() {
+    static const std::vector<std::uint8_t> archive = [] {
+        std::vector<packer::PackEntry> entries = {{"Meshes", true, {}}, {"Texture", true, {}}};
+        for (const assets::models::ModelFile& f : assets::models::allCreatureFiles()) {
+            std::string name = f.path;
+            std::replace(name.begin(), name.end(), '/', '\\');
+            entries.push_back({name, false, f.bytes});
+        }
+        return packer::packArchive(entries, packer::PackOptions{});
+    }();
+    return archive;
+}
+
+bool CastFrame::open(std::string& error) {
+    gfx::gl::GlDriverOptions options;
+    options.offscreen = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
+        return false;
+    }
+    gfx::PresentParameters p;
+    p.backBufferWidth = kWidth;
+    p.backBufferHeight = kHeight;
+    p.backBufferFormat = gfx::Format::X8R8G8B8;
+    p.backBufferCount = 1;
+    p.swapEffect = gfx::SwapEffect::Discard;
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = gfx::Format::D24X8;
+    if (driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
+                              device_) != gfx::kOk) {
+        error = "no device";
+        return false;
+    }
+    pool_.attach(device_.get());
+    textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
+    opened_ = true;
+    return true;
+}
+
+CastFrame::~CastFrame() {
+    if (opened_) {
+        textures_.releaseAll();
+        textures_.detach();
+    }
+}
+
+bool CastFrame::load(const CastMember& member, const char* clip, model::Model& out) {
+    const std::vector<std::uint8_t>& archive = castArchive();
+    media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t size = 0;
+    if (media::mediaArchive().extract(bytes, size, member.mesh, view, nullptr) != 1 ||
+        out.loadModel(member.mesh, bytes, pool_) != gfx::kOk) {
+        return false;
+    }
+    out.loadModelTextures(textures_, view);
+    if (clip != nullptr) {
+        if (media::mediaArchive().extract(bytes, size, clip, view, nullptr) != 1 ||
+            out.loadAnimation(clip, bytes) != gfx::kOk) {
+            return false;
+        }
+        out.selectAnimation(0);
+    }
+    out.alphaReference = member.alphaReference;
+    out.fitSizeY(member.height);
+    out.setPosition(0, 0, 0);
+    return true;
+}
+
+std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& member, float timeMs, float yaw,
+                                           float zoom, const std::string& name) {
+    gfx::Device& d = *device_;
+    d.beginScene();
+    scene::applySceneDeviceState(d);
+    d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
+    // The tallest (the witch, the pumpkin) are looked at smaller, so that the whole of them lies
+    // well inside the far plane; the shape is the same.
+    const float height = std::min(member.height, 250.0f);
+    m.fitSizeY(height);
+    const math::Vector3 h = m.scaledHalfExtent();
+    const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+    const float distance = reach / std::tan(0.7679449f / 2.0f) * 1.15f / zoom;
+    const float a = yaw * 3.14159265f / 180.0f;
+    math::lookAtMatrix(view_, {-std::sin(a) * distance, 0.25f * distance, -std::cos(a) * distance}, {0, 0, 0},
+                       {0, 1, 0});
+    d.setTransform(gfx::TransformType::View, view_);
+    math::Frustum frustum;
+    math::buildFrustum(d, frustum);
+    d.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
+    d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+    d.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+    d.setRenderState(gfx::RenderState::Ambient, 0xFF7D7D7D);
+    d.setRenderState(gfx::RenderState::FogEnable, 0);
+    d.setRenderState(gfx::RenderState::CullMode, gfx::Cull::Ccw);
+    d.setTextureStageState(1, gfx::StageState::TexCoordIndex, 1);
+    d.setTextureStageState(1, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
+    d.setTextureStageState(1, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
+    d.setTextureStageState(1, gfx::StageState::ColorArg2, gfx::TextureArg::Current);
+    d.setRenderState(gfx::RenderState::Lighting, member.lit ? 1 : 0);
+    if (m.animationCount() > 0) {
+        m.setAnimationTime(timeMs);
+    }
+    if (!member.ghost) {
+        m.drawModel(d, frustum);
+    } else {
+        // As the map draws a ghost: six copies, each wider and fainter, none writing depth.
+        d.setTextureStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::Modulate);
+        d.setTextureStageState(0, gfx::StageState::AlphaArg1, gfx::TextureArg::Texture);
+        d.setTextureStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::TFactor);
+        m.blendOpaquePass = true;
+        d.setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        for (int i = 0; i < 6; ++i) {
+            const std::uint32_t alpha = static_cast<std::uint32_t>((5 - i) * 20 + 20);
+            d.setRenderState(gfx::RenderState::TextureFactor, (alpha << 24) | 0xFFFFFFu);
+            d.setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+            d.setRenderState(gfx::RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+            m.fitSizeY(height + 3.5f * static_cast<float>(i));
+            m.drawModel(d, frustum);
+        }
+        m.fitSizeY(height);
+        d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+        d.setTextureStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::Diffuse);
+        m.blendOpaquePass = false;
+    }
+    d.endScene();
+    d.present();
+    gfx::FrontBufferCopy copy;
+    d.getFrontBuffer(copy);
+    const std::filesystem::path dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "cast";
+    std::filesystem::create_directories(dir);
+    image::writePngArgb((dir / (name + ".png")).string(), copy.width, copy.height, copy.pixels, false);
+    return copy.pixels;
+}
+
+ScreenRect CastFrame::projectedBounds(const model::Model& m) const {
+    math::Matrix wv, wvp;
+    math::multiply(wv, m.world(), view_);
+    math::multiply(wvp, wv, render::sceneProjection());
+    ScreenRect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const math::Vector3 c{(i & 1) ? m.boundsMax().x : m.boundsMin().x,
+                              (i & 2) ? m.boundsMax().y : m.boundsMin().y,
+                              (i & 4) ? m.boundsMax().z : m.boundsMin().z};
+        const math::Vector3 p = math::transformCoord(c, wvp);
+        const float x = (p.x * 0.5f + 0.5f) * kWidth, y = (0.5f - p.y * 0.5f) * kHeight;
+        r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x), std::max(r.y1, y)};
+    }
+    return r;
+}
+
+bool differs(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace cast_test

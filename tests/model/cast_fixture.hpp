@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/matrix.hpp"
+#include "model/model.hpp"
+#include "platform/gfx/driver.hpp"
+#include "render/buffer_pool.hpp"
+#include "render/texture_manager.hpp"
+
+namespace cast_test {
+
+// One creature as the scene shows it: which files, how tall, lit by the moonlight or not, drawn
+// plain or as the map draws its ghosts (six widening translucent copies).
+struct CastMember {
+    const char* mesh;
+    std::vector<const char*> clips;
+    float height;
+    bool lit;
+    bool ghost;
+    std::uint32_t alphaReference;
+    float minCover;  // least share of its projected box it covers from any side (thin flyers less)
+};
+
+// Every creature of the cast with the numbers the scene gives it.
+const std::vector<CastMember>& castMembers();
+
+// All creature files packed as the scene archive packs them (built once).
+const std::vector<std::uint8_t>& castArchive();
+
+struct ScreenRect {
+    float x0, y0, x1, y1;
+};
+
+// A headless GL device and the resources to draw one model into a frame.
+class CastFrame {
+  public:
+    static constexpr std::uint32_t kWidth = 480;
+    static constexpr std::uint32_t kHeight = 360;
+    static constexpr std::uint32_t kBackdrop = 0xFF2E3440;
+
+    // False (with the reason) where this machine has no headless OpenGL 3.3.
+    bool open(std::string& error);
+    ~CastFrame();
+
+    // Loads the member's mesh and textures, and its clip `clip` when one is named.
+    bool load(const CastMember& member, const char* clip, model::Model& out);
+    // Draws the model at the origin seen from `yaw` degrees round it (0: in front, on its -z side),
+    // a little above, `zoom` times closer than a view of the whole; returns the frame and writes it
+    // to <build>/cast/<name>.png.
+    std::vector<std::uint32_t> draw(model::Model& m, const CastMember& member, float timeMs, float yaw,
+                                    float zoom, const std::string& name);
+    // Where the model's bounds fell on the last frame.
+    ScreenRect projectedBounds(const model::Model& m) const;
+
+  private:
+    std::unique_ptr<gfx::Driver> driver_;
+    std::unique_ptr<gfx::Device> device_;
+    render::BufferPool pool_;
+    render::TextureManager textures_;
+    math::Matrix view_ = math::Matrix::identity();
+    bool opened_ = false;
+};
+
+// A pixel visibly different from the backdrop.
+bool differs(std::uint32_t a, std::uint32_t b);
+
+}  // namespace cast_test

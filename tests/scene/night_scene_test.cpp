@@ -1,0 +1,216 @@
+#include <map>
+
+#include "../render/image_fixtures.hpp"
+#include "effects/scene_textures.hpp"
+#include "scene_fixture.hpp"
+
+namespace {
+
+using gfx::RenderState;
+
+class NightRig : public SceneRig {
+  protected:
+    // A tiny picture of its own for every effect, so each draw can be told by its texture.
+    void addEffectPictures() {
+        for (const auto& kind : effects::kEmitterKinds) {
+            addPicture(std::string(kind.textureFile));
+        }
+        for (int i = 2; i <= 6; ++i) {
+            addPicture("Texture/eyes/eye0" + std::to_string(i) + ".tga");
+        }
+    }
+    void addPicture(const std::string& path) {
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
+        archive_.add(name, fixtures::tga32(4, 4, rgba));
+    }
+    void loadTextures() {
+        media::ResourceView view = archive_.view();
+        effects::loadSceneTextures(scene_->effects, scene_->eyes, textures_, view);
+    }
+    int textureId(const render::TextureRef& ref) {
+        const auto* e = textures_.entry(ref.index);
+        return e != nullptr ? gfx::recordedId(e->texture.get()) : -1;
+    }
+    // One whole frame as the saver draws it; the draws it made.
+    std::vector<gfx::RecordedDraw> frame(float ms) {
+        scene_->frameMove(*device_, ms);
+        const std::size_t before = record().draws.size();
+        device_->beginScene();
+        scene_->drawFrame(*device_);
+        device_->endScene();
+        return {record().draws.begin() + static_cast<std::ptrdiff_t>(before), record().draws.end()};
+    }
+    // A camera track beside the hut, looking at its chimney (+z), or away from it.
+    void addHutTrack(bool facingHut) {
+        const float dz = facingHut ? 1.0f : -1.0f;
+        archive_.add(
+            "Data\\Cam_Tracks.evd",
+            scenefix::evd({scenefix::line({-1139, -270, 100}, {-1139, -270, 100 + 60 * dz}, 0.05f)}));
+    }
+};
+
+TEST_F(NightRig, AFrameOfThreeSecondsRunsEachTimerItsWholeWay) {
+    scene::emp::Map m;
+    m.slots = {{"none.emd", "none", 0}};
+    m.objects = {scenefix::standing(0, {0, 0, 0}, scene::emp::kKindSkull),
+                 scenefix::standing(0, {0, 0, 0}, scene::emp::kKindSkull)};
+    archive_.add("Data\\Map.emp", scene::emp::writeEmp(m));
+    scene::NightScene& s = load();
+    const auto& smoke = s.effects.emitter(effects::Emitter::Smoke);
+    const auto& fog = s.effects.emitter(effects::Emitter::Fog);
+    const std::uint32_t smokeBefore = smoke.liveCount();
+    const std::uint32_t fogBefore = fog.liveCount();
+    EXPECT_GT(smokeBefore, 0u);  // the chimney smokes from the first frame on
+    frame(3000.0f);
+    // One explosion check (110 - 30), 120 skull fire rounds (back to exactly 0), two smoke rounds
+    // (at 0 and 20) and one fog round.
+    EXPECT_FLOAT_EQ(s.explosionTimer, 80.0f);
+    EXPECT_FLOAT_EQ(s.skullFireTimer, 0.0f);
+    EXPECT_FLOAT_EQ(s.smokeTimer, 10.0f);
+    EXPECT_FLOAT_EQ(s.fogTimer, 70.0f);
+    // Every emitter moved once by the whole step: the new skull fire (at most 3.3 units of life)
+    // is gone, the twelve new puffs and the twenty new fog banks are 30 units old and alive.
+    EXPECT_EQ(s.effects.emitter(effects::Emitter::SkullFire).liveCount(), 0u);
+    int youngSmoke = 0;
+    for (std::uint32_t i = 0; i < effects::kMaxParticles; ++i) {
+        const effects::Particle* p = smoke.particle(i);
+        youngSmoke += p->active && p->age == 30.0f ? 1 : 0;
+    }
+    EXPECT_EQ(youngSmoke, 12);
+    EXPECT_LE(smoke.liveCount(), smokeBefore + 12);
+    EXPECT_LE(fog.liveCount(), fogBefore + 20);
+}
+
+TEST_F(NightRig, TheDrawsThatMatterHaveTheirStates) {
+    addEffectPictures();
+    scene::NightScene& s = load();
+    loadTextures();
+    frame(40.0f);
+    s.effects.throwSparks(4);
+    s.effects.skullFireRound({0, 0, 50}, 90.0f);
+    const auto draws = frame(40.0f);
+    std::map<int, std::string> roles;
+    for (const auto& kind : effects::kEmitterKinds) {
+        roles[textureId(s.effects.emitter(kind.emitter).texture())] = "emitter";
+    }
+    for (std::size_t f = 0; f < effects::kEyeFrames; ++f) {
+        roles[textureId(s.eyes.frameTexture(f))] = "eyes";
+    }
+    int sky = 0, emitters = 0, eyes = 0;
+    for (const gfx::RecordedDraw& d : draws) {
+        const gfx::StateBlock& st = d.state;
+        const auto* v = reinterpret_cast<const render::LitVertex*>(d.vertices.data());
+        if (d.fvf == render::kLitVertexFormat && d.vertexCount == 6 &&
+            std::fabs(std::fabs(v[0].x) - 1000) < 1) {
+            ++sky;
+            EXPECT_EQ(st.renderState(RenderState::ZEnable), 0u);
+            EXPECT_EQ(st.renderState(RenderState::DepthClampEnable), 1u);
+            EXPECT_EQ(st.renderState(RenderState::AlphaBlendEnable), 0u);
+            continue;
+        }
+        const std::string role = roles.count(d.textureIds[0]) != 0 ? roles[d.textureIds[0]] : "";
+        if (role == "emitter") {
+            ++emitters;
+            EXPECT_EQ(st.renderState(RenderState::AlphaBlendEnable), 1u);
+            EXPECT_EQ(st.renderState(RenderState::DestBlend), gfx::Blend::One);
+            EXPECT_EQ(st.renderState(RenderState::ZWriteEnable), 0u);
+            EXPECT_EQ(st.renderState(RenderState::DepthClampEnable), 0u);
+        } else if (role == "eyes") {
+            ++eyes;
+            EXPECT_EQ(st.renderState(RenderState::AlphaTestEnable), 1u);
+            EXPECT_EQ(st.renderState(RenderState::AlphaRef), 5u);
+        }
+    }
+    EXPECT_EQ(sky, 6);
+    EXPECT_GE(emitters, 3);  // smoke, fog, the fire and the blue and red sparks that are alive
+    EXPECT_GT(eyes, 0);
+    const gfx::StateBlock& end = record().state;
+    EXPECT_EQ(end.renderState(RenderState::ZEnable), 0u);
+    EXPECT_EQ(end.renderState(RenderState::ZWriteEnable), 1u);
+    EXPECT_EQ(end.renderState(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_EQ(end.renderState(RenderState::DestBlend), gfx::Blend::One);
+    EXPECT_EQ(end.renderState(RenderState::Lighting), 0u);
+}
+
+TEST_F(NightRig, TheExplosionFiresOnlyWhileTheHutIsInView) {
+    for (const bool facing : {true, false}) {
+        archive_ = scenefix::Archive{};
+        addHutTrack(facing);
+        scene::NightScene& s = load();
+        // The first check comes after 11 s.
+        for (int f = 0; f < 12; ++f) {
+            frame(1000.0f);
+        }
+        const std::uint32_t sparks = s.effects.spark(0).liveCount() + s.effects.spark(1).liveCount() +
+                                     s.effects.spark(2).liveCount() + s.effects.spark(3).liveCount();
+        EXPECT_EQ(s.explosions, facing ? 1u : 0u);
+        EXPECT_EQ(s.shakeAmount > 0.0f, facing);
+        EXPECT_EQ(sparks > 0, facing);
+    }
+}
+
+TEST_F(NightRig, ACutCrossFadesFromASnapshotAndPicksASkeleton) {
+    archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({scenefix::line({0, 0, 0}, {0, 0, 100}, 6.0f),
+                                                        scenefix::line({0, 0, 0}, {100, 0, 0}, 6.0f)}));
+    scene::NightScene& s = load();
+    EXPECT_EQ(s.skeletonChoice, 0);
+    EXPECT_EQ(s.transition.alpha, 0.0f);
+    const std::size_t callsBefore = record().calls.size();
+    frame(2000.0f);  // 20 units at speed 6 run off the track of 100: a cut
+    int targets = 0;
+    for (const std::string& c : record().callsSince(callsBefore)) {
+        targets += c.rfind("SetRenderTarget", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(targets, 2);  // to the snapshot and back
+    EXPECT_FLOAT_EQ(s.transition.alpha, 255.0f);
+    frame(500.0f);
+    EXPECT_FLOAT_EQ(s.transition.alpha, 255.0f - 5.0f * 30.0f);
+    frame(1000.0f);  // a second after the cut the snapshot is gone
+    EXPECT_EQ(s.transition.alpha, 0.0f);
+}
+
+TEST_F(NightRig, ADeviceWithoutTheSnapshotCutsHard) {
+    archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({scenefix::line({0, 0, 0}, {0, 0, 10}, 1.0f)}));
+    record().createTextureResults.push_back(gfx::kErrOutOfVideoMemory);
+    scene::NightScene& s = load();
+    EXPECT_FALSE(s.transition.available());
+    const auto draws = frame(2000.0f);
+    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_FALSE(draws.empty());
+    // After a reset the snapshot is made again.
+    s.restoreDeviceObjects(*device_);
+    EXPECT_TRUE(s.transition.available());
+}
+
+TEST_F(NightRig, WithoutTracksTheCameraHoldsAndNeverCuts) {
+    scene::NightScene& s = load();
+    for (int f = 0; f < 20; ++f) {
+        frame(1000.0f);
+    }
+    EXPECT_TRUE(s.shots.holding());
+    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(s.camera().eye.x, 0.0f);
+}
+
+TEST_F(NightRig, CorruptMediaLeaveTheirObjectEmpty) {
+    archive_.add("Data\\Cam_Tracks.evd", {9, 0, 0, 0, 1});
+    archive_.add("Meshes\\Crow.emd", {1, 2, 3, 4, 5, 6, 7, 8});
+    archive_.add("Meshes\\Crow1.esa", {0xFF, 0xFF});
+    archive_.add("Texture\\SkyBox\\Sky.jpg", {0xFF, 0xD8, 0xFF, 0});
+    scene::NightScene& s = load();
+    EXPECT_EQ(s.tracks.trackCount(), 0);
+    EXPECT_TRUE(s.crow.objects().empty());
+    EXPECT_EQ(s.crow.animationCount(), 0u);
+    int refused = 0;
+    for (const std::string& l : log_) {
+        refused += l.find("Camera tracks refused") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 1);
+    for (int f = 0; f < 5; ++f) {
+        EXPECT_FALSE(frame(200.0f).empty());
+    }
+}
+
+}  // namespace
