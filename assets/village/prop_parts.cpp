@@ -195,7 +195,6 @@ std::vector<Part> propParts() {
     for (const Headstone& h : headstones()) {
         stones.append(headstone(h, random));
     }
-    stones.append(railing());
     Mesh rocks;
     for (const Rock& r : rockPlaces()) {
         Mesh b = boulder(r.radius, r.flatten, r.seed);
@@ -209,11 +208,9 @@ std::vector<Part> propParts() {
     }
     Mesh things = mailbox();
     things.append(lantern());
-    return {{"Pumpkins", std::move(skin), 2.0f},
-            {"Graves", std::move(stones), 2.5f},
-            {"Rocks", std::move(rocks), 4.0f},
-            {"Props", std::move(things), 1.5f},
-            {"Grass", std::move(grass), 9.0f}};
+    return {{"Pumpkins", std::move(skin), 3.0f}, {"Graves", std::move(stones), 2.5f},
+            {"Graves", railing(), 6.0f},         {"Rocks", std::move(rocks), 6.0f},
+            {"Props", std::move(things), 1.5f},  {"Grass", std::move(grass), 12.0f}};
 }
 
 std::vector<PointLight> propLights() {
