@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ struct DeveloperSwitches {
     // --eye X,Y,Z --look-at X,Y,Z with --show-model: look from a point of the world at another,
     // the model placed where the scene's map places it (the environment, the moon).
     bool worldView = false;
+    bool eyeGiven = false;
+    bool lookAtGiven = false;
     std::array<float, 3> eye{};
     std::array<float, 3> lookAt{};
     std::vector<std::string> unknown;
@@ -56,8 +59,24 @@ struct DeveloperSwitches {
     bool showsModel() const { return !showModel.empty(); }
 };
 
-// What --help prints.
-extern const char* const kDeveloperSwitchesHelp;
+// One developer switch: how it is written, what it takes, what --help says of it. The table of
+// them in developer_switches.cpp both parses the switches and prints the help, so a new switch is
+// one row there (and its field above).
+struct DeveloperSwitch {
+    std::string_view name;   // "--frames"
+    std::string_view value;  // what the help calls its value ("N"); empty for a switch without one
+    std::string_view help;   // the help text, '\n' between its lines
+    // Takes the value into the switches: an error text for a value it cannot use, else empty.
+    std::string (*take)(DeveloperSwitches& switches, std::string_view value);
+    // Set for a switch that means nothing alone: false when what it needs is not given.
+    bool (*needed)(const DeveloperSwitches& switches) = nullptr;
+    std::string_view needs = {};  // the text after the name in the error, such as "needs --show-model"
+};
+
+std::span<const DeveloperSwitch> developerSwitches();
+
+// What --help prints: every row of the table, in its order.
+std::string developerSwitchesHelp();
 
 // Takes every argument that starts with "--" out of `args` (the module path excepted), and the
 // value that follows a switch that takes one ("--frames 10" or "--frames=10").

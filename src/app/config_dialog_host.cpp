@@ -18,50 +18,18 @@ class HookControls : public DialogControls {
 
 }  // namespace
 
-ui::DialogSettings toDialogSettings(const SaverSettings& s) {
-    ui::DialogSettings d;
-    d.showFps = s.showFps;
-    d.exitOnMouseMove = s.exitOnMouseMove;
-    d.showTime = s.showTime;
-    d.music = s.music;
-    d.sfx = s.sfx;
-    d.musicVolume = s.musicVolume;
-    d.width = s.width;
-    d.height = s.height;
-    d.bitCount = s.bitCount;
-    d.fsaa = s.fsaa;
-    d.useDesktopSettings = s.useDesktopSettings;
-    d.clock24h = s.clock24h;
-    d.gamma = s.gamma;
-    return d;
-}
-
-SaverSettings fromDialogSettings(const ui::DialogSettings& d) {
-    SaverSettings s;
-    s.showFps = d.showFps;
-    s.exitOnMouseMove = d.exitOnMouseMove;
-    s.showTime = d.showTime;
-    s.music = d.music;
-    s.sfx = d.sfx;
-    s.musicVolume = d.musicVolume;
-    s.width = d.width;
-    s.height = d.height;
-    s.bitCount = d.bitCount;
-    s.fsaa = d.fsaa;
-    s.useDesktopSettings = d.useDesktopSettings;
-    s.clock24h = d.clock24h;
-    s.gamma = d.gamma;
-    return s;
-}
-
 ui::DialogSettings ConfigDialogHost::readSettings() {
     app::readSettings(app_.registryPath, app_.settings);
-    return toDialogSettings(app_.settings);
+    return app_.settings;
 }
 
 void ConfigDialogHost::writeSettings(const ui::DialogSettings& settings) {
-    app_.settings = fromDialogSettings(settings);
-    app::writeSettings(app_.registryPath, app_.settings);
+    app_.settings = settings;
+    app_.beginSettingsWrite();
+}
+
+bool ConfigDialogHost::commitSettings() {
+    return app_.commitSettingsWrite();
 }
 
 void ConfigDialogHost::readExtraSettings() {
@@ -77,7 +45,7 @@ void ConfigDialogHost::restoreExtraDefaults() {
 }
 
 ui::DialogSettings ConfigDialogHost::defaultSettings() const {
-    return toDialogSettings(settingsFromDefaults(app_.defaults));
+    return app_.defaults;
 }
 
 void ConfigDialogHost::initDialogExtra(ui::ControlAccess& controls) {

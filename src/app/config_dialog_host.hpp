@@ -9,9 +9,6 @@ namespace app {
 
 class SaverApp;
 
-ui::DialogSettings toDialogSettings(const SaverSettings& settings);
-SaverSettings fromDialogSettings(const ui::DialogSettings& settings);
-
 // The application as its configuration dialog uses it: the settings store, the defaults block,
 // the saver's own hooks and the log. What the dialog reads and writes is the application's
 // `settings`.
@@ -23,6 +20,7 @@ class ConfigDialogHost : public ui::DialogHost {
     void writeSettings(const ui::DialogSettings& settings) override;
     void readExtraSettings() override;
     void writeExtraSettings() override;
+    bool commitSettings() override;
     void restoreExtraDefaults() override;
     ui::DialogSettings defaultSettings() const override;
     void initDialogExtra(ui::ControlAccess& controls) override;

@@ -35,6 +35,13 @@ void LogFile::close() {
 }
 
 void LogFile::writeLine(std::string_view text) {
+    // A text of several lines keeps the log's line end on each of them.
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        const std::size_t cut = (end > 0 && text[end - 1] == '\r') ? end - 1 : end;
+        stream_.write(text.data(), static_cast<std::streamsize>(cut));
+        stream_.write("\r\n", 2);
+        text.remove_prefix(end + 1);
+    }
     stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream_.write("\r\n", 2);
     stream_.flush();

@@ -1,11 +1,15 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/host_options.hpp"
 #include "app/offscreen_window_system.hpp"
 #include "app/scene_saver.hpp"
+#include "platform/foreign_window.hpp"
+#include "platform/hosted_window_system.hpp"
 #include "platform/termination_signal.hpp"
 
 namespace {
@@ -14,18 +18,73 @@ namespace {
 // before main runs.
 app::SceneSaver saver;
 
+// Opens the host's window for drawing; false, with the reason, when it cannot be.
+bool drawIntoHostWindow(std::uint64_t window, std::string& error) {
+    std::unique_ptr<platform::ForeignWindow> foreign = platform::ForeignWindow::open(window, error);
+    if (!foreign) {
+        return false;
+    }
+    saver.drawInto(std::make_unique<platform::HostedWindowSystem>(std::move(foreign)));
+    return true;
+}
+
+// Where a host wants the scene: -window-id or -root end with a clear line when the window cannot
+// be drawn into. The Windows-style preview (/p ID) draws the same way; a preview whose window is
+// unusable ends quietly, as it always has.
+bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string>& args) {
+    std::string error;
+    if (host.hosted()) {
+        if (!drawIntoHostWindow(host.windowId, error)) {
+            std::fprintf(stderr, "gravemoor: cannot draw into the host's window: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+    std::uint64_t window = 0;
+    if (!host.present &&
+        app::parseCommandLine(app::commandLineText(args), window) == app::SaverMode::Preview && window != 0) {
+        drawIntoHostWindow(window, error);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::installTerminationHandlers();
     std::vector<std::string> args(argv, argv + argc);
+    // A readable name for the dialog's /c, as desktop menus start it.
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--config" || args[i] == "-config") {
+            args[i] = "/c";
+        }
+    }
+    saver.host = app::takeHostOptions(args, std::getenv("XSCREENSAVER_WINDOW"));
     saver.developer = app::takeDeveloperSwitches(args);
+    app::setAsideLeftovers(saver.host, args);
     for (const std::string& unknown : saver.developer.unknown) {
         std::fprintf(stderr, "gravemoor: unknown developer switch %s ignored\n", unknown.c_str());
     }
-    if (saver.developer.help) {
-        std::fputs(app::kDeveloperSwitchesHelp, stdout);
+    for (const std::string& warning : saver.host.warnings) {
+        std::fprintf(stderr, "gravemoor: %s\n", warning.c_str());
+    }
+    if (!saver.host.errors.empty()) {
+        for (const std::string& error : saver.host.errors) {
+            std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
+        }
+        return 1;
+    }
+    if (saver.developer.help || saver.host.help) {
+        std::fputs(app::developerSwitchesHelp().c_str(), stdout);
+        std::fputs(app::kHostOptionsHelp, stdout);
         return 0;
+    }
+    if (saver.host.display) {
+        setenv("DISPLAY", saver.host.display->c_str(), 1);
+    }
+    if (saver.host.target == app::HostTarget::Window) {
+        // A window of our own, as the windowed test mode draws.
+        args.push_back("/t");
     }
     if (saver.developer.showsModel() && !saver.developer.offscreen()) {
         std::uint64_t window = 0;
@@ -37,14 +96,19 @@ int main(int argc, char** argv) {
         for (const std::string& error : saver.developer.errors) {
             std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
         }
-        std::fputs(app::kDeveloperSwitchesHelp, stderr);
+        std::fputs(app::developerSwitchesHelp().c_str(), stderr);
         return 2;
     }
     if (saver.developer.offscreen()) {
         saver.setWindowSystem(std::make_unique<app::OffscreenWindowSystem>(
             static_cast<int>(saver.developer.width), static_cast<int>(saver.developer.height)));
+    } else if (!hostWindowReady(saver.host, args)) {
+        return 1;
     }
     saver.create(app::commandLineText(args));
     saver.run();
+    if (saver.hosted() && platform::terminationSignal() != 0) {
+        platform::endBySignal(platform::terminationSignal());
+    }
     return saver.exitStatus();
 }

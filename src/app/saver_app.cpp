@@ -54,7 +54,7 @@ SaverApp::SaverApp() : registryPath(platform::defaultRegistryPath()) {
     const media::LoadedDefaults loaded = media::loadDefaults(text);
     defaults = loaded.block;
     fireRenderingDefault = loaded.fireRendering;
-    settings = settingsFromDefaults(defaults);
+    settings = defaults;
     debugWindowed = false;
     logEnabled = false;
 }
@@ -63,6 +63,12 @@ SaverApp::~SaverApp() = default;
 
 void SaverApp::setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem) {
     windowSystem_ = std::move(windowSystem);
+}
+
+void SaverApp::drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSystem) {
+    hostedWindows_ = windowSystem.get();
+    windowSystem_ = std::move(windowSystem);
+    platform::setMessageBoxSink(&hostedBoxes_);
 }
 
 platform::WindowSystem& SaverApp::windowSystem() {
@@ -97,7 +103,7 @@ void SaverApp::create(std::string_view commandLine) {
     // Recording and benchmarking run the full-screen saver, offscreen.
     developerRun_.configure(developer);
     modelView_.configure(developer);
-    if (debugWindowed || developer.offscreen()) {
+    if (debugWindowed || developer.offscreen() || hosted()) {
         mode = SaverMode::Saver;
     }
 
@@ -106,6 +112,13 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Saver_Log.txt");
     } else if (mode == SaverMode::Config) {
         log.open("Config_Log.txt");
+    }
+
+    // Without a display the dialog cannot be shown, and the adapters' failure would say less.
+    if (mode == SaverMode::Config && windowSystem().displays(kMaxDisplays).empty()) {
+        sayConfigNeedsADisplay();
+        mayRun = false;
+        return;
     }
 
     // The adapters, in every mode. A failure has shown its "Error!" box: the process ends with 1.
@@ -123,7 +136,11 @@ void SaverApp::create(std::string_view commandLine) {
     using platform::LockKind;
     const bool showsWindows =
         mode == SaverMode::Preview || mode == SaverMode::Test || mode == SaverMode::Saver;
-    if (showsWindows) {
+    if (developer.offscreen() || hosted()) {
+        // An offscreen run shows nothing, and every monitor's host window has a process of its own:
+        // neither blocks nor yields to others.
+        mayRun = true;
+    } else if (showsWindows) {
         mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
         mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
@@ -212,6 +229,9 @@ bool SaverApp::createWindows() {
         case SaverMode::Test:
             desc.style = platform::WindowStyle::Captioned;
             desc.rect = platform::Rect{50, 50, 650, 450};
+            if (host.geometryGiven) {  // -window -geometry WxH+X+Y
+                desc.rect = platform::Rect{host.x, host.y, host.x + host.width, host.y + host.height};
+            }
             mainWindow = ws.createWindow(desc);
             break;
         case SaverMode::Saver:
@@ -258,6 +278,7 @@ void SaverApp::run() {
     }
     readSettings(registryPath, settings);
     readExtraSettings();
+    applyHostOptions();
     if (developer.offscreen()) {
         // Recording and benchmarking make pictures, not sound.
         settings.music = false;
@@ -271,7 +292,10 @@ void SaverApp::run() {
     settings.height = static_cast<std::int32_t>(enumeration.selected.height);
     settings.bitCount = static_cast<std::int32_t>(render::bitCountOf(enumeration.selected.format));
     settings.fsaa = static_cast<std::int32_t>(enumeration.selected.multiSample);
-    startSaver();
+    // Asked to end while the settings were read: no device and no loading, only the teardown.
+    if (!platform::terminationRequested()) {
+        startSaver();
+    }
     // Every way out of the saver tears it down, not only the closing events that call
     // requestClose, so nothing it changed outlives it.
     if (!shutdownDone_) {
@@ -290,12 +314,36 @@ void SaverApp::runConfig() {
     ui::ConfigDialogModel dialog(host, modes, media::textTable());
     const int result = dialogRunner_ ? dialogRunner_(dialog) : ui::runConfigDialog(dialog);
     if (result == ui::kNoDisplay) {
-        std::fprintf(stderr,
-                     "Gravemoor 3D Screensaver: the configuration dialog needs a display, and none "
-                     "could be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
-        log.close();
+        sayConfigNeedsADisplay();
+    }
+}
+
+void SaverApp::sayConfigNeedsADisplay() {
+    std::fputs("gravemoor: the configuration dialog needs a display\n", stderr);
+    log.close();
+    exitStatus_ = EXIT_FAILURE;
+}
+
+void SaverApp::beginSettingsWrite() {
+    settingsWrite_ = std::make_unique<platform::RegistryKey>();
+    if (settingsWrite_->create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
+        writeSettings(*settingsWrite_, settings);
+    }
+}
+
+bool SaverApp::commitSettingsWrite() {
+    if (!settingsWrite_) {
+        return false;
+    }
+    const bool saved = settingsWrite_->isOpen() && settingsWrite_->flush();
+    if (!saved) {
+        platform::showMessageBox(
+            "The settings could not be saved to " + registryPath + ": " + settingsWrite_->error() + ".",
+            "Error!", platform::MessageBoxIcon::Error);
         exitStatus_ = EXIT_FAILURE;
     }
+    settingsWrite_.reset();
+    return saved;
 }
 
 int SaverApp::startSaver() {
@@ -307,7 +355,9 @@ int SaverApp::startSaver() {
     if (mode != SaverMode::Preview) {
         const int created = render::createDevice(
             enumeration, deviceHost_,
-            render::DeviceChoice{debugWindowed, settings.useDesktopSettings, settings.gamma},
+            // A host's window has its own size: stored screen modes do not apply there.
+            render::DeviceChoice{debugWindowed || hosted(), settings.useDesktopSettings && !hosted(),
+                                 settings.gamma, hosted()},
             presentParameters, device, render::textureManager(), render::bufferPool());
         if (created == render::kNoDesktopMode) {
             reportFatal("Cant get Desktop DisplayMode.");
@@ -345,17 +395,16 @@ int SaverApp::startSaver() {
 
     bool quitTaken = false;
     while (!quitTaken && !quitRequested) {
-        Event event;
-        if (ws.peekEvent(event)) {
-            if (event.kind == EventKind::Quit) {
-                quitTaken = true;
-            } else {
-                ws.dispatch(event);
-            }
-        } else if (mode != SaverMode::Preview) {
+        quitTaken = dispatchPendingEvents();
+        if (!quitTaken && !quitRequested && mode != SaverMode::Preview) {
+            const std::uint32_t frameStart = platform::timeGetTime();
             developerRun_.beforeFrame();
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
+            }
+            if (hosted()) {
+                waitForNextFrame(frameStart);
+                continue;
             }
         }
         // Recording and benchmarking take the frames as fast as they come.
@@ -370,8 +419,35 @@ int SaverApp::startSaver() {
     return 0;
 }
 
+bool SaverApp::dispatchPendingEvents() {
+    platform::WindowSystem& ws = windowSystem();
+    // The pointer's moves since the last pass are one move, as the desktop merges pending moves;
+    // taken one event a pass, a moving mouse would build a backlog that holds back frames and keys.
+    bool moved = false;
+    bool cursorAsked = false;
+    for (int taken = 0; taken < kMaxEventsPerPass && !quitRequested; ++taken) {
+        Event event;
+        if (!ws.peekEvent(event)) {
+            return false;
+        }
+        if (event.kind == EventKind::Quit) {
+            return true;
+        }
+        bool& seen = event.kind == EventKind::MouseMove ? moved : cursorAsked;
+        if (event.kind == EventKind::MouseMove || event.kind == EventKind::SetCursor) {
+            if (seen) {
+                continue;
+            }
+            seen = true;
+        }
+        ws.dispatch(event);
+    }
+    return false;
+}
+
 std::int32_t SaverApp::renderFrame() {
-    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond};
+    render::FrameTiming timing{lastFrameTime, frameParity, frameCount, framesPerSecond,
+                               developerRun_.fixedStep() ? 0u : render::kLongestMeasuredFrameMs};
     // A back buffer that took its size from the window follows the window at a reset.
     const bool followWindow = presentParameters.windowed || settings.useDesktopSettings;
     const std::int32_t result = render::renderFrame(
@@ -430,11 +506,49 @@ void SaverApp::drawOverlays(gfx::Device& d) {
     render::drawOverlays(d, render::bufferPool(), render::textureManager(), overlay, options);
 }
 
+bool SaverApp::soundMayStart() {
+    return !hosted() || locks_.holds(platform::LockKind::Audio) || locks_.acquire(platform::LockKind::Audio);
+}
+
+void SaverApp::applyHostOptions() {
+    if (host.showFps) {
+        settings.showFps = *host.showFps;
+    }
+    if (host.noSound || (host.volume && *host.volume == 0)) {
+        settings.music = false;
+        settings.sfx = false;
+    } else if (host.volume) {
+        settings.musicVolume = static_cast<std::int32_t>(*host.volume);
+    }
+}
+
+void SaverApp::waitForNextFrame(std::uint32_t frameStart) {
+    // A host's delay is the least time from one frame to the next; the swap interval keeps frames
+    // from coming faster than the display shows them in any case.
+    const std::uint32_t delayMs = host.delayUs.value_or(kDefaultHostedDelayUs) / 1000;
+    const std::uint32_t spent = platform::timeGetTime() - frameStart;
+    platform::sleepMilliseconds(spent < delayMs ? delayMs - spent : 1);
+}
+
 gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     gfx::gl::GlDriverOptions options;
     options.offscreen = developer.offscreen();
     options.width = developer.width;
     options.height = developer.height;
+    if (hostedWindows_ != nullptr) {
+        platform::ForeignWindow* target = &hostedWindows_->foreignWindow();
+        options.windowContext = [target](std::string& error) {
+            gfx::gl::ForeignTarget foreign;
+            foreign.display = target->display();
+            foreign.window = target->window();
+            foreign.visualId = target->visualId();
+            foreign.size = [target](int& width, int& height) {
+                width = target->width();
+                height = target->height();
+            };
+            return gfx::gl::createForeignWindowContext(foreign, error);
+        };
+    }
     // The window system starts the display first, with its own settings; no display, no driver.
     if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {
         return gfx::kFail;

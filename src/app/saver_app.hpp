@@ -12,6 +12,7 @@
 #include "app/command_line.hpp"
 #include "app/developer_run.hpp"
 #include "app/dialog_hooks.hpp"
+#include "app/host_options.hpp"
 #include "app/log_file.hpp"
 #include "app/model_view.hpp"
 #include "app/password_hook.hpp"
@@ -19,11 +20,17 @@
 #include "app/saver_settings.hpp"
 #include "media/default_settings.hpp"
 #include "platform/event.hpp"
+#include "platform/hosted_window_system.hpp"
 #include "platform/instance_lock.hpp"
+#include "platform/message_box.hpp"
 #include "platform/window_system.hpp"
 #include "render/device_enumeration.hpp"
 #include "render/device_host.hpp"
 #include "render/overlays.hpp"
+
+namespace platform {
+class RegistryKey;
+}
 
 namespace ui {
 class ConfigDialogModel;
@@ -44,6 +51,9 @@ inline constexpr std::size_t kMaxDisplays = 9;
 inline constexpr const char* kWindowTitle = "Gravemoor 3D Screensaver";
 inline constexpr std::uint32_t kPreviewTimer = 1;
 inline constexpr std::uint32_t kFrameRateTimer = 7;
+// At most this many events are handled between two frames, so that no flood of input stops the
+// picture.
+inline constexpr int kMaxEventsPerPass = 256;
 
 // The application: command line, windows, the loop and the rules that end it. Everything a
 // particular saver adds comes in through the virtual operations, which the layers below call
@@ -106,6 +116,15 @@ class SaverApp {
     void setWindowSystem(std::unique_ptr<platform::WindowSystem> windowSystem);
     platform::WindowSystem& windowSystem();
 
+    // Before `create`: the saver draws the animated scene into a host's window (XScreenSaver's,
+    // a locker's, a preview pane's). One process per monitor, so no instance lock is taken; no
+    // input ends it (the host does); its message boxes go to standard error, where someone may
+    // read them, since nobody can press a box under a screen locker.
+    void drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSystem);
+    bool hosted() const { return hostedWindows_ != nullptr; }
+    // The host's options for this run; set before `run`.
+    HostOptions host;
+
     // Shows the configuration dialog until it ends: 1 after OK, 2 after Cancel, ui::kNoDisplay
     // when no display could be reached. The GTK dialog unless another is given before `run`.
     using DialogRunner = std::function<int(ui::ConfigDialogModel&)>;
@@ -124,7 +143,7 @@ class SaverApp {
     bool isWin9x = false;
     PasswordVerifier verifyPassword;
     SaverSettings settings;
-    media::DefaultsBlock defaults;          // the shipped defaults, for "Restore Defaults"
+    media::SettingsRecord defaults;         // the shipped defaults, for "Restore Defaults"
     std::uint8_t fireRenderingDefault = 0;  // the default the derived saver's fire flag starts from
     std::uint32_t frameParity = 1;
     std::uint32_t framesPerSecond = 0;
@@ -153,7 +172,19 @@ class SaverApp {
     // The settings file (the registry key lives there).
     std::string registryPath;
 
+    // The dialog's OK: `settings` and what `writeExtraSettings` adds go to the file in one write,
+    // so that the file never holds a mixture of old and new.
+    void beginSettingsWrite();
+    // Writes the file. When it cannot be saved, a box says so and the process ends with status 1.
+    bool commitSettingsWrite();
+
   protected:
+    // The open key of a write in progress, for `writeExtraSettings`; null outside one.
+    platform::RegistryKey* settingsBeingWritten() { return settingsWrite_.get(); }
+
+    // Whether this process may play sound: always, but in a host's window, where one process runs
+    // per monitor and only the one holding the audio lock plays.
+    bool soundMayStart();
     // Shows an "Error!" box about a fatal start-up failure; the process then ends with status 1.
     void reportFatal(std::string_view text);
     // The clock and frame-rate overlays with the current settings and time of day.
@@ -163,6 +194,10 @@ class SaverApp {
     const DeveloperRun& developerRun() const { return developerRun_; }
 
   private:
+    // The host's -fps, -no-sound and -volume over the stored settings, for this run only.
+    void applyHostOptions();
+    // Sleeps out the rest of the host's frame delay after a frame that started at `frameStart`.
+    void waitForNextFrame(std::uint32_t frameStart);
     // What the device layer asks of the application: its log, its main window and the virtual
     // operations above.
     class DeviceLayerHost final : public render::DeviceHost {
@@ -188,7 +223,11 @@ class SaverApp {
     void renderStep(gfx::Device& device);
     void releaseDevice();
     void runPreviewStartLoop();
+    // Handles the events that are waiting, moves merged into one; true when the loop's end (Quit)
+    // was taken.
+    bool dispatchPendingEvents();
     void runConfig();
+    void sayConfigNeedsADisplay();
     void paintPreview(platform::WindowId window);
 
     DeviceLayerHost deviceHost_{*this};
@@ -198,6 +237,9 @@ class SaverApp {
     std::unique_ptr<platform::WindowSystem> windowSystem_;
     DialogRunner dialogRunner_;
     platform::InstanceLocks locks_;
+    std::unique_ptr<platform::RegistryKey> settingsWrite_;
+    platform::HostedWindowSystem* hostedWindows_ = nullptr;
+    platform::StandardErrorMessageBoxes hostedBoxes_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

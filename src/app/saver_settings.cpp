@@ -5,8 +5,8 @@
 namespace app {
 namespace {
 
-constexpr std::uint32_t kTrue = 2;
-constexpr std::uint32_t kFalse = 1;
+constexpr std::uint32_t kTrue = media::kStoredTrue;
+constexpr std::uint32_t kFalse = media::kStoredFalse;
 
 // The buffer is zeroed before every read, so a missing value reads as 0.
 std::uint32_t readValue(const platform::RegistryKey& key, std::string_view name) {
@@ -17,31 +17,7 @@ std::uint32_t readValue(const platform::RegistryKey& key, std::string_view name)
     return value;
 }
 
-void readNumber(const platform::RegistryKey& key, std::string_view name, std::int32_t& field) {
-    if (const std::uint32_t v = readValue(key, name); v != 0) {
-        field = static_cast<std::int32_t>(v);
-    }
-}
-
 }  // namespace
-
-SaverSettings settingsFromDefaults(const media::DefaultsBlock& d) {
-    SaverSettings s;
-    s.showFps = d.showFps != 0;
-    s.exitOnMouseMove = d.exitOnMouseMove != 0;
-    s.showTime = d.showTime != 0;
-    s.music = d.music != 0;
-    s.sfx = d.sfx != 0;
-    s.musicVolume = d.musicVolume;
-    s.width = d.width;
-    s.height = d.height;
-    s.bitCount = d.bitCount;
-    s.fsaa = d.fsaa;
-    s.useDesktopSettings = d.useDesktopSettings != 0;
-    s.clock24h = d.clock24h != 0;
-    s.gamma = d.gamma;
-    return s;
-}
 
 void readFlag(const platform::RegistryKey& key, std::string_view name, bool& field) {
     const std::uint32_t v = readValue(key, name);
@@ -61,44 +37,29 @@ void readSettings(const std::string& registryPath, SaverSettings& s) {
     if (!key.create(registryPath, kSettingsKey, platform::RegistryAccess::Read)) {
         return;
     }
-    readFlag(key, "ShowFPS", s.showFps);
-    readFlag(key, "DigClock_24H", s.clock24h);
-    if (const std::uint32_t g = readValue(key, "GmCntrl"); g != 0) {
-        s.gamma = static_cast<std::uint8_t>(g & 0xFF);
+    for (const media::SettingField& field : media::settingFields()) {
+        media::putValue(field, s, readValue(key, field.name), false);
     }
-    readFlag(key, "ShowTime", s.showTime);
-    readFlag(key, "ExitOnMouseMove", s.exitOnMouseMove);
-    readFlag(key, "SFX", s.sfx);
-    readFlag(key, "Music", s.music);
-    readNumber(key, "MusicVolume", s.musicVolume);
-    readFlag(key, "UseDesktopSettings", s.useDesktopSettings);
-    readNumber(key, "Height", s.height);
-    readNumber(key, "Width", s.width);
-    readNumber(key, "BitCount", s.bitCount);
-    readNumber(key, "FSAA", s.fsaa);
     key.close();
 }
 
-void writeSettings(const std::string& registryPath, const SaverSettings& s) {
-    platform::RegistryKey key;
-    if (!key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
-        return;
+void writeSettings(platform::RegistryKey& key, const SaverSettings& s) {
+    for (const media::SettingField* field : media::settingWriteOrder()) {
+        key.setDword(field->name, media::storedValue(*field, s));
     }
-    writeFlag(key, "ShowFPS", s.showFps);
-    writeFlag(key, "DigClock_24H", s.clock24h);
-    writeFlag(key, "ShowTime", s.showTime);
-    writeFlag(key, "ExitOnMouseMove", s.exitOnMouseMove);
-    writeFlag(key, "SFX", s.sfx);
-    writeFlag(key, "Music", s.music);
-    writeFlag(key, "UseDesktopSettings", s.useDesktopSettings);
-    key.setDword("GmCntrl", s.gamma);
-    key.setDword("Height", static_cast<std::uint32_t>(s.height));
-    key.setDword("Width", static_cast<std::uint32_t>(s.width));
-    key.setDword("BitCount", static_cast<std::uint32_t>(s.bitCount));
-    key.setDword("FSAA", static_cast<std::uint32_t>(s.fsaa));
-    key.setDword("MusicVolume", static_cast<std::uint32_t>(s.musicVolume));
-    key.flush();
-    key.close();
+}
+
+bool writeSettings(const std::string& registryPath, const SaverSettings& s, std::string* error) {
+    platform::RegistryKey key;
+    bool saved = key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write);
+    if (saved) {
+        writeSettings(key, s);
+        saved = key.flush();
+    }
+    if (!saved && error != nullptr) {
+        *error = key.error();
+    }
+    return saved;
 }
 
 }  // namespace app

@@ -4,12 +4,12 @@
 #include <ctime>
 
 #include "effects/scene_textures.hpp"
-#include "scene/scene_context.hpp"
-
 #include "math/random.hpp"
+#include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
 #include "render/frame_cycle.hpp"
+#include "scene/scene_context.hpp"
 #include "scene/scene_device_state.hpp"
 
 namespace app {
@@ -76,10 +76,8 @@ void SceneSaver::readExtraSettings() {
 }
 
 void SceneSaver::writeExtraSettings() {
-    platform::RegistryKey key;
-    if (key.create(registryPath, kSettingsKey, platform::RegistryAccess::Write)) {
-        writeFlag(key, "UPS", fireRendering);
-        key.flush();
+    if (platform::RegistryKey* key = settingsBeingWritten()) {
+        writeFlag(*key, "UPS", fireRendering);
     }
 }
 
@@ -128,10 +126,36 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
 }
 
 void SceneSaver::initAfterLoad() {
+    if (!soundMayStart()) {
+        // Another monitor's process plays; this one asks again now and then, since that one
+        // ends when its monitor sleeps.
+        soundDeferred_ = true;
+        soundAskedAt_ = platform::timeGetTime();
+        return;
+    }
+    startSound();
+}
+
+void SceneSaver::askForSoundAgain() {
+    const std::uint32_t now = platform::timeGetTime();
+    if (now - soundAskedAt_ < 1000) {
+        return;
+    }
+    soundAskedAt_ = now;
+    if (soundMayStart()) {
+        soundDeferred_ = false;
+        startSound();
+    }
+}
+
+void SceneSaver::startSound() {
     // OpenAL needs no window to play into.
     sound::MediaSoundSource source;
     sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
                         [this](std::string_view line) { log.write(line); });
+    if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
+        std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
+    }
     // The crows' clip schedule holds the crow ids, which exist only from here on.
     scene->soundsLoaded();
 }
@@ -141,6 +165,9 @@ void SceneSaver::beforeShutdown() {
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
+    if (soundDeferred_) {
+        askForSoundAgain();
+    }
     scene->frameMove(device, elapsedMs);
     if (developerRun().benchmarking() && developerRun().fixedStep()) {
         reportCounts(*scene, developerRun().framesDone(), developerRun().stepMs());

@@ -38,7 +38,13 @@ class SceneSaver : public SaverApp {
     std::unique_ptr<scene::NightScene> scene = std::make_unique<scene::NightScene>();
 
   private:
+    void startSound();
+    // In a host's window without the audio lock: asks for it once a second.
+    void askForSoundAgain();
+
     bool sceneLoaded_ = false;
+    bool soundDeferred_ = false;
+    std::uint32_t soundAskedAt_ = 0;
 };
 
 }  // namespace app

@@ -22,7 +22,7 @@ struct EyePair {
     float timer = -1.0f;  // scene units left of the current blink
     std::int32_t blinksLeft = -1;
     std::int32_t frame = 0;  // the picture shown, 0..kEyeFrames-1
-    render::BufferHandle vertexBuffer = render::kNoBuffer;
+    render::VertexBufferHandle vertexBuffer = render::kNoBuffer;
 };
 
 // The frame a blink shows with `timer` units left: opening over the first five units, open, and

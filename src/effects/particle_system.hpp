@@ -42,7 +42,7 @@ class ParticleSystem {
     std::uint32_t capacity() const { return capacity_; }
     std::uint32_t liveCount() const { return liveCount_; }
     bool gravity() const { return gravity_; }
-    render::BufferHandle vertexBuffer() const { return vertexBuffer_; }
+    render::VertexBufferHandle vertexBuffer() const { return vertexBuffer_; }
     // The entry at `index`, or null past the array.
     const Particle* particle(std::uint32_t index) const {
         return index < kMaxParticles ? &particles_[index] : nullptr;
@@ -55,7 +55,7 @@ class ParticleSystem {
     render::TextureRef texture_;
     std::uint32_t capacity_ = 0;
     std::uint32_t liveCount_ = 0;
-    render::BufferHandle vertexBuffer_ = render::kNoBuffer;
+    render::VertexBufferHandle vertexBuffer_ = render::kNoBuffer;
     bool gravity_ = false;
     std::array<render::LitVertex, kVerticesPerParticle> quad_{};
 };

@@ -3,25 +3,10 @@
 #include <climits>
 
 #include "media/resources.hpp"
+#include "platform/ascii.hpp"
 
 namespace media {
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Like the C runtime's atoi, but a number too large for 32 bits stops at the limit.
 std::int32_t leadingNumber(std::string_view s) {
@@ -106,7 +91,7 @@ bool DefaultSettingsText::parseResource() {
 
 std::string DefaultSettingsText::lookupSetting(std::string_view key) const {
     for (std::size_t i = 0; i < count_; ++i) {
-        if (sameKey(pairs_[i].key, key)) {
+        if (platform::equalsIgnoringAsciiCase(pairs_[i].key, key)) {
             return pairs_[i].value;
         }
     }
@@ -129,21 +114,10 @@ std::int32_t DefaultSettingsText::settingAsInt(std::string_view key) const {
 
 LoadedDefaults loadDefaults(const DefaultSettingsText& text) {
     LoadedDefaults d;
-    DefaultsBlock& b = d.block;
     d.fireRendering = text.settingAsInt("PS_Fire") != 0 ? 1 : 0;
-    b.clock24h = text.settingAsInt("DigClock_24H") != 0 ? 1 : 0;
-    b.exitOnMouseMove = text.settingAsInt("ExitOnMouseMove");
-    b.fsaa = text.settingAsInt("FSAA");
-    b.gamma = static_cast<std::uint8_t>(text.settingAsInt("GammControl") & 0xFF);
-    b.bitCount = text.settingAsInt("MBitCount");
-    b.height = text.settingAsInt("MH");
-    b.width = text.settingAsInt("MW");
-    b.music = text.settingAsInt("Music");
-    b.sfx = text.settingAsInt("SFX");
-    b.musicVolume = text.settingAsInt("MusicVolume");
-    b.showFps = text.settingAsInt("ShowFPS");
-    b.showTime = text.settingAsInt("ShowTime");
-    b.useDesktopSettings = text.settingAsInt("UseDktpSet");
+    for (const SettingField* field : settingDefaultsOrder()) {
+        putValue(*field, d.block, text.settingAsInt(field->defaultsKey), true);
+    }
     return d;
 }
 

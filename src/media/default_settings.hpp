@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "media/settings_record.hpp"
+
 namespace media {
 
 struct SettingPair {
@@ -48,25 +50,8 @@ class DefaultSettingsText {
     std::size_t count_ = 0;
 };
 
-// The defaults in the order of the settings record: 32-bit values, then the clock and gamma bytes.
-struct DefaultsBlock {
-    std::int32_t showFps = 0;
-    std::int32_t exitOnMouseMove = 0;
-    std::int32_t showTime = 0;
-    std::int32_t music = 0;
-    std::int32_t sfx = 0;
-    std::int32_t musicVolume = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t bitCount = 0;
-    std::int32_t fsaa = 0;
-    std::int32_t useDesktopSettings = 0;
-    std::uint8_t clock24h = 0;  // 1 for any non-zero value
-    std::uint8_t gamma = 0;     // the low 8 bits
-};
-
 struct LoadedDefaults {
-    DefaultsBlock block;
+    SettingsRecord block;
     std::uint8_t fireRendering = 0;  // 1 for any non-zero "PS_Fire"
 };
 

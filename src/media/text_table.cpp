@@ -1,13 +1,12 @@
 #include "media/text_table.hpp"
 
 #include "media/resources.hpp"
+#include "platform/ascii.hpp"
 
 namespace media {
 namespace {
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using platform::lowerAscii;
 
 // Windows-1252 bytes 0x80..0x9F; the five it leaves undefined become U+FFFD.
 constexpr char16_t kHighControls[32] = {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "model/emd_format.hpp"
@@ -190,8 +189,9 @@ bool readGroup(ByteReader& r, const std::vector<MaterialRecord>& materials, Mesh
     for (std::size_t c = 0; c < corners; ++c) {
         const std::uint32_t vi = positions[c];
         const ModelVertex& v = o.vertices[vi];
+        // Every list of the vertex needs its set, also those beyond the two that are drawn.
         const std::uint32_t used = std::min<std::uint32_t>(v.uvListCount, 2);
-        if (sets < used) {
+        if (sets < v.uvListCount) {
             return false;
         }
         CornerIdentity id{vi, CornerKey{normals[c], -1, -1}};
@@ -304,12 +304,8 @@ void computeBounds(MeshData& data) {
 }
 
 bool parseInto(std::span<const std::uint8_t> image, MeshData& out) {
-    if (image.size() < kHeaderBytes || std::memcmp(image.data(), kMagic.data(), kMagic.size()) != 0) {
-        return false;
-    }
     ByteReader r(image);
-    r.skip(kMagic.size());
-    if (r.u16() != kVersion) {
+    if (image.size() < kHeaderBytes || !r.expect(kMagic) || r.u16() != kVersion) {
         return false;
     }
     // Only the low half of the count is meaningful.

@@ -1,7 +1,5 @@
 #include "model/esa_parser.hpp"
 
-#include <cstring>
-
 #include "model/esa_format.hpp"
 #include "platform/byte_io.hpp"
 
@@ -13,12 +11,8 @@ using platform::ByteReader;
 using namespace esa;
 
 bool parseInto(std::span<const std::uint8_t> image, std::size_t boneCount, ModelAnimation& out) {
-    if (image.size() < kHeaderBytes || std::memcmp(image.data(), kMagic.data(), kMagic.size()) != 0) {
-        return false;
-    }
     ByteReader r(image);
-    r.skip(kMagic.size());
-    if (r.u16() != kVersion) {
+    if (image.size() < kHeaderBytes || !r.expect(kMagic) || r.u16() != kVersion) {
         return false;
     }
     out.duration = r.u32();

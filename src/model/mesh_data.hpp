@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/types.hpp"
+#include "render/buffer_pool.hpp"
 
 namespace model {
 
@@ -59,7 +60,7 @@ struct FaceGroup {
     std::uint32_t faceCount = 0;
     bool alpha = false;
     std::vector<std::uint16_t> indices;  // 3 per face: drawing vertex numbers
-    std::int32_t indexBuffer = -1;
+    render::IndexBufferHandle indexBuffer;
 };
 
 struct MeshObject {
@@ -73,7 +74,7 @@ struct MeshObject {
     std::vector<CornerKey> corners;  // in drawing-vertex order
     std::vector<FaceGroup> groups;
     std::uint32_t drawVertexCount = 0;
-    std::int32_t vertexBuffer = -1;
+    render::VertexBufferHandle vertexBuffer;
     Vector3 boundsMax, boundsMin, centre;
     float radius = 0;
     std::vector<Vector3> skinnedNormals;  // working storage, one per normal

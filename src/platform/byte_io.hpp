@@ -72,6 +72,17 @@ class ByteReader {
         offset_ += n;
     }
 
+    // Reads `text.size()` bytes and fails unless they are `text`, as a file's magic.
+    bool expect(std::string_view text) {
+        if (!ok_ || bytes_.size() - offset_ < text.size() ||
+            std::memcmp(bytes_.data() + offset_, text.data(), text.size()) != 0) {
+            ok_ = false;
+            return false;
+        }
+        offset_ += text.size();
+        return true;
+    }
+
     // A NUL-terminated string; the terminator is consumed, not returned. Fails when no NUL is left.
     std::string cstring() {
         if (!ok_) {

@@ -13,8 +13,11 @@
 namespace platform {
 namespace {
 
+constexpr int kAcquireRetryMs = 50;
+constexpr int kAcquireRetryStepMs = 5;
+
 const char* kindName(LockKind kind) {
-    return kind == LockKind::Saver ? "saver" : "dialog";
+    return kind == LockKind::Saver ? "saver" : kind == LockKind::Dialog ? "dialog" : "audio";
 }
 
 bool usableDirectory(const char* dir) {
@@ -62,6 +65,7 @@ std::string lockFilePath(LockKind kind) {
 InstanceLocks::~InstanceLocks() {
     release(LockKind::Saver);
     release(LockKind::Dialog);
+    release(LockKind::Audio);
 }
 
 bool InstanceLocks::acquire(LockKind kind) {
@@ -73,7 +77,14 @@ bool InstanceLocks::acquire(LockKind kind) {
     if (fd < 0) {
         return true;
     }
-    if (!tryLock(fd, LOCK_EX)) {
+    // Another process that only looks holds a shared lock for a moment; an owner holds on. So
+    // a refusal counts only once it has lasted a while.
+    bool locked = tryLock(fd, LOCK_EX);
+    for (int waited = 0; !locked && waited < kAcquireRetryMs; waited += kAcquireRetryStepMs) {
+        ::usleep(kAcquireRetryStepMs * 1000);
+        locked = tryLock(fd, LOCK_EX);
+    }
+    if (!locked) {
         ::close(fd);
         return false;
     }

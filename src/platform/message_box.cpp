@@ -42,6 +42,13 @@ void DesktopMessageBoxes::show(std::string_view text, std::string_view caption, 
             return;
         }
     }
+    StandardErrorMessageBoxes().show(text, caption, icon, owner);
+}
+
+void StandardErrorMessageBoxes::show(std::string_view text, std::string_view caption, MessageBoxIcon,
+                                     SDL_Window*) {
+    const std::string body(text);
+    const std::string title(caption);
     if (title.empty()) {
         std::fprintf(stderr, "%s\n", body.c_str());
     } else {

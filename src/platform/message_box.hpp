@@ -28,6 +28,13 @@ class DesktopMessageBoxes : public MessageBoxSink {
               SDL_Window* owner) override;
 };
 
+// Writes every box to standard error as "Caption: text".
+class StandardErrorMessageBoxes : public MessageBoxSink {
+  public:
+    void show(std::string_view text, std::string_view caption, MessageBoxIcon icon,
+              SDL_Window* owner) override;
+};
+
 // Keeps every box instead of showing it.
 class RecordingMessageBoxes : public MessageBoxSink {
   public:

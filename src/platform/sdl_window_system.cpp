@@ -17,6 +17,8 @@ namespace {
 
 // The class name other programs see (WM_CLASS on X11).
 constexpr const char* kWindowClass = "Gravemoor 3D Screensaver";
+// A bound on one gathering of SDL's queue, so that a flood of input cannot keep it going.
+constexpr int kMaxPolledAtOnce = 1024;
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -244,6 +246,7 @@ bool SdlWindowSystem::translate(const SDL_Event& e) {
             if (id == kNoWindow) {
                 break;
             }
+            heldKeys_.windowEvent();
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     pending_.push_back(Event{EventKind::Close, id, 0});
@@ -263,8 +266,13 @@ bool SdlWindowSystem::translate(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            pending_.push_back(Event{EventKind::KeyDown, target(e.key.windowID),
-                                     static_cast<std::uint32_t>(e.key.keysym.sym)});
+            if (heldKeys_.keyDown(e.key.keysym.scancode, e.key.repeat != 0)) {
+                pending_.push_back(Event{EventKind::KeyDown, target(e.key.windowID),
+                                         static_cast<std::uint32_t>(e.key.keysym.sym)});
+            }
+            break;
+        case SDL_KEYUP:
+            heldKeys_.keyUp(e.key.keysym.scancode);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             EventKind kind;
@@ -281,8 +289,15 @@ bool SdlWindowSystem::translate(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION: {
-            // The cursor is asked for before every move, as the handler expects.
+            // The cursor is asked for before every move, as the handler expects. Moves that
+            // wait together are one move, as on Windows.
             const WindowId id = target(e.motion.windowID);
+            const bool waiting = std::any_of(pending_.begin(), pending_.end(), [id](const Event& p) {
+                return p.kind == EventKind::MouseMove && p.window == id;
+            });
+            if (waiting) {
+                break;
+            }
             pending_.push_back(Event{EventKind::SetCursor, id, 0});
             pending_.push_back(Event{EventKind::MouseMove, id, 0});
             break;
@@ -311,11 +326,13 @@ bool SdlWindowSystem::peekEvent(Event& out) {
         return true;
     }
     if (videoStarted_) {
+        // Everything SDL holds at once, so that the moves among it merge.
         SDL_Event e;
-        while (SDL_PollEvent(&e) == 1) {
-            if (translate(e)) {
-                return takePending();
-            }
+        for (int n = 0; n < kMaxPolledAtOnce && SDL_PollEvent(&e) == 1; ++n) {
+            translate(e);
+        }
+        if (!pending_.empty()) {
+            return takePending();
         }
     }
     for (Slot& s : slots_) {

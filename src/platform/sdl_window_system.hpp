@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/activation_tracker.hpp"
+#include "platform/held_keys.hpp"
 #include "platform/timer_table.hpp"
 #include "platform/window_system.hpp"
 
@@ -59,6 +60,7 @@ class SdlWindowSystem final : public WindowSystem {
     std::deque<Event> pending_;
     TimerTable timers_;
     ActivationTracker activation_;
+    HeldKeys heldKeys_;
 };
 
 }  // namespace platform

@@ -29,25 +29,25 @@ void BufferPool::detach() {
     renderer_ = nullptr;
 }
 
-BufferPool::VertexSlot* BufferPool::slot(BufferHandle handle) {
-    if (handle < 0 || static_cast<std::uint32_t>(handle) >= vertexSlotCount_) {
+BufferPool::VertexSlot* BufferPool::slot(VertexBufferHandle handle) {
+    if (handle.slot() < 0 || static_cast<std::uint32_t>(handle.slot()) >= vertexSlotCount_) {
         return nullptr;
     }
-    return &(*vertexSlots_)[static_cast<std::size_t>(handle)];
+    return &(*vertexSlots_)[static_cast<std::size_t>(handle.slot())];
 }
 
-const BufferPool::VertexSlot* BufferPool::vertexSlot(BufferHandle handle) const {
+const BufferPool::VertexSlot* BufferPool::vertexSlot(VertexBufferHandle handle) const {
     return const_cast<BufferPool*>(this)->slot(handle);
 }
 
-const BufferPool::IndexSlot* BufferPool::indexSlot(BufferHandle handle) const {
-    if (handle < 0 || static_cast<std::uint32_t>(handle) >= indexSlotCount_) {
+const BufferPool::IndexSlot* BufferPool::indexSlot(IndexBufferHandle handle) const {
+    if (handle.slot() < 0 || static_cast<std::uint32_t>(handle.slot()) >= indexSlotCount_) {
         return nullptr;
     }
-    return &(*indexSlots_)[static_cast<std::size_t>(handle)];
+    return &(*indexSlots_)[static_cast<std::size_t>(handle.slot())];
 }
 
-gfx::Result BufferPool::createVertexBuffer(BufferHandle& handle, std::uint32_t format,
+gfx::Result BufferPool::createVertexBuffer(VertexBufferHandle& handle, std::uint32_t format,
                                            std::uint32_t vertexCount) {
     VertexSlot* s = slot(handle);
     if (s == nullptr) {
@@ -55,7 +55,7 @@ gfx::Result BufferPool::createVertexBuffer(BufferHandle& handle, std::uint32_t f
             handle = kNoBuffer;
             return gfx::kOutOfMemory;
         }
-        handle = static_cast<BufferHandle>(vertexSlotCount_++);
+        handle = VertexBufferHandle(static_cast<std::int32_t>(vertexSlotCount_++));
         s = slot(handle);
     }
     s->buffer.reset();
@@ -74,13 +74,13 @@ gfx::Result BufferPool::createVertexBuffer(BufferHandle& handle, std::uint32_t f
                                          s->buffer);
 }
 
-gfx::Result BufferPool::createIndexBuffer(BufferHandle& handle, std::uint32_t indexCount) {
+gfx::Result BufferPool::createIndexBuffer(IndexBufferHandle& handle, std::uint32_t indexCount) {
     if (indexSlotCount_ >= kMaxBufferSlots) {
         handle = kNoBuffer;
         return gfx::kOutOfMemory;
     }
-    handle = static_cast<BufferHandle>(indexSlotCount_++);
-    IndexSlot& s = (*indexSlots_)[static_cast<std::size_t>(handle)];
+    handle = IndexBufferHandle(static_cast<std::int32_t>(indexSlotCount_++));
+    IndexSlot& s = (*indexSlots_)[static_cast<std::size_t>(handle.slot())];
     s.used = true;
     s.indexCount = indexCount;
     s.buffer.reset();
@@ -91,7 +91,7 @@ gfx::Result BufferPool::createIndexBuffer(BufferHandle& handle, std::uint32_t in
                                         s.buffer);
 }
 
-void* BufferPool::lockVertices(BufferHandle handle) {
+void* BufferPool::lockVertices(VertexBufferHandle handle) {
     VertexSlot* s = slot(handle);
     void* data = nullptr;
     if (s == nullptr || !s->buffer || gfx::failed(s->buffer->lock(0, 0, data, 0))) {
@@ -100,14 +100,14 @@ void* BufferPool::lockVertices(BufferHandle handle) {
     return data;
 }
 
-void BufferPool::unlockVertices(BufferHandle handle) {
+void BufferPool::unlockVertices(VertexBufferHandle handle) {
     VertexSlot* s = slot(handle);
     if (s != nullptr && s->buffer) {
         s->buffer->unlock();
     }
 }
 
-bool BufferPool::fillVertices(BufferHandle handle, const void* bytes, std::size_t length) {
+bool BufferPool::fillVertices(VertexBufferHandle handle, const void* bytes, std::size_t length) {
     const VertexSlot* s = slot(handle);
     if (s == nullptr || !s->buffer || bytes == nullptr || length > std::size_t{s->vertexCount} * s->stride) {
         return false;
@@ -121,7 +121,7 @@ bool BufferPool::fillVertices(BufferHandle handle, const void* bytes, std::size_
     return true;
 }
 
-std::uint16_t* BufferPool::lockIndices(BufferHandle handle) {
+std::uint16_t* BufferPool::lockIndices(IndexBufferHandle handle) {
     const IndexSlot* s = indexSlot(handle);
     void* data = nullptr;
     if (s == nullptr || !s->buffer || gfx::failed(s->buffer->lock(0, 0, data, 0))) {
@@ -130,14 +130,14 @@ std::uint16_t* BufferPool::lockIndices(BufferHandle handle) {
     return static_cast<std::uint16_t*>(data);
 }
 
-void BufferPool::unlockIndices(BufferHandle handle) {
+void BufferPool::unlockIndices(IndexBufferHandle handle) {
     const IndexSlot* s = indexSlot(handle);
     if (s != nullptr && s->buffer) {
         s->buffer->unlock();
     }
 }
 
-void BufferPool::bindVertices(std::uint32_t stream, BufferHandle handle) {
+void BufferPool::bindVertices(std::uint32_t stream, VertexBufferHandle handle) {
     const VertexSlot* s = slot(handle);
     if (renderer_ == nullptr) {
         return;
@@ -150,7 +150,7 @@ void BufferPool::bindVertices(std::uint32_t stream, BufferHandle handle) {
     renderer_->setStreamSource(stream, s->buffer, s->buffer ? s->stride : 0);
 }
 
-void BufferPool::bindIndices(BufferHandle handle) {
+void BufferPool::bindIndices(IndexBufferHandle handle) {
     if (renderer_ == nullptr) {
         return;
     }
@@ -158,8 +158,8 @@ void BufferPool::bindIndices(BufferHandle handle) {
     renderer_->setIndices(s != nullptr ? s->buffer : nullptr, 0);
 }
 
-bool BufferPool::fillScreenQuad(BufferHandle handle, float x, float y, float w, float h, std::uint32_t colour,
-                                float uLeft, float vTop, float uRight, float vBottom) {
+bool BufferPool::fillScreenQuad(VertexBufferHandle handle, float x, float y, float w, float h,
+                                std::uint32_t colour, float uLeft, float vTop, float uRight, float vBottom) {
     const VertexSlot* s = slot(handle);
     if (s == nullptr || s->format != kScreenVertexFormat || s->vertexCount < 4) {
         return false;

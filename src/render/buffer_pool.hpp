@@ -9,11 +9,32 @@
 
 namespace render {
 
-using BufferHandle = std::int32_t;
-constexpr BufferHandle kNoBuffer = -1;
 constexpr std::uint32_t kMaxBufferSlots = 10000;
 
-// Every vertex and index buffer of the system, by integer handle. A vertex slot remembers its
+// Names no buffer; converts to a handle of either kind.
+struct NoBuffer {};
+inline constexpr NoBuffer kNoBuffer{};
+
+// A slot of the pool, typed by the kind of buffer it holds, so a vertex handle cannot be handed
+// to an index call. The slot number is -1 for none.
+template <typename Kind>
+class BufferHandle {
+  public:
+    constexpr BufferHandle() = default;
+    constexpr BufferHandle(NoBuffer) {}
+    constexpr explicit BufferHandle(std::int32_t slot) : slot_(slot) {}
+
+    constexpr std::int32_t slot() const { return slot_; }
+    bool operator==(const BufferHandle&) const = default;
+
+  private:
+    std::int32_t slot_ = -1;
+};
+
+using VertexBufferHandle = BufferHandle<struct VertexSlotKind>;
+using IndexBufferHandle = BufferHandle<struct IndexSlotKind>;
+
+// Every vertex and index buffer of the system, by slot handle. A vertex slot remembers its
 // format and stride, so binding it selects both. Handles count up from 0 and are never returned.
 // A slot whose buffer could not be made stays handed out but holds nothing: locks of it give null
 // and binds of it bind no buffer.
@@ -40,33 +61,34 @@ class BufferPool {
     void detach();
     const gfx::Viewport& viewport() const { return viewport_; }
 
-    // A handle of -1, or one not handed out yet, takes the next slot; a handed-out one has its
-    // buffer replaced. When all slots are taken the handle becomes -1 and kOutOfMemory is returned.
-    gfx::Result createVertexBuffer(BufferHandle& handle, std::uint32_t format, std::uint32_t vertexCount);
-    gfx::Result createIndexBuffer(BufferHandle& handle, std::uint32_t indexCount);
+    // No handle, or one not handed out yet, takes the next slot; a handed-out one has its
+    // buffer replaced. When all slots are taken the handle names no buffer and kOutOfMemory is returned.
+    gfx::Result createVertexBuffer(VertexBufferHandle& handle, std::uint32_t format,
+                                   std::uint32_t vertexCount);
+    gfx::Result createIndexBuffer(IndexBufferHandle& handle, std::uint32_t indexCount);
 
-    void* lockVertices(BufferHandle handle);
-    void unlockVertices(BufferHandle handle);
+    void* lockVertices(VertexBufferHandle handle);
+    void unlockVertices(VertexBufferHandle handle);
     // Lock, copy, unlock; false (and nothing copied) when the bytes do not fit.
-    bool fillVertices(BufferHandle handle, const void* bytes, std::size_t length);
-    std::uint16_t* lockIndices(BufferHandle handle);
-    void unlockIndices(BufferHandle handle);
+    bool fillVertices(VertexBufferHandle handle, const void* bytes, std::size_t length);
+    std::uint16_t* lockIndices(IndexBufferHandle handle);
+    void unlockIndices(IndexBufferHandle handle);
 
-    void bindVertices(std::uint32_t stream, BufferHandle handle);
-    void bindIndices(BufferHandle handle);
+    void bindVertices(std::uint32_t stream, VertexBufferHandle handle);
+    void bindIndices(IndexBufferHandle handle);
 
     // Writes the four corners of a viewport-relative rectangle as a strip (left bottom, left top,
     // right bottom, right top) into a ScreenVertex buffer, keeping each vertex's z and 1/w.
-    bool fillScreenQuad(BufferHandle handle, float x, float y, float w, float h, std::uint32_t colour,
+    bool fillScreenQuad(VertexBufferHandle handle, float x, float y, float w, float h, std::uint32_t colour,
                         float uLeft, float vTop, float uRight, float vBottom);
 
     std::uint32_t vertexSlotCount() const { return vertexSlotCount_; }
     std::uint32_t indexSlotCount() const { return indexSlotCount_; }
-    const VertexSlot* vertexSlot(BufferHandle handle) const;
-    const IndexSlot* indexSlot(BufferHandle handle) const;
+    const VertexSlot* vertexSlot(VertexBufferHandle handle) const;
+    const IndexSlot* indexSlot(IndexBufferHandle handle) const;
 
   private:
-    VertexSlot* slot(BufferHandle handle);
+    VertexSlot* slot(VertexBufferHandle handle);
 
     gfx::Device* renderer_ = nullptr;
     gfx::Viewport viewport_;

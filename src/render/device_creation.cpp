@@ -44,7 +44,9 @@ int createDevice(DeviceEnumeration& enumeration, DeviceHost& host, const DeviceC
         params.windowed = true;
         params.backBufferWidth = w;
         params.backBufferHeight = h;
-        params.backBufferFormat = desktop.format;
+        params.backBufferFormat = choice.hostWindow && adapter->currentMode < adapter->modes.size()
+                                      ? adapter->modes[adapter->currentMode].format
+                                      : desktop.format;
         params.backBufferCount = 0;
     } else if (choice.useDesktopSettings) {
         host.clientSize(w, h);

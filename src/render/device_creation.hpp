@@ -20,6 +20,9 @@ struct DeviceChoice {
     bool debugWindowed = false;       // windowed 800 x 600 in the desktop's format
     bool useDesktopSettings = false;  // the desktop's size and format, full screen
     std::uint8_t gamma = 100;         // percent, 10..200
+    // A host's window: windowed at the window's size (with debugWindowed), in the colour depth of
+    // the chosen mode, since the back buffer is ours whatever the window's visual is.
+    bool hostWindow = false;
 };
 
 // The display's gamma ramp for a gamma percentage: (2g + 56) x i up to 100, identity at 100, and

@@ -16,7 +16,10 @@ std::int32_t renderFrame(gfx::Device* device, DeviceHost& host, gfx::PresentPara
         return gfx::kFail;
     }
     const std::uint32_t now = clock();
-    const std::uint32_t elapsed = elapsedBetween(now, timing.lastFrameTime);
+    std::uint32_t elapsed = elapsedBetween(now, timing.lastFrameTime);
+    if (timing.longestFrameMs != 0 && elapsed > timing.longestFrameMs) {
+        elapsed = timing.longestFrameMs;
+    }
     timing.lastFrameTime = clock();
 
     const gfx::Result level = device->testCooperativeLevel();

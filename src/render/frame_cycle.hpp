@@ -15,7 +15,14 @@ struct FrameTiming {
     std::uint32_t frameParity = 1;    // flipped after every presented frame, 1 after a reset
     std::uint32_t frameCount = 0;     // frames since the last one-second tick
     std::uint32_t framesPerSecond = 0;
+    // The longest frame the scene is given, in ms; 0: any. A stopped process (SIGSTOP while an
+    // unlock dialog is up), a suspended machine or a debugger pause then neither jumps the scene
+    // nor makes it replay hours of spawn rounds in one frame. Fixed steps are never clamped.
+    std::uint32_t longestFrameMs = 0;
 };
+
+// The clamp for frames measured on the real clock.
+inline constexpr std::uint32_t kLongestMeasuredFrameMs = 500;
 
 // Milliseconds from `earlier` to `now` of a 32-bit millisecond clock: their difference read as a
 // signed number, so it stays right across the clock's wrap, and 0 for a clock that stepped back.

@@ -28,7 +28,7 @@ gfx::TexturePtr loadPicture(gfx::Device& device, std::uint32_t id) {
 
 }  // namespace
 
-void showLoadingScreen(gfx::Device& device, BufferPool& pool, BufferHandle& overlayQuad,
+void showLoadingScreen(gfx::Device& device, BufferPool& pool, VertexBufferHandle& overlayQuad,
                        std::uint32_t& frameParity, LogSink& log) {
     log.write("Load Not_table_alpha texture complete");
 

@@ -12,7 +12,7 @@ namespace render {
 // the background (resource "CustomData" 483) over the whole viewport, then the 256 x 128 cells
 // of 478 (bottom right), 479 (bottom left), 481 (top left) and 480 (top right) blended on top.
 // The pictures are released afterwards and the blend states it changed are restored.
-void showLoadingScreen(gfx::Device& device, BufferPool& pool, BufferHandle& overlayQuad,
+void showLoadingScreen(gfx::Device& device, BufferPool& pool, VertexBufferHandle& overlayQuad,
                        std::uint32_t& frameParity, LogSink& log);
 
 }  // namespace render

@@ -65,7 +65,7 @@ std::vector<OverlayCell> frameRateCells(std::int32_t framesPerSecond, const Over
 std::string localTimeText();
 
 struct OverlayState {
-    BufferHandle overlayQuad = kNoBuffer;
+    VertexBufferHandle overlayQuad = kNoBuffer;
     DigitSet digits{};
     OverlayLayout layout = kBaseOverlayLayout;
     DigitColour colour;

@@ -95,6 +95,11 @@ class NightScene : public ShotHost {
     gfx::Device* device_ = nullptr;
     float shakeYaw_ = 0.0f;
     float shakePitch_ = 0.0f;
+    // The camera's angles when the device's view was last set. The particles face that view: a cut
+    // renders its snapshot through the last frame's view after the camera has moved on to the
+    // next shot.
+    float viewYaw_ = 0.0f;
+    float viewPitch_ = 0.0f;
 };
 
 }  // namespace scene

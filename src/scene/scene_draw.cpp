@@ -56,7 +56,7 @@ void NightScene::sceneDraw(gfx::Device& d) {
 
     d.setRenderState(RenderState::AlphaBlendEnable, 1);
     d.setRenderState(RenderState::ZWriteEnable, 0);
-    effects.drawSmoke(camera().yaw, camera().pitch, renderer);
+    effects.drawSmoke(viewYaw_, viewPitch_, renderer);
     d.setRenderState(RenderState::ZWriteEnable, 1);
     d.setRenderState(RenderState::AlphaBlendEnable, 0);
 
@@ -66,7 +66,7 @@ void NightScene::sceneDraw(gfx::Device& d) {
     d.setRenderState(RenderState::AlphaBlendEnable, 1);
     d.setRenderState(RenderState::ZWriteEnable, 0);
     d.setRenderState(RenderState::Lighting, 0);
-    effects.drawFogFireAndSparks(camera().yaw, camera().pitch, renderer);
+    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, renderer);
 
     // What the overlays after the scene expect.
     d.setRenderState(RenderState::ZWriteEnable, 1);

@@ -95,6 +95,8 @@ void NightScene::setView(gfx::Device& device) {
     math::Matrix view;
     math::lookAtMatrix(view, camera().eye, math::add(camera().eye, ahead), math::Vector3{0, 1, 0});
     device.setTransform(gfx::TransformType::View, view);
+    viewYaw_ = camera().yaw;
+    viewPitch_ = camera().pitch;
 }
 
 void NightScene::soundFollowsCamera() {

@@ -83,7 +83,7 @@ class SceneMap {
     std::array<MapModelSlot, emp::kMaxSlots> slots_{};
     int slotCount_ = 0;
     CameraTrackSet* tracks_ = nullptr;
-    render::BufferHandle eyeQuad_ = render::kNoBuffer;
+    render::VertexBufferHandle eyeQuad_ = render::kNoBuffer;
     render::TextureRef eyeTexture_;
 };
 

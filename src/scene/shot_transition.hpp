@@ -38,14 +38,14 @@ class ShotTransition {
     std::uint8_t red = 255, green = 255, blue = 255;
 
     const gfx::TexturePtr& snapshot() const { return snapshot_; }
-    render::BufferHandle quad() const { return quad_; }
+    render::VertexBufferHandle quad() const { return quad_; }
 
   private:
     gfx::TexturePtr snapshot_;
     gfx::SurfacePtr depth_;
     gfx::SurfacePtr savedTarget_;
     gfx::SurfacePtr savedDepth_;
-    render::BufferHandle quad_ = render::kNoBuffer;
+    render::VertexBufferHandle quad_ = render::kNoBuffer;
 };
 
 }  // namespace scene

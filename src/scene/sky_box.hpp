@@ -39,10 +39,10 @@ class SkyBox {
 
     int setCount() const { return setCount_; }
     const render::TextureRef& face(int set, int slot) const;
-    render::BufferHandle buffer() const { return buffer_; }
+    render::VertexBufferHandle buffer() const { return buffer_; }
 
   private:
-    render::BufferHandle buffer_ = render::kNoBuffer;
+    render::VertexBufferHandle buffer_ = render::kNoBuffer;
     int setCount_ = 0;
     int brightness_ = 255;  // kept for the editing tools; the sky is drawn unshaded
     std::array<std::array<render::TextureRef, kFaces>, kMaxSets> sets_{};

@@ -16,13 +16,14 @@ bool MediaSoundSource::music(const std::uint8_t*& data, std::uint32_t& size) {
 }
 
 void MediaSoundSource::openEffects() {
-    media::openMediaResource(archive_, media::resource_id::kSceneArchive);
+    if (ownArchive_) {
+        media::openMediaResource(archive_, media::resource_id::kSceneArchive);
+    }
 }
 
 bool MediaSoundSource::extract(std::string_view path, std::vector<std::uint8_t>& bytes) {
     std::uint32_t size = 0;
-    return media::mediaArchive().extract(bytes, size, path, archive_, nullptr) == 1 && size == bytes.size() &&
-           size > 0;
+    return media::mediaArchive().extract(bytes, size, path, archive_, nullptr) == 1 && size == bytes.size();
 }
 
 }  // namespace sound

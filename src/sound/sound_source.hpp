@@ -17,19 +17,25 @@ class SoundSource {
     virtual bool music(const std::uint8_t*& data, std::uint32_t& size) = 0;
     // Called once before the effects are extracted.
     virtual void openEffects() = 0;
-    // One effect by its archive path; false (and `bytes` empty) when it cannot be had.
+    // One effect by its archive path; false (and `bytes` empty) when it cannot be had. An entry of
+    // no bytes is had: it loads as an empty sample.
     virtual bool extract(std::string_view path, std::vector<std::uint8_t>& bytes) = 0;
 };
 
 // The music is resource "SOUND" 468 in the executable; the effects are entries of archive 453.
 class MediaSoundSource final : public SoundSource {
   public:
+    MediaSoundSource() = default;
+    // The effects from another archive in memory, which must outlive the source.
+    explicit MediaSoundSource(media::ResourceView effects) : archive_(effects), ownArchive_(false) {}
+
     bool music(const std::uint8_t*& data, std::uint32_t& size) override;
     void openEffects() override;
     bool extract(std::string_view path, std::vector<std::uint8_t>& bytes) override;
 
   private:
     media::ResourceView archive_;
+    bool ownArchive_ = true;
 };
 
 }  // namespace sound

@@ -44,11 +44,9 @@ constexpr std::array<ControlDef, 23> kControls{{
 }};
 
 constexpr const char* kGammaKey = "gamma_control:";
-constexpr int kVolumeMin = 1;
-constexpr int kVolumeMax = 100;
+const media::SettingField& kVolumeField = *media::settingField("MusicVolume");
+const media::SettingField& kGammaField = *media::settingField("GmCntrl");
 constexpr int kVolumePage = 10;
-constexpr int kGammaMin = 10;
-constexpr int kGammaMax = 200;
 constexpr int kGammaPage = 1;
 
 // The moves after which a track bar's position is taken over. Line moves and jumps to an end
@@ -126,7 +124,7 @@ void ConfigDialogModel::setControlsFromSettings() {
     controls_.setChecked(id::kClock12h, !settings_.clock24h);
     enableClockStyle();
 
-    controls_.setRange(id::kGammaTrackBar, kGammaMin, kGammaMax);
+    controls_.setRange(id::kGammaTrackBar, kGammaField.min, kGammaField.max);
     controls_.setPosition(id::kGammaTrackBar, settings_.gamma);
     controls_.setPageSize(id::kGammaTrackBar, kGammaPage);
     setGammaLabel();
@@ -136,7 +134,7 @@ void ConfigDialogModel::setControlsFromSettings() {
     controls_.setChecked(id::kUseDesktopSettings, settings_.useDesktopSettings);
     controls_.setEnabled(id::kVideoModeList, !settings_.useDesktopSettings);
 
-    controls_.setRange(id::kVolumeTrackBar, kVolumeMin, kVolumeMax);
+    controls_.setRange(id::kVolumeTrackBar, kVolumeField.min, kVolumeField.max);
     controls_.setPosition(id::kVolumeTrackBar, settings_.musicVolume);
     controls_.setPageSize(id::kVolumeTrackBar, kVolumePage);
     enableVolume();
@@ -228,7 +226,9 @@ DialogReaction ConfigDialogModel::click(int controlId) {
         case id::kOk:
             host_.writeSettings(settings_);
             host_.writeExtraSettings();
-            host_.writeLog("Write settings to reg complete.");
+            if (host_.commitSettings()) {
+                host_.writeLog("Write settings to reg complete.");
+            }
             return end(1);
         case id::kCancel:
             return end(2);

@@ -16,9 +16,12 @@ class DialogHost {
     // The application's settings once the stored values are read over them (what is missing or
     // unusable in the store keeps the value the application had).
     virtual DialogSettings readSettings() = 0;
+    // A write is `writeSettings`, `writeExtraSettings`, then `commitSettings`, which saves both
+    // in one go: false when they could not be saved (the host has said so).
     virtual void writeSettings(const DialogSettings& settings) = 0;
     virtual void readExtraSettings() = 0;
     virtual void writeExtraSettings() = 0;
+    virtual bool commitSettings() = 0;
     virtual void restoreExtraDefaults() = 0;
     virtual DialogSettings defaultSettings() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
+#include "platform/termination_signal.hpp"
 #include "ui/gtk_picture.hpp"
 
 namespace ui {
@@ -38,6 +39,13 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
         return TRUE;
     }
     return FALSE;
+}
+
+gboolean onTerminationCheck(gpointer data) {
+    if (platform::terminationRequested()) {
+        finish(*static_cast<AboutState*>(data), kAboutCancel);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -92,7 +100,9 @@ int runAboutBox(GtkWindow* owner, const AboutBoxTexts& texts) {
     gtk_widget_grab_focus(ok);
     if (state.result == 0) {
         state.running = true;
+        const guint watch = g_timeout_add(kTerminationCheckMs, onTerminationCheck, &state);
         gtk_main();
+        g_source_remove(watch);
         state.running = false;
     }
     gtk_widget_destroy(window);

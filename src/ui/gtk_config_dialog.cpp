@@ -10,6 +10,7 @@
 
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
+#include "platform/termination_signal.hpp"
 #include "ui/control_ids.hpp"
 #include "ui/gtk_about_box.hpp"
 #include "ui/gtk_picture.hpp"
@@ -65,6 +66,7 @@ class ConfigDialogView {
     static gboolean onChangeValue(GtkRange* range, GtkScrollType type, gdouble value, gpointer data);
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data);
+    static gboolean onTerminationCheck(gpointer data);
 
     ConfigDialogModel& model_;
     GtkWidget* window_ = nullptr;
@@ -74,6 +76,7 @@ class ConfigDialogView {
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::vector<std::pair<GtkWidget*, gulong>> handlers_;
     bool running_ = false;
+    bool aboutOpen_ = false;
 };
 
 void ConfigDialogView::remember(int controlId, GtkWidget* widget) {
@@ -313,7 +316,9 @@ void ConfigDialogView::react(DialogReaction reaction) {
             sync();
             break;
         case DialogReaction::ShowAbout:
+            aboutOpen_ = true;
             runAboutBox(GTK_WINDOW(window_), aboutBoxTexts(model_.texts()));
+            aboutOpen_ = false;
             break;
         case DialogReaction::Ended:
             if (running_) {
@@ -330,7 +335,10 @@ int ConfigDialogView::run() {
     gtk_widget_child_focus(window_, GTK_DIR_TAB_FORWARD);
     if (model_.result() == 0) {
         running_ = true;
+        // SIGTERM and SIGINT only set a flag; the dialog looks at it and ends as Cancel does.
+        const guint watch = g_timeout_add(kTerminationCheckMs, onTerminationCheck, this);
         gtk_main();
+        g_source_remove(watch);
     }
     gtk_widget_destroy(window_);
     window_ = nullptr;
@@ -411,6 +419,15 @@ gboolean ConfigDialogView::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* view = static_cast<ConfigDialogView*>(data);
     view->react(view->model_.close());
     return TRUE;
+}
+
+gboolean ConfigDialogView::onTerminationCheck(gpointer data) {
+    auto* view = static_cast<ConfigDialogView*>(data);
+    // An open About box ends itself first; quitting from here would end its loop, not ours.
+    if (!view->aboutOpen_ && platform::terminationRequested()) {
+        view->react(view->model_.close());
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 gboolean ConfigDialogView::onKey(GtkWidget*, GdkEventKey* event, gpointer data) {

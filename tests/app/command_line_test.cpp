@@ -214,3 +214,37 @@ INSTANTIATE_TEST_SUITE_P(
         WorldViewCase{{"g", "--eye", "1,2,3", "--look-at", "0,0,0"}, false, {}, {}}));
 
 }  // namespace
+
+namespace {
+
+// Every row of the switch table is in the help, on a line of its own, and is taken off the
+// command line with its value, whatever the switch.
+TEST(DeveloperSwitchTable, EveryRowIsHelpedAndTakenWithItsValue) {
+    const std::string help = app::developerSwitchesHelp();
+    for (const app::DeveloperSwitch& row : app::developerSwitches()) {
+        SCOPED_TRACE(std::string(row.name));
+        std::string head =
+            "\n  " + std::string(row.name) + (row.value.empty() ? " " : " " + std::string(row.value) + " ");
+        EXPECT_NE(help.find(head), std::string::npos);
+        std::vector<std::string> args = {"g", std::string(row.name)};
+        if (!row.value.empty()) {
+            args.push_back("1");
+        }
+        args.push_back("/s");
+        const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+        EXPECT_TRUE(s.unknown.empty());
+        EXPECT_EQ(args, (std::vector<std::string>{"g", "/s"}));
+        if (!row.value.empty()) {
+            std::vector<std::string> bare = {"g", std::string(row.name)};
+            const app::DeveloperSwitches missing = app::takeDeveloperSwitches(bare);
+            ASSERT_FALSE(missing.errors.empty());
+            EXPECT_EQ(missing.errors[0], std::string(row.name) + " needs a value");
+        }
+    }
+    std::vector<std::string> args = {"g", "--no-such-switch", "/s"};
+    const app::DeveloperSwitches s = app::takeDeveloperSwitches(args);
+    EXPECT_EQ(s.unknown, std::vector<std::string>{"--no-such-switch"});
+    EXPECT_EQ(args, (std::vector<std::string>{"g", "/s"}));
+}
+
+}  // namespace

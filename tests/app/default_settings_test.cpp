@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "media/settings_record.hpp"
 
 namespace {
 
@@ -118,7 +122,7 @@ TEST_F(DefaultSettings, TheShippedTextGivesTheShippedDefaults) {
     const media::LoadedDefaults d = media::loadDefaults(t);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(t.count(), 14u);
-    const media::DefaultsBlock& b = d.block;
+    const media::SettingsRecord& b = d.block;
     EXPECT_EQ(b.showFps, 0);
     EXPECT_EQ(b.exitOnMouseMove, 0);
     EXPECT_EQ(b.showTime, 1);
@@ -133,6 +137,39 @@ TEST_F(DefaultSettings, TheShippedTextGivesTheShippedDefaults) {
     EXPECT_EQ(b.clock24h, 1);
     EXPECT_EQ(b.gamma, 100);
     EXPECT_EQ(d.fireRendering, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each order holds every field once, so no field is left unread, unwritten or without its default,
+// and each field names exactly one member of its type.
+TEST(SettingFields, EveryOrderHoldsEveryFieldOnce) {
+    std::set<std::string_view> names;
+    for (const media::SettingField& f : media::settingFields()) {
+        EXPECT_TRUE(names.insert(f.name).second) << f.name;
+        const int members = (f.flag != nullptr) + (f.number != nullptr) + (f.byte != nullptr);
+        EXPECT_EQ(members, 1) << f.name;
+        EXPECT_EQ(media::settingField(f.name), &f);
+    }
+    EXPECT_EQ(names.size(), media::kSettingFieldCount);
+    for (const media::SettingFieldOrder* order :
+         {&media::settingWriteOrder(), &media::settingDefaultsOrder()}) {
+        std::set<std::string_view> seen;
+        for (const media::SettingField* f : *order) {
+            ASSERT_NE(f, nullptr);
+            seen.insert(f->name);
+        }
+        EXPECT_EQ(seen, names);
+    }
+    // A record with every field away from its zero survives being stored and read back.
+    media::SettingsRecord r{true, true, true, true, true, 55, 1024, 768, 16, 4, true, true, 150};
+    media::SettingsRecord back{};
+    for (const media::SettingField& f : media::settingFields()) {
+        media::putValue(f, back, media::storedValue(f, r), false);
+    }
+    EXPECT_EQ(back, r);
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ class FakeWindowSystem : public platform::WindowSystem {
     std::vector<platform::DisplayInfo> displayList;
     std::vector<Window> windows;
     std::deque<platform::Event> script;
+    // Events that arrive on the real clock, each `afterMs` after the one before it was taken (the
+    // first after the first poll): input that keeps coming while the application draws and sleeps.
+    struct Arrival {
+        std::uint32_t afterMs;
+        platform::Event event;
+    };
+    std::deque<Arrival> arrivals;
     std::vector<std::string> calls;
     std::vector<platform::Image> drawn;
     bool refuseWindows = false;
@@ -88,7 +95,19 @@ class FakeWindowSystem : public platform::WindowSystem {
             idlePolls = 0;
             return true;
         }
-        if (timers.takeDue(platform::timeGetTime(), out)) {
+        const std::uint32_t now = platform::timeGetTime();
+        if (!arrivalsStarted_) {
+            arrivalsStarted_ = true;
+            arrivalStart_ = now;
+        }
+        if (!arrivals.empty() && now - arrivalStart_ >= arrivals.front().afterMs) {
+            out = arrivals.front().event;
+            arrivals.pop_front();
+            arrivalStart_ = now;
+            idlePolls = 0;
+            return true;
+        }
+        if (timers.takeDue(now, out)) {
             return true;
         }
         if (++idlePolls >= idleLimit) {
@@ -133,6 +152,10 @@ class FakeWindowSystem : public platform::WindowSystem {
     SDL_Window* sdlWindow(platform::WindowId) const override { return nullptr; }
 
     platform::TimerTable timers;
+
+  private:
+    bool arrivalsStarted_ = false;
+    std::uint32_t arrivalStart_ = 0;
 };
 
 }  // namespace app_test

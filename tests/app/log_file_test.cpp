@@ -17,11 +17,13 @@ TEST(LogFile, LinesAsGivenWithCrLfFromStartToFinish) {
     ASSERT_TRUE(log.isOpen);
     log.write("Create Saver Window complete");
     log.write("\xd1reate D3D complete");
+    log.write("Could not find any compatible Direct3D\ndevices.");  // every line ends in CR LF
+    log.write("one\r\ntwo\n");
     log.close();
     log.write("after the end");
-    EXPECT_EQ(
-        app_test::readWholeFile(scratch.file("Saver_Log.txt")),
-        "Log started\r\nCreate Saver Window complete\r\n\xd1reate D3D complete\r\n\r\nLog finished\r\n");
+    EXPECT_EQ(app_test::readWholeFile(scratch.file("Saver_Log.txt")),
+              "Log started\r\nCreate Saver Window complete\r\n\xd1reate D3D complete\r\n"
+              "Could not find any compatible Direct3D\r\ndevices.\r\none\r\ntwo\r\n\r\n\r\nLog finished\r\n");
 }
 
 TEST(LogFile, SwitchedOffItCreatesNothing) {

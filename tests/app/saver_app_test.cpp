@@ -66,6 +66,57 @@ TEST_F(SaverRun, FullScreenOnEveryAttachedDisplayAndAKeyEndsIt) {
     EXPECT_TRUE(recorder.shown.empty());
 }
 
+TEST_F(SaverRun, AMovingMouseNeitherHoldsBackFramesNorDelaysTheKeyThatEndsTheSaver) {
+    // The pointer moving at 1000 Hz, then a key: every pass takes all that waits and still draws
+    // its frame, so frames go on while the mouse moves and the key ends it at once.
+    start("/s");
+    for (int i = 0; i < 300; ++i) {
+        fake->arrivals.push_back({1, event(EventKind::SetCursor)});
+        fake->arrivals.push_back({0, event(EventKind::MouseMove)});
+    }
+    fake->arrivals.push_back({1, event(EventKind::KeyDown)});
+    saver->run();
+    ASSERT_FALSE(devices->empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_FALSE(called("idle close"));
+    EXPECT_TRUE(called("beforeShutdown"));
+    // Taken one event a pass, the 600 events would leave no pass free for a frame.
+    EXPECT_GE(devices->front()->presentCount, 10u);
+}
+
+TEST_F(SaverRun, MovesWaitingTogetherCountAsOneTowardsTheMoveThatEndsIt) {
+    std::filesystem::create_directories(scratch.path() / "config/gravemoor");
+    app_test::writeWholeFile(saver->registryPath,
+                             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D "
+                             "Screensaver]\n\"ExitOnMouseMove\"=dword:00000002\n");
+    start("/t", false);
+    for (int i = 0; i < 100; ++i) {
+        fake->script.push_back(event(EventKind::MouseMove));
+    }
+    fake->arrivals.push_back({100, event(EventKind::Close)});
+    saver->run();
+    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
+    EXPECT_EQ(saver->mouseMoveAllowance, 29);
+}
+
+TEST_F(SaverRun, ASaveThatFailsSaysWhyAndTheProcessEndsWithStatusOne) {
+    // A file where the settings folder should be: nothing can be saved.
+    std::filesystem::create_directories(scratch.path() / "config");
+    app_test::writeWholeFile(scratch.file("config/gravemoor"), "in the way");
+    saver->beginSettingsWrite();
+    saver->writeExtraSettings();
+    EXPECT_FALSE(saver->commitSettingsWrite());
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    const std::string& text = recorder.shown[0].text;
+    const std::string start = "The settings could not be saved to " + saver->registryPath + ": ";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_GT(text.size(), start.size() + 1);
+    EXPECT_EQ(text.back(), '.');
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_EQ(app_test::readWholeFile(scratch.file("config/gravemoor")), "in the way");
+}
+
 TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     start("/t");
     ASSERT_EQ(fake->windows.size(), 1u);
@@ -92,13 +143,14 @@ TEST_F(SaverRun, StoredSettingsRuleTheRun) {
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]\n"
         "\"ExitOnMouseMove\"=dword:00000002\n\"UPS\"=dword:00000001\n");
     start("/t", false);
+    // Moves far enough apart to fall into passes of their own: the 31st ends the test window.
     for (int i = 0; i < 31; ++i) {
-        fake->script.push_back(event(EventKind::MouseMove));
+        fake->arrivals.push_back({20, event(EventKind::MouseMove)});
     }
     saver->run();
     EXPECT_TRUE(saver->settings.exitOnMouseMove);
     EXPECT_FALSE(saver->fireRendering);
-    EXPECT_TRUE(fake->script.empty());
+    EXPECT_TRUE(fake->arrivals.empty());
     EXPECT_FALSE(called("idle close"));
     // The saver never writes the settings back.
     EXPECT_EQ(app_test::readWholeFile(saver->registryPath).find("Width"), std::string::npos);
@@ -176,6 +228,18 @@ TEST_F(SaverRun, AnotherSaverOrAnOpenDialogEndsEveryModeSilently) {
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
 }
 
+TEST_F(SaverRun, AnOffscreenRunNeitherTakesALockNorYieldsToOne) {
+    platform::InstanceLocks saverAndDialog;
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Saver));
+    ASSERT_TRUE(saverAndDialog.acquire(platform::LockKind::Dialog));
+    saver->developer.benchmark = true;
+    saver->developer.frames = 2;
+    start("");
+    EXPECT_TRUE(saver->mayRun);
+    saverAndDialog.release(platform::LockKind::Saver);
+    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+}
+
 TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     start("/t", false);
     EXPECT_TRUE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
@@ -184,7 +248,9 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
 
     app::SceneSaver config;
-    config.setWindowSystem(std::make_unique<app_test::FakeWindowSystem>());
+    auto desktop = std::make_unique<app_test::FakeWindowSystem>();
+    desktop->displayList = {platform::DisplayInfo{"screen-0", "monitor-0", true, true, {0, 0, 1024, 768}}};
+    config.setWindowSystem(std::move(desktop));
     config.driverFactory = app_test::recordingDrivers();
     config.registryPath = scratch.file("config/gravemoor/registry.reg");
     config.create("gravemoor /c 99");
@@ -199,13 +265,25 @@ TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {
     testing::internal::CaptureStderr();
     saver->run();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("configuration dialog needs a display"), std::string::npos) << said;
+    EXPECT_EQ(said, "gravemoor: the configuration dialog needs a display\n");
     EXPECT_EQ(saver->exitStatus(), 1);
     EXPECT_TRUE(fake->windows.empty());
     EXPECT_EQ(logText("Config_Log.txt"),
               "Log started\r\n" + app_test::kEnumeratedLog + "\r\nLog finished\r\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.file("Saver_Log.txt")));
     EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+}
+
+TEST_F(SaverRun, ConfigWithoutAnyDisplayAsksForOneBeforeTheAdapters) {
+    fake->displayList.clear();
+    testing::internal::CaptureStderr();
+    start("/c");
+    saver->run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "gravemoor: the configuration dialog needs a display\n");
+    EXPECT_EQ(saver->exitStatus(), 1);
+    EXPECT_TRUE(recorder.shown.empty());  // no adapter error
+    EXPECT_EQ(logText("Config_Log.txt"), "Log started\r\n\r\nLog finished\r\n");
 }
 
 TEST_F(SaverRun, PasswordChangeEndsAtOnceWithoutLogOrSettings) {
@@ -254,8 +332,16 @@ TEST_F(SaverRun, ATerminationSignalDuringTheStartEndsTheRunThroughTheTeardown) {
 
 TEST_F(SaverRun, TheSceneSaversFireFlagIsReadWrittenAndReset) {
     saver->fireRendering = false;
+    saver->writeExtraSettings();  // outside a write: nothing
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    // The dialog's OK: the thirteen values and the flag in one file.
+    saver->beginSettingsWrite();
     saver->writeExtraSettings();
-    EXPECT_NE(app_test::readWholeFile(saver->registryPath).find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saver->registryPath));
+    ASSERT_TRUE(saver->commitSettingsWrite());
+    const std::string written = app_test::readWholeFile(saver->registryPath);
+    EXPECT_NE(written.find("\"UPS\"=dword:00000001"), std::string::npos);
+    EXPECT_NE(written.find("\"MusicVolume\"=dword:"), std::string::npos);
     saver->fireRendering = true;
     saver->readExtraSettings();
     EXPECT_FALSE(saver->fireRendering);

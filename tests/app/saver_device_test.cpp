@@ -28,7 +28,11 @@ TEST_F(SaverDevice, NoDriverIsTheEnumerationsFailureAnErrorBoxAndExitStatusOne) 
     EXPECT_EQ(recorder.shown[0].caption, "Error!");
     EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
     EXPECT_EQ(saver->exitStatus(), 1);
-    EXPECT_EQ(logText(), "Log started\r\n" + text + "\r\n");
+    // The log's lines end in CR LF, those inside the text too.
+    EXPECT_EQ(
+        logText(),
+        "Log started\r\nCould not initialize Direct3D. You may\r\nwant to check that the latest version "
+        "of\r\nDirectX is correctly installed on your\r\nsystem.\r\n");
 }
 
 TEST_F(SaverDevice, TheRunTakesTheModeTheHardwareOffersAndTheTeardownRestoresTheRamp) {

@@ -131,33 +131,52 @@ TEST_F(SettingsStore, WritesTheFileInItsFixedOrderAndReadsItBack) {
     EXPECT_EQ(readWholeFile(path()), first);
 }
 
-TEST_F(SettingsStore, DamagedFilesReadAsNoValuesAndTheNextWriteMendsThem) {
-    const std::string whole = std::string(kHeader) + valueLine("ShowFPS", 2) + valueLine("Width", 1024);
-    const std::string damaged[] = {
-        "",
-        "garbage\n",
-        whole.substr(0, whole.size() - 5),               // torn inside the last line
-        "REGEDIT4\n\n\"ShowFPS\"=dword:00000002\n",      // a value outside any key
-        std::string(kHeader) + "\"ShowFPS\"=dword:2\n",  // not eight digits
-        std::string(kHeader) + "\"ShowFPS\"=hex:02,00,00,00\n",
-        std::string("\x00\xff\x13\x37", 4),
+TEST_F(SettingsStore, ALineItCannotReadCostsOnlyThatValueAndSurvivesTheNextWrite) {
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]\n";
+    const std::string cases[] = {
+        "; a comment, as the format allows\n",
+        "\"Width\"=\"1024\"\n",  // a value of another type
+        "\"Width\"=dword:zz\n",
+        "\"Foreign\"=hex:02,00,00,00\n",
     };
-    for (const std::string& text : damaged) {
+    for (const std::string& line : cases) {
+        store("");
+        // Short digits and a missing last line end read as they are meant.
+        writeWholeFile(path(), "REGEDIT4\n\n" + key + line + "\"ShowFPS\"=dword:2\n\"Height\"=dword:300");
+        SaverSettings expected = shippedDefaults();
+        expected.showFps = true;
+        expected.height = 0x300;
+        SaverSettings read = readOverDefaults();
+        EXPECT_EQ(read, expected) << line;
+        read.gamma = 150;
+        ASSERT_TRUE(app::writeSettings(path(), read));
+        const std::string written = readWholeFile(path());
+        EXPECT_EQ(written.find(line) != std::string::npos, line.find("Width") == std::string::npos)
+            << written;
+        EXPECT_EQ(readOverDefaults(), read) << line;
+    }
+}
+
+TEST_F(SettingsStore, AFileThatIsNotThisFormatReadsAsNoValuesAndIsKeptAsideByTheWrite) {
+    const std::string foreign[] = {"garbage\n", std::string("\x00\xff\x13\x37", 4), "\n\nREGEDIT4\n"};
+    for (const std::string& text : foreign) {
         store("");
         writeWholeFile(path(), text);
         EXPECT_EQ(readOverDefaults(), shippedDefaults()) << text;
         // Reading never replaces what is there, whatever it is.
         EXPECT_EQ(readWholeFile(path()), text);
+        SaverSettings s = shippedDefaults();
+        s.showFps = true;
+        ASSERT_TRUE(app::writeSettings(path(), s));
+        EXPECT_EQ(readOverDefaults(), s);
+        EXPECT_EQ(readWholeFile(path() + ".bad"), text);
     }
-    SaverSettings s = shippedDefaults();
-    s.showFps = true;
-    app::writeSettings(path(), s);
-    EXPECT_EQ(readOverDefaults(), s);
 }
 
-TEST_F(SettingsStore, AFirstReadCreatesTheEmptyKey) {
+TEST_F(SettingsStore, ReadingAMissingFileLeavesItMissing) {
+    std::filesystem::remove_all(std::filesystem::path(path()).parent_path());
     EXPECT_EQ(readOverDefaults(), shippedDefaults());
-    EXPECT_EQ(readWholeFile(path()), kHeader);
+    EXPECT_FALSE(std::filesystem::exists(path()));
 }
 
 void stopHere(const char*) {

@@ -13,6 +13,7 @@
 #include "image_checks.hpp"
 #include "media/media_archive.hpp"
 #include "media/resources.hpp"
+#include "resource_manifest.hpp"
 
 #include <stb_image.h>
 
@@ -38,33 +39,33 @@ const char* const kDigitNames[] = {"digit_0.jpg", "digit_1.jpg",   "digit_2.jpg"
                                    "digit_8.jpg", "digit_9.jpg",   "digit_A.jpg",   "digit_M.jpg",
                                    "digit_P.jpg", "digit_dot.jpg", "digit_ddot.jpg"};
 
+const asset_builder::Manifest& manifest() {
+    static const asset_builder::Manifest m = asset_builder::readManifest(GRAVEMOOR_RESOURCE_MANIFEST);
+    return m;
+}
+
 TEST(MediaFiles, EveryLinkedResourceIsTheFileLeftInTheMediaFolder) {
-    struct Expected {
-        const char* type;
-        std::uint32_t id;
-        const char* file;
-    };
-    const Expected expected[] = {
-        {"MediaData", 452, "MediaData_452.rar"},   {"MediaData", 453, "MediaData_453.rar"},
-        {"BITMAP", 432, "BITMAP_432.bmp"},         {"ICON", 224, "ICON_224.bmp"},
-        {"BITMAP", 434, "BITMAP_434.bmp"},         {"BITMAP", 437, "BITMAP_437.bmp"},
-        {"CustomData", 478, "CustomData_478.tga"}, {"CustomData", 479, "CustomData_479.tga"},
-        {"CustomData", 480, "CustomData_480.tga"}, {"CustomData", 481, "CustomData_481.tga"},
-        {"CustomData", 483, "CustomData_483.jpg"},
-    };
-    for (const Expected& e : expected) {
-        const Bytes file = readFile((kMedia / e.file).string());
-        ASSERT_FALSE(file.empty()) << e.file;
-        EXPECT_EQ(resourceBytes(e.type, e.id), file) << e.file;
+    ASSERT_EQ(manifest().error, "");
+    // Every resource the saver has had since the start, so the manifest cannot lose one unseen.
+    std::set<std::string> names;
+    for (const asset_builder::ManifestEntry& e : manifest().entries) {
+        names.insert(e.fileName());
     }
-    // Hand-written texts ship byte for byte once they exist.
-    for (auto [leaf, id] : {std::pair{"dialog_text.txt", 474u}, std::pair{"default_settings.txt", 487u}}) {
-        const fs::path source = fs::path(GRAVEMOOR_SOURCE_DIR) / "assets" / "text" / leaf;
-        if (fs::exists(source)) {
-            const Bytes text = readFile(source.string());
-            EXPECT_EQ(readFile((kMedia / ("CustomData_" + std::to_string(id) + ".txt")).string()), text)
-                << leaf;
-            EXPECT_EQ(resourceBytes("CustomData", id), text) << leaf;
+    for (const char* shipped :
+         {"MediaData_452.rar", "MediaData_453.rar", "BITMAP_432.bmp", "ICON_224.bmp", "BITMAP_434.bmp",
+          "BITMAP_437.bmp", "CustomData_478.tga", "CustomData_479.tga", "CustomData_480.tga",
+          "CustomData_481.tga", "CustomData_483.jpg", "SOUND_468.ogg", "CustomData_474.txt",
+          "CustomData_487.txt"}) {
+        EXPECT_EQ(names.count(shipped), 1u) << shipped;
+    }
+    for (const asset_builder::ManifestEntry& e : manifest().entries) {
+        const Bytes file = readFile((kMedia / e.fileName()).string());
+        ASSERT_FALSE(file.empty()) << e.fileName();
+        EXPECT_EQ(resourceBytes(e.type.c_str(), e.id), file) << e.fileName();
+        // Hand-written texts ship byte for byte.
+        if (!e.source.empty()) {
+            const fs::path source = fs::path(GRAVEMOOR_SOURCE_DIR) / "assets" / e.source;
+            EXPECT_EQ(readFile(source.string()), file) << e.source;
         }
     }
 }
@@ -271,13 +272,8 @@ TEST(MediaFiles, LoadingPicturesHaveTheirFormats) {
 TEST(MediaFiles, BuilderRunsAreByteForByteTheSame) {
     const fs::path again = fs::path(GRAVEMOOR_BINARY_DIR) / "media-determinism";
     fs::remove_all(again);
-    std::string command = std::string("\"") + GRAVEMOOR_ASSET_TOOL + "\" --out \"" + again.string() + "\"";
-    for (auto [leaf, id] : {std::pair{"dialog_text.txt", 474u}, std::pair{"default_settings.txt", 487u}}) {
-        const fs::path source = fs::path(GRAVEMOOR_SOURCE_DIR) / "assets" / "text" / leaf;
-        if (fs::exists(source)) {
-            command += " --copy \"" + source.string() + "\" CustomData_" + std::to_string(id) + ".txt";
-        }
-    }
+    const std::string command = std::string("\"") + GRAVEMOOR_ASSET_TOOL + "\" --out \"" + again.string() +
+                                "\" --manifest \"" + GRAVEMOOR_RESOURCE_MANIFEST + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::set<std::string> first, second;
     for (const auto& [root, names] : {std::pair{kMedia, &first}, std::pair{again, &second}}) {

@@ -5,8 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,15 @@ namespace {
 struct Quiet : render::LogSink {
     void write(std::string_view) override {}
 };
+
+// Resident memory of the process in MiB.
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -80,6 +93,7 @@ void BM_OverlayFrameAgainstClearFrame(benchmark::State& state) {
     }
     std::vector<double> clear;
     std::vector<double> overlays;
+    const double residentBefore = residentMiB();
     for (auto _ : state) {
         clear.push_back(frame(false));
         overlays.push_back(frame(true));
@@ -90,8 +104,80 @@ void BM_OverlayFrameAgainstClearFrame(benchmark::State& state) {
     state.counters["overlay_ms"] = o;
     state.counters["ratio"] = c > 0 ? o / c : 0;
     state.counters["draws"] = 2.0 * (8 + 3);
+    state.counters["resident_mib"] = residentMiB();
+    state.counters["resident_growth_mib"] = residentMiB() - residentBefore;
 }
 BENCHMARK(BM_OverlayFrameAgainstClearFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Seven particle emitters at their fullest (172 800 bytes of vertices each) refilled and drawn every
+// frame at 800 x 600: the frame's cost and what the process holds.
+void BM_SevenFullEmittersRefilledEveryFrame(benchmark::State& state) {
+    constexpr std::uint32_t kBytes = 172800;
+    constexpr std::uint32_t kStride = 28;  // position, rhw, colour, one set of coordinates
+    gfx::gl::GlDriverOptions options;
+    options.offscreen = true;
+    std::unique_ptr<gfx::Driver> driver;
+    std::string error;
+    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    gfx::PresentParameters p;
+    p.backBufferWidth = 800;
+    p.backBufferHeight = 600;
+    p.backBufferFormat = gfx::Format::X8R8G8B8;
+    std::unique_ptr<gfx::Device> device;
+    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
+        state.SkipWithError("no device");
+        return;
+    }
+    std::vector<gfx::VertexBufferPtr> emitters(7);
+    for (auto& vb : emitters) {
+        device->createVertexBuffer(kBytes, gfx::Usage::Dynamic | gfx::Usage::WriteOnly, 0x144,
+                                   gfx::Pool::Default, vb);
+    }
+    std::uint32_t frameNumber = 0;
+    const auto frame = [&] {
+        device->beginScene();
+        render::clearFrame(*device);
+        for (auto& vb : emitters) {
+            void* data = nullptr;
+            if (gfx::failed(vb->lock(0, 0, data, gfx::LockFlags::Discard))) {
+                continue;
+            }
+            // Small quads spread over the screen, a new place every frame.
+            auto* f = static_cast<float*>(data);
+            for (std::uint32_t v = 0; v < kBytes / kStride; ++v, f += kStride / 4) {
+                const std::uint32_t quad = v / 4 + frameNumber;
+                f[0] = static_cast<float>(quad * 37 % 790) + ((v & 1) != 0 ? 4.0f : 0.0f);
+                f[1] = static_cast<float>(quad * 53 % 590) + ((v & 2) != 0 ? 4.0f : 0.0f);
+                f[2] = 0.5f;
+                f[3] = 1.0f;
+                std::uint32_t colour = 0x40FFA040;
+                std::memcpy(&f[4], &colour, 4);
+                f[5] = f[6] = 0.0f;
+            }
+            vb->unlock();
+            device->setVertexShader(0x144);
+            device->setStreamSource(0, vb, kStride);
+            device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, kBytes / kStride / 3);
+        }
+        device->endScene();
+        device->present();
+        ++frameNumber;
+    };
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    const double residentBefore = residentMiB();
+    for (auto _ : state) {
+        frame();
+    }
+    glFinish();
+    state.counters["resident_mib"] = residentMiB();
+    state.counters["resident_growth_mib"] = residentMiB() - residentBefore;
+}
+BENCHMARK(BM_SevenFullEmittersRefilledEveryFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

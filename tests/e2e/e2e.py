@@ -11,7 +11,6 @@ import argparse
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -32,6 +31,9 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Digit textures complete\r\n")
 DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
+# The background of windows handed to the saver: a colour no frame of the scene has, so that the
+# saver's frames are told from the window's own background.
+HOST_BACKGROUND = 0xFF00FF
 WAIT = 30.0  # generous: CI machines may be slow and busy
 
 
@@ -97,12 +99,15 @@ class Session:
         with open(os.path.join(folder, "registry.reg"), "w") as f:
             f.write("REGEDIT4\n\n" + SETTINGS_KEY + "\n" + lines)
 
+    def settings_path(self):
+        return os.path.join(self.config, "gravemoor", "registry.reg")
+
     def log(self, name="Saver_Log.txt"):
         with open(os.path.join(self.cwd, name), "rb") as f:
             return f.read()
 
-    def plain_window(self, *geometry, name="e2e helper"):
-        w = x11_helper.PlainWindow(*geometry, name=name)
+    def plain_window(self, *geometry, name="e2e helper", background=None):
+        w = x11_helper.PlainWindow(*geometry, name=name, background=background)
         self.helpers.append(w)
         return w
 
@@ -181,11 +186,12 @@ def test_window(s):
 
 
 def second_instance(s):
-    """While a saver runs, a second /s, a /t, a /c and a /p end at once without a window."""
+    """While a saver runs, a second /s, a /t and a /c end at once without a window; a preview pane
+    (/p) still shows the scene, as it takes no lock."""
     first = s.start("/s")
     window_of(s, first)
-    parent = s.plain_window(10, 10, 160, 120)
-    for args in (["/s"], ["/t"], ["/c"], ["/p", str(parent.id)], []):
+    parent = s.plain_window(10, 10, 160, 120, background=HOST_BACKGROUND)
+    for args in (["/s"], ["/t"], ["/c"], []):
         started = time.monotonic()
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 0, "%r ended with %s" % (args, p.returncode))
@@ -193,15 +199,27 @@ def second_instance(s):
         check(time.monotonic() - started < 10, "%r took too long" % (args,))
         check(len(saver_windows()) == 1, "%r made a window" % (args,))
         check(parent.children() == [], "%r drew a preview" % (args,))
+    preview = s.start("/p", str(parent.id))
+    wait_until(lambda: HOST_BACKGROUND not in x11_helper.pixels(parent.id, [(80, 60), (5, 5)]),
+               "the preview drawn beside the running saver")
+    parent.destroy()
+    s.helpers.remove(parent)
+    check(s.finish(preview) == 0, "the preview ended with %s" % preview.returncode)
+    # An offscreen recording shows nothing: it runs beside the saver.
+    out = os.path.join(s.root, "frames")
+    p = s.start("--record", out, "--frames", "2", "--size", "160x120")
+    check(s.finish(p) == 0, "the recording ended with %s: %s" % (p.returncode, s.stderr))
+    check(len([n for n in os.listdir(out) if n.startswith("frame_")]) == 2, "frames: %r" % os.listdir(out))
     check(first.poll() is None, "the first saver ended")
     xdotool("mousemove", "500", "400")
     xdotool("key", "Return")
     check(s.finish(first) == 0, "first saver exit status")
 
 
-def wiggle(count, start=0):
+def wiggle(count, start=0, pause=0.0):
     for i in range(start, start + count):
         xdotool("mousemove", str(200 + (i % 2) * 37 + i), str(300 + (i % 3) * 11))
+        time.sleep(pause)
 
 
 def mouse_move_on(s):
@@ -209,9 +227,10 @@ def mouse_move_on(s):
     s.settings({"ExitOnMouseMove": 2})
     p = s.start("/s")
     window_of(s, p)
-    wiggle(10)
+    # Moves that wait together are one move: these come far enough apart to be seen one by one.
+    wiggle(10, pause=0.06)
     s.still_running(p, 0.3)
-    wiggle(40, 10)
+    wiggle(40, 10, pause=0.06)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
@@ -240,6 +259,123 @@ def sigterm(s):
         wait_until(lambda: not saver_windows(), "the windows to go")
 
 
+def hangup(s):
+    """SIGHUP ends the saver as SIGTERM does, through the teardown."""
+    p = s.start("/s", "--log")
+    window_of(s, p)
+    s.still_running(p, 0.3)
+    os.kill(p.pid, signal.SIGHUP)
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "log: %r" % s.log())
+
+
+def held_modifier(s):
+    """A modifier still held from the shortcut that started the saver is no key press."""
+    xdotool("keydown", "Control_L")
+    try:
+        p = s.start("/s")
+        x11_helper.focus_window(window_of(s, p))
+        s.still_running(p, 1.5)
+    finally:
+        xdotool("keyup", "Control_L")
+    s.still_running(p, 0.3)
+    xdotool("key", "space")
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+
+
+def dialog_window(s, p):
+    def found():
+        if p.poll() is not None:
+            raise Failure("the dialog ended before showing: %s" % p.stderr.read())
+        return x11_helper.named_windows(DIALOG_TITLE)
+    return wait_until(found, "the configuration dialog")[0]
+
+
+def dialog_sigterm(s):
+    """SIGTERM and SIGINT end an open configuration dialog as Cancel does."""
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        p = s.start("/c")
+        dialog_window(s, p)
+        os.kill(p.pid, sig)
+        check(s.finish(p, timeout=10) == 0, "exit status %s after %s" % (p.returncode, sig))
+        check(not os.path.exists(s.settings_path()), "the settings were written")
+
+
+def dialog_ok(s, p):
+    x11_helper.focus_window(dialog_window(s, p))
+    xdotool("key", "Return")
+
+
+def comment_survives_ok(s):
+    """A comment and a value of another kind in the settings file survive OK, and the values
+    around them are read."""
+    folder = os.path.dirname(s.settings_path())
+    os.makedirs(folder, exist_ok=True)
+    with open(s.settings_path(), "w") as f:
+        f.write("REGEDIT4\n\n; kept by hand\n" + SETTINGS_KEY + "\n\"Note\"=\"mine\"\n"
+                "\"ShowFPS\"=dword:2\n\"UPS\"=dword:00000001")
+    os.chmod(s.settings_path(), 0o644)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+    with open(s.settings_path()) as f:
+        text = f.read()
+    for kept in ("; kept by hand\n", '"Note"="mine"\n', '"ShowFPS"=dword:00000002\n',
+                 '"UPS"=dword:00000001\n', '"Width"=dword:'):
+        check(kept in text, "%r lost: %r" % (kept, text))
+    mode = os.stat(s.settings_path()).st_mode & 0o777
+    check(mode == 0o644, "mode %o" % mode)
+
+
+def settings_fifo(s):
+    """A FIFO at the settings path hangs neither the saver nor the dialog, and is not written."""
+    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
+    os.mkfifo(s.settings_path())
+    p = s.start("/t")
+    w = window_of(s, p)
+    x11_helper.send_delete_window(w)
+    check(s.finish(p) == 0, "/t exit status %s" % p.returncode)
+    p = s.start("/c")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "/c exit status %s" % p.returncode)
+    check(os.path.exists(s.settings_path()) and not os.path.isfile(s.settings_path()), "the FIFO was replaced")
+
+
+def close_message_box(s, p):
+    """The saver's message box, shown with SDL: found by its caption, closed with Return."""
+    def found():
+        if p.poll() is not None:
+            raise Failure("ended before its message box: %s" % p.stderr.read())
+        return x11_helper.named_windows("Error!")
+    x11_helper.focus_window(wait_until(found, "the message box")[0])
+    xdotool("key", "Return")
+
+
+def settings_directory(s):
+    """A folder where the settings file should be: OK says the settings were not saved, the log
+    does not claim they were, and /c fails."""
+    os.makedirs(s.settings_path())
+    p = s.start("/c", "--log")
+    dialog_ok(s, p)
+    close_message_box(s, p)
+    check(s.finish(p) == 1, "exit status %s" % p.returncode)
+    check(b"Write settings to reg complete." not in s.log("Config_Log.txt"), "log: %r" % s.log("Config_Log.txt"))
+    check(os.path.isdir(s.settings_path()), "the folder is gone")
+
+
+def quiet_without_sound(s):
+    """Without a sound device the saver says once that sound is off, and the libraries say nothing."""
+    empty = os.path.join(s.root, "no-cards.conf")
+    open(empty, "w").close()
+    s.env.update(ALSOFT_DRIVERS="alsa", ALSA_CONFIG_PATH=empty)
+    s.env.pop("ALSOFT_LOGLEVEL", None)
+    p = s.start("/t")
+    x11_helper.send_delete_window(window_of(s, p))
+    check(s.finish(p) == 0, "exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: no sound device could be opened; sound is off\n", "said %r" % s.stderr)
+
+
 def activation(s):
     """Losing activation ends the full-screen saver but not the test window."""
     helper = s.plain_window(700, 600, 100, 80)
@@ -257,48 +393,26 @@ def activation(s):
             check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
-def read_bmp(path):
-    """Rows of 0xRRGGBB, top first, of a 24-bit uncompressed .bmp."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    check(bits == 24, "the preview bitmap has %d bits" % bits)
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for r in range(abs(height)):
-        row = r if height < 0 else abs(height) - 1 - r
-        base = offset + row * stride
-        rows.append([data[base + 3 * c + 2] << 16 | data[base + 3 * c + 1] << 8 | data[base + 3 * c]
-                     for c in range(width)])
-    return rows
-
-
 def preview(s, media):
-    """/p draws the preview picture into the window handed over and ends with that window."""
-    parent = s.plain_window(20, 20, 200, 150)
+    """/p draws the animated scene into the window handed over, the way a host's preview pane shows
+    it, leaves that window as it is, and ends with it."""
+    parent = s.plain_window(20, 20, 200, 150, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id), "--log")
-    child = wait_until(lambda: parent.children(), "the preview window")[0]
-    x, y, width, height, _ = x11_helper.geometry(child)
-    check((x, y, width, height) == (20, 20, 200, 150), "preview at %r" % ((x, y, width, height),))
-    bitmap = os.path.join(media, "BITMAP_432.bmp") if media else ""
-    if os.path.exists(bitmap):
-        rows = read_bmp(bitmap)
-        h, w = len(rows), len(rows[0])
-        points = [(0, 0), (w - 1, 0), (w // 2, h // 2), (0, h - 1), (w - 1, h - 1)]
-        want = [rows[py][px] for px, py in points]
-        wait_until(lambda: x11_helper.pixels(child, points) == want, "the picture in the preview")
-        # Unscaled: beyond the picture the window stays black.
-        check(x11_helper.pixels(child, [(w + 5, h + 5)]) == [0], "the picture was scaled")
-    keys_window = saver_windows()
-    check(len(keys_window) == 1, "one preview window expected")
+    log = os.path.join(s.cwd, "Saver_Log.txt")
+    wait_until(lambda: os.path.exists(log) and b"All Data Was Loaded." in s.log(), "the end of loading")
+
+    def animated():
+        first = region(parent.id, 0, 0, 200, 150)
+        time.sleep(1.2)
+        second = region(parent.id, 0, 0, 200, 150)
+        return first != second and HOST_BACKGROUND not in second
+    wait_until(animated, "moving frames in the preview")
+    check(x11_helper.geometry(parent.id)[:4] == (20, 20, 200, 150), "the preview moved its window")
     s.still_running(p, 0.8)
     parent.destroy()
     s.helpers.remove(parent)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
-    check(s.log() == b"Log started\r\n" + ENUMERATED + b"Create Saver Window complete\r\n\r\nLog finished\r\n",
-          "log: %r" % s.log())
+    check(s.log().endswith(b"\r\nLog finished\r\n"), "log: %r" % s.log())
 
     # Without a usable window the preview ends quietly at once.
     for args in (["/p"], ["/p", "0"], ["/p:536870000"], ["-P99999999999999"]):
@@ -317,9 +431,9 @@ def no_log_without_switch(s, media):
     p = s.start("/t")
     x11_helper.send_delete_window(window_of(s, p))
     s.finish(p)
-    parent = s.plain_window(0, 0, 160, 120)
+    parent = s.plain_window(0, 0, 160, 120, background=HOST_BACKGROUND)
     p = s.start("/p", str(parent.id))
-    wait_until(lambda: parent.children(), "the preview window")
+    wait_until(lambda: x11_helper.pixels(parent.id, [(80, 60)]) != [HOST_BACKGROUND], "the preview's frames")
     parent.destroy()
     s.helpers.remove(parent)
     s.finish(p)
@@ -367,6 +481,9 @@ def no_display(s):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
         check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+    p = s.start("/c")
+    check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
+    check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
 
 
 def region(window_id, x, y, width, height):
@@ -561,6 +678,13 @@ SCENARIOS = {
     "mouse_move_off": mouse_move_off,
     "sigterm": sigterm,
     "activation": activation,
+    "hangup": hangup,
+    "quiet_without_sound": quiet_without_sound,
+    "held_modifier": held_modifier,
+    "dialog_sigterm": dialog_sigterm,
+    "comment_survives_ok": comment_survives_ok,
+    "settings_fifo": settings_fifo,
+    "settings_directory": settings_directory,
     "preview": preview,
     "no_log_without_switch": no_log_without_switch,
     "display_lost": display_lost,

@@ -11,12 +11,17 @@ trap 'rm -f "$marker"' EXIT
 # The system's Python, which has python3-xlib from the Debian package.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
+# The scenarios live in e2e.py unless a script of the folder is named first.
+script="$here/e2e.py"
+case "${1:-}" in
+  *.py) script="$here/$1"; shift ;;
+esac
 rc=1
 for attempt in 1 2 3 4; do
   rm -f "$marker"
   unset SDL_VIDEODRIVER
   GRAVEMOOR_E2E_STARTED="$marker" xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
-    "$python" "$here/e2e.py" "$@"
+    "$python" "$script" "$@"
   rc=$?
   [ -e "$marker" ] && exit $rc
   sleep "$attempt"

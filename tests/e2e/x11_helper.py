@@ -28,12 +28,13 @@ def send_delete_window(window_id):
 class PlainWindow:
     """A mapped top-level window of our own on its own connection."""
 
-    def __init__(self, x, y, width, height, name="e2e helper"):
+    def __init__(self, x, y, width, height, name="e2e helper", background=None):
         self.display = connect()
         screen = self.display.screen()
         self.window = screen.root.create_window(
             x, y, width, height, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
-            background_pixel=screen.white_pixel, event_mask=X.StructureNotifyMask)
+            background_pixel=screen.white_pixel if background is None else background,
+            event_mask=X.StructureNotifyMask)
         self.window.set_wm_name(name)
         self.window.map()
         self.display.sync()
@@ -89,6 +90,15 @@ def pixels(window_id, points):
     return out
 
 
+def window_name(d, w):
+    """WM_NAME of any text type (SDL's message boxes set it as UTF8_STRING)."""
+    prop = w.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+    if prop is None:
+        return None
+    value = prop.value
+    return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
+
+
 def named_windows(name, display_name=None):
     """Every window on the display, at any depth, whose WM_NAME is `name`."""
     d = connect(display_name)
@@ -97,7 +107,7 @@ def named_windows(name, display_name=None):
     while stack:
         w = stack.pop()
         try:
-            if w.get_wm_name() == name:
+            if window_name(d, w) == name:
                 found.append(w.id)
             stack.extend(w.query_tree().children)
         except error.XError:

@@ -1,5 +1,5 @@
 // The settings file from arbitrary bytes: it is either refused whole or read, and what is read
-// is written back to a text that reads the same again.
+// (the lines not understood included) is written back to a text that reads the same again.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,11 +9,12 @@
 namespace {
 
 bool sameDocument(const platform::RegistryDocument& a, const platform::RegistryDocument& b) {
-    if (a.keys.size() != b.keys.size()) {
+    if (a.keys.size() != b.keys.size() || a.otherLines != b.otherLines) {
         return false;
     }
     for (std::size_t k = 0; k < a.keys.size(); ++k) {
-        if (a.keys[k].path != b.keys[k].path || a.keys[k].values.size() != b.keys[k].values.size()) {
+        if (a.keys[k].path != b.keys[k].path || a.keys[k].values.size() != b.keys[k].values.size() ||
+            a.keys[k].otherLines != b.keys[k].otherLines) {
             return false;
         }
         for (std::size_t v = 0; v < a.keys[k].values.size(); ++v) {

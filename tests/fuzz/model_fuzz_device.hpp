@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "math/frustum.hpp"
 #include "math/view_matrices.hpp"
@@ -23,14 +24,10 @@ struct Stage {
     math::Frustum frustum;
 
     Stage() {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        check(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device) == gfx::kOk);
+        gfx::RecordingSetup setup = gfx::makeRecordingDevice(gfx::recordedBackBuffer(64, 64, false));
+        driver = std::move(setup.driver);
+        device = std::move(setup.device);
+        check(device != nullptr);
         math::Matrix view;
         math::lookAtMatrix(view, {0, 0, -50}, {0, 0, 0}, {0, 1, 0});
         math::Matrix proj = math::Matrix::identity();

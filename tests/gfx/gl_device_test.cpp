@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "gl_test_support.hpp"
 #include "platform/gfx/format_info.hpp"
+#include "platform/gfx/gl/gl_device.hpp"
 
 namespace {
 
@@ -23,6 +28,19 @@ class GlDeviceTest : public ::testing::Test {
 
     std::unique_ptr<gfx::Device> device(Format format = Format::X8R8G8B8, gfx::MultiSampleType samples = 0) {
         return offscreenDevice(*driver_, 64, 64, format, samples);
+    }
+
+    // A device with `samples`, or none when it cannot be made.
+    std::unique_ptr<gfx::Device> offscreenDeviceQuiet(gfx::MultiSampleType samples) {
+        gfx::PresentParameters p;
+        p.backBufferWidth = 64;
+        p.backBufferHeight = 64;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.multiSampleType = samples;
+        p.swapEffect = gfx::SwapEffect::Discard;
+        std::unique_ptr<gfx::Device> made;
+        driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, made);
+        return made;
     }
 
     static gfx::TexturePtr texture(gfx::Device& d, std::uint32_t w, std::uint32_t h,
@@ -279,6 +297,99 @@ TEST_F(GlDeviceTest, RenderTargetTextureIsSampledUprightAndMultisamplingResolves
         const auto f = presentAndRead(*d, samples ? "render_target_msaa" : "render_target");
         EXPECT_EQ(at(f, 32, 10), 0x00FF00u) << samples;  // the top half drawn green into the target
         EXPECT_EQ(at(f, 32, 54), 0xFF0000u) << samples;
+    }
+}
+
+// Resident memory of the process, in bytes.
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(GlDeviceTest, BigBuffersRefilledAfterEveryDrawKeepTheirMemoryBounded) {
+    // Seven particle emitters at their fullest: 172 800 bytes of screen vertices each, refilled
+    // and drawn every frame.
+    constexpr std::uint32_t kBytes = 172800;
+    constexpr std::size_t kEmitters = 7;
+    auto d = device();
+    ASSERT_TRUE(d);
+    std::vector<gfx::VertexBufferPtr> buffers(kEmitters);
+    for (auto& vb : buffers) {
+        ASSERT_EQ(d->createVertexBuffer(kBytes, gfx::Usage::Dynamic | gfx::Usage::WriteOnly, kScreenFvf,
+                                        gfx::Pool::Default, vb),
+                  gfx::kOk);
+    }
+    const auto draw = [&](int n) {
+        d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        d->beginScene();
+        for (std::size_t e = 0; e < kEmitters; ++e) {
+            void* data = nullptr;
+            ASSERT_EQ(buffers[e]->lock(0, 0, data, gfx::LockFlags::Discard), gfx::kOk);
+            auto* v = static_cast<ScreenVertex*>(data);
+            const auto x = static_cast<float>((n + static_cast<int>(e) * 9) % 60);
+            const std::vector<ScreenVertex> quad = screenQuad(x, 2, x + 3, 5, 0xFF00FF00 + e);
+            for (std::size_t i = 0; i < kBytes / sizeof(ScreenVertex); ++i) {
+                v[i] = quad[i % 4];
+            }
+            buffers[e]->unlock();
+            drawStrip(*d, buffers[e], kScreenFvf, sizeof(ScreenVertex));
+        }
+        d->endScene();
+    };
+    const auto frame = [&](int n) {
+        draw(n);
+        ASSERT_EQ(d->present(), gfx::kOk);
+    };
+    for (int n = 0; n < 10; ++n) {
+        frame(n);
+    }
+    const std::size_t before = residentBytes();
+    for (int n = 10; n < 150; ++n) {
+        frame(n);
+    }
+    // A ring of GL buffers for each would hold 64 copies, 77 MB in all.
+    EXPECT_LT(residentBytes(), before + 24 * 1024 * 1024);
+    // A frame still draws the data it was just given, not an older fill.
+    draw(150);
+    const auto f = presentAndRead(*d, "refilled_buffers");
+    for (std::size_t e = 0; e < kEmitters; ++e) {
+        const auto x = static_cast<std::uint32_t>((150 + static_cast<int>(e) * 9) % 60);
+        EXPECT_EQ(at(f, x + 1, 3), 0x00FF00u + e) << e;
+    }
+}
+
+TEST_F(GlDeviceTest, EveryDeviceKnowsWhatItsOwnContextOffers) {
+    // The first device takes the context the driver asked; the next ones draw on contexts of their own.
+    for (int i = 0; i < 3; ++i) {
+        auto d = device();
+        ASSERT_TRUE(d);
+        const auto* gl = dynamic_cast<const gfx::gl::GlDevice*>(d.get());
+        ASSERT_NE(gl, nullptr);
+        EXPECT_TRUE(gl->capabilities().valid);
+        EXPECT_EQ(gl->capabilities().probedOn, gl->context()) << i;
+    }
+}
+
+TEST_F(GlDeviceTest, OnlyTheSampleCountsTheDriverReportsAreOffered) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    // What GL itself says for the back buffer's format, on the device's context.
+    GLint count = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGB8, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    std::vector<GLint> reported(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) {
+        glGetInternalformativ(GL_RENDERBUFFER, GL_RGB8, GL_SAMPLES, count, reported.data());
+    }
+    for (gfx::MultiSampleType n = 2; n <= 16; ++n) {
+        const bool isReported =
+            std::find(reported.begin(), reported.end(), static_cast<GLint>(n)) != reported.end();
+        const bool offered = driver_->checkDeviceMultiSampleType(0, gfx::DeviceType::Hal, Format::X8R8G8B8,
+                                                                 false, n) == gfx::kOk;
+        EXPECT_EQ(offered, isReported) << n << " samples";
+        EXPECT_EQ(static_cast<bool>(offscreenDeviceQuiet(n)), isReported) << n << " samples";
     }
 }
 

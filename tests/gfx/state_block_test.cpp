@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/gfx/names.hpp"
+#include "platform/gfx/state_table.hpp"
 
 namespace {
 
@@ -138,6 +143,32 @@ TEST(StateBlock, AResetForgetsWhatWasSet) {
     EXPECT_EQ(block.stageState(1, StageState::ColorOp), 1u);
     EXPECT_FALSE(block.lightEnabled[0]);
     EXPECT_EQ(block.viewport.width, 800u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every state of the table keeps its own value: no two share a slot of the block, and each has a
+// name of its own in call records.
+TEST(StateTable, EveryStateHasASlotAndANameOfItsOwn) {
+    gfx::StateBlock block;
+    const auto rows = gfx::renderStateTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        block.setRenderState(rows[i].state, 1000 + static_cast<std::uint32_t>(i));
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(block.renderState(rows[i].state), 1000 + i) << rows[i].name;
+        EXPECT_TRUE(names.insert(gfx::nameOf(rows[i].state)).second) << rows[i].name;
+    }
+    for (const gfx::StageStateRow& row : gfx::stageStateTable()) {
+        EXPECT_TRUE(names.insert(gfx::nameOf(row.state)).second) << row.name;
+    }
+    EXPECT_EQ(gfx::nameOf(static_cast<gfx::RenderState>(250)), "250");
+    EXPECT_EQ(gfx::valueText(gfx::RenderState::FogEnd, 0x3F800000), "1");
+    EXPECT_EQ(gfx::valueText(gfx::RenderState::FogColor, 0xFFA0A0A0), "0xFFA0A0A0");
+    EXPECT_EQ(gfx::valueText(gfx::RenderState::CullMode, 3), "3");
 }
 
 }  // namespace

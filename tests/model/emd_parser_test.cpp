@@ -210,6 +210,16 @@ TEST(EmdParser, IndicesOutOfRangeAreRefused) {
         {"too few sets", [](EmdDocument& d) { d.objects[0].groups[0].uvSets.clear(); }},
         {"second list without its set",
          [](EmdDocument& d) { d.objects[0].vertices[3].uvLists.push_back({Vec2{}}); }},
+        {"third list without its set",
+         [](EmdDocument& d) {
+             // Two lists and two sets everywhere, and one vertex with a third list.
+             for (auto& v : d.objects[0].vertices) {
+                 v.uvLists.push_back({Vec2{}});
+             }
+             auto& sets = d.objects[0].groups[0].uvSets;
+             sets.push_back(std::vector<std::array<std::uint32_t, 3>>(sets[0].size(), {0, 0, 0}));
+             d.objects[0].vertices[2].uvLists.push_back({Vec2{}});
+         }},
     };
     ASSERT_TRUE(accepts(rawEmd(skinnedQuad())));
     for (const Case& c : cases) {

@@ -151,7 +151,7 @@ TEST_F(ModelAnimation, SkinningWaitsForADrawThatSeesTheModel) {
     EXPECT_FALSE(model_.needsSkinning());
     EXPECT_NEAR(vertices(model_.objects()[0].vertexBuffer)[0].x, 4.0f * 1000.0f / 1050.0f, 1e-4f);
     // A draw without time moving does not write the vertices again.
-    const render::BufferHandle h = model_.objects()[0].vertexBuffer;
+    const render::VertexBufferHandle h = model_.objects()[0].vertexBuffer;
     static_cast<render::MeshVertex*>(pool_.lockVertices(h))->x = -99.0f;
     pool_.unlockVertices(h);
     model_.drawModel(*device_, frustum_);

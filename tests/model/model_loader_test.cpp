@@ -56,9 +56,9 @@ TEST_F(ModelLoader, ObjectsWithoutFacesGetNoBuffersAndBoundsSetTheNormalisation)
     d.objects.push_back(facelessGroup);
     model::Model m;
     ASSERT_EQ(load(m, d), gfx::kOk);
-    EXPECT_EQ(m.objects()[0].vertexBuffer, -1);
-    EXPECT_EQ(m.objects()[2].vertexBuffer, -1);
-    EXPECT_EQ(m.objects()[2].groups[0].indexBuffer, -1);
+    EXPECT_EQ(m.objects()[0].vertexBuffer.slot(), -1);
+    EXPECT_EQ(m.objects()[2].vertexBuffer.slot(), -1);
+    EXPECT_EQ(m.objects()[2].groups[0].indexBuffer.slot(), -1);
     EXPECT_EQ(pool_.vertexSlotCount(), 1u);
     EXPECT_EQ(pool_.indexSlotCount(), 1u);
     // Bounds (-1, 0, 0) .. (1, 3, 2): centre (0, 1.5, 1), half extent (1, 1.5, 1).
@@ -96,7 +96,7 @@ TEST_F(ModelLoader, RefusedImagesTakeNoSlotsAndDrawNothing) {
 
     // A pool that cannot take every buffer of a model gives it none.
     for (std::uint32_t i = pool_.vertexSlotCount(); i < render::kMaxBufferSlots; ++i) {
-        render::BufferHandle h = -1;
+        render::VertexBufferHandle h;
         pool_.createVertexBuffer(h, render::kLitVertexFormat, 1);
     }
     const std::uint32_t indices = pool_.indexSlotCount();

@@ -45,7 +45,7 @@ class ModelScene : public fixtures::RecordingDeviceTest {
     }
 
     // The drawing vertices a pool slot holds now.
-    std::vector<render::MeshVertex> vertices(render::BufferHandle h) {
+    std::vector<render::MeshVertex> vertices(render::VertexBufferHandle h) {
         auto* p = static_cast<render::MeshVertex*>(pool_.lockVertices(h));
         std::vector<render::MeshVertex> out(p, p + pool_.vertexSlot(h)->vertexCount);
         pool_.unlockVertices(h);

@@ -1,11 +1,15 @@
 #include "platform/instance_lock.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -66,6 +70,21 @@ TEST_F(InstanceLock, ALockHeldByAnotherProcessIsSeenAndRefused) {
     EXPECT_TRUE(second.acquire(LockKind::Saver));
     second.release(LockKind::Saver);
     EXPECT_FALSE(InstanceLocks::heldElsewhere(LockKind::Saver));
+}
+
+TEST_F(InstanceLock, AProcessThatOnlyLooksDoesNotKeepTheLockFromItsOwner) {
+    // A look in progress: another open of the lock file holding the shared lock for a moment.
+    const int looker = ::open(platform::lockFilePath(LockKind::Saver).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(looker, 0);
+    ASSERT_EQ(::flock(looker, LOCK_SH | LOCK_NB), 0);
+    std::thread done([looker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        ::close(looker);
+    });
+    InstanceLocks owner;
+    EXPECT_TRUE(owner.acquire(LockKind::Saver));
+    EXPECT_TRUE(owner.holds(LockKind::Saver));
+    done.join();
 }
 
 TEST_F(InstanceLock, APlantedLinkIsNotFollowed) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -30,8 +34,9 @@ class RegistryFile : public ::testing::Test {
 
 TEST(RegistryText, ParsesWhatItFormats) {
     platform::RegistryDocument doc;
-    doc.keys.push_back({"HKEY_CURRENT_USER\\Software\\A", {{"One", 1}, {"Quote\"And\\Slash", 0xDEADBEEF}}});
-    doc.keys.push_back({"HKEY_CURRENT_USER\\Control Panel\\Desktop", {{"ScreenSaveUsePassword", 0}}});
+    doc.keys.push_back(
+        {"HKEY_CURRENT_USER\\Software\\A", {{"One", 1}, {"Quote\"And\\Slash", 0xDEADBEEF}}, {}});
+    doc.keys.push_back({"HKEY_CURRENT_USER\\Control Panel\\Desktop", {{"ScreenSaveUsePassword", 0}}, {}});
     const std::string text = platform::formatRegistryText(doc);
     EXPECT_EQ(text,
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"One\"=dword:00000001\n"
@@ -45,27 +50,58 @@ TEST(RegistryText, ParsesWhatItFormats) {
     EXPECT_EQ(platform::formatRegistryText(*back), text);
 }
 
-TEST(RegistryText, AcceptsCrLfAndUpperCaseHexAndRejectsEverythingElse) {
+TEST(RegistryText, OnlyATextThatIsNotRegedit4AtAllIsRefused) {
     EXPECT_TRUE(platform::parseRegistryText("REGEDIT4\r\n\r\n[K]\r\n\"A\"=dword:0000ABCD\r\n").has_value());
     EXPECT_TRUE(platform::parseRegistryText("REGEDIT4\n").has_value());
-    const char* bad[] = {
-        "",
-        "REGEDIT4",  // no line end: torn
-        "REGEDIT5\n",
-        "Windows Registry Editor Version 5.00\n",
-        "REGEDIT4\n\"A\"=dword:00000001\n",      // value outside a key
-        "REGEDIT4\n[K]\n\"A\"=dword:0000001\n",  // seven digits
-        "REGEDIT4\n[K]\n\"A\"=dword:000000012\n",
-        "REGEDIT4\n[K]\n\"A\"=dword:0000000g\n",
-        "REGEDIT4\n[K]\n\"A\"=\"text\"\n",
-        "REGEDIT4\n[K]\n\"A=dword:00000001\n",
-        "REGEDIT4\n[K\n",
-        "REGEDIT4\n[]\n",
-        "REGEDIT4\n[K]\n\"A\"=dword:00000001\n\"B\"=dwo",
-    };
-    for (const char* text : bad) {
+    EXPECT_TRUE(platform::parseRegistryText("REGEDIT4").has_value());
+    for (const char* text : {"", "REGEDIT5\n", "Windows Registry Editor Version 5.00\n", "\n\nREGEDIT4\n"}) {
         EXPECT_FALSE(platform::parseRegistryText(text).has_value()) << text;
     }
+}
+
+TEST(RegistryText, ALineItDoesNotUnderstandCostsOnlyItselfAndIsKept) {
+    struct Case {
+        const char* line;
+        bool isValue;
+        std::uint32_t data;
+    };
+    const Case cases[] = {
+        {"; a comment", false, 0},
+        {"\"A\"=dword:2", true, 2},  // fewer than eight digits, as regedit takes them
+        {"\"A\"=dword:0000ABCD", true, 0xABCD},
+        {"\"A\"=dword:", false, 0},
+        {"\"A\"=dword:000000012", false, 0},
+        {"\"A\"=dword:0000000g", false, 0},
+        {"\"A\"=\"text\"", false, 0},  // a value of another type
+        {"\"A\"=hex:02,00,00,00", false, 0},
+        {"\"A=dword:00000001", false, 0},
+        {"[K", false, 0},
+        {"[]", false, 0},
+    };
+    for (const Case& c : cases) {
+        // The values around the line are read, the last one without its line end.
+        const std::string text =
+            std::string("REGEDIT4\n[K]\n\"Before\"=dword:00000001\n") + c.line + "\n\"After\"=dword:00000003";
+        const auto doc = platform::parseRegistryText(text);
+        ASSERT_TRUE(doc.has_value()) << c.line;
+        ASSERT_EQ(doc->keys.size(), 1u) << c.line;
+        const platform::RegistryKeyData& key = doc->keys[0];
+        ASSERT_EQ(key.values.size(), c.isValue ? 3u : 2u) << c.line;
+        EXPECT_EQ(key.values.front().data, 1u) << c.line;
+        EXPECT_EQ(key.values.back().data, 3u) << c.line;
+        if (c.isValue) {
+            EXPECT_EQ(key.values[1].data, c.data) << c.line;
+            EXPECT_TRUE(key.otherLines.empty()) << c.line;
+        } else {
+            EXPECT_EQ(key.otherLines, std::vector<std::string>{c.line});
+            EXPECT_NE(platform::formatRegistryText(*doc).find(std::string(c.line) + "\n"), std::string::npos);
+        }
+    }
+    // Lines before the first key are kept there.
+    const auto doc = platform::parseRegistryText("REGEDIT4\n; mine\n\"Loose\"=dword:00000001\n[K]\n");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->otherLines, (std::vector<std::string>{"; mine", "\"Loose\"=dword:00000001"}));
+    EXPECT_EQ(platform::formatRegistryText(*doc), "REGEDIT4\n\n; mine\n\"Loose\"=dword:00000001\n\n[K]\n");
 }
 
 TEST(RegistryText, ALaterLineAndARepeatedKeyGoOnWhereTheyStand) {
@@ -115,6 +151,7 @@ TEST_F(RegistryFile, AFolderThatCannotBeMadeFailsTheWriteAndLeavesNoTrace) {
     std::ofstream(dir / "gravemoor", std::ios::binary) << "a file where the folder should be";
     platform::RegistryKey key;
     EXPECT_FALSE(key.create(path, kKey, platform::RegistryAccess::Write));
+    EXPECT_FALSE(key.error().empty());
     // Reading still works, with no values.
     ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Read));
     std::uint32_t v = 0;
@@ -123,6 +160,108 @@ TEST_F(RegistryFile, AFolderThatCannotBeMadeFailsTheWriteAndLeavesNoTrace) {
     EXPECT_FALSE(key.flush());
     key.close();
     EXPECT_EQ(readAll(dir / "gravemoor"), "a file where the folder should be");
+}
+
+TEST_F(RegistryFile, ReadingNeverWritesAndAWriteKeepsWhatWasThere) {
+    std::filesystem::create_directories(dir / "gravemoor");
+    const std::string mine = "REGEDIT4\n; mine\n[HKEY_CURRENT_USER\\Other]\n\"Keep\"=\"text\"\n";
+    std::ofstream(path, std::ios::binary) << mine;
+    ::chmod(path.c_str(), 0644);
+    {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Read));
+        EXPECT_TRUE(key.setDword("Width", 1));  // kept in memory only
+        EXPECT_FALSE(key.flush());
+    }
+    EXPECT_EQ(readAll(path), mine);
+    {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Write));
+        key.setDword("Width", 800);
+        EXPECT_TRUE(key.flush());
+    }
+    const std::string text = readAll(path);
+    EXPECT_NE(text.find("; mine\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Keep\"=\"text\"\n"), std::string::npos);
+    EXPECT_NE(text.find("\"Width\"=dword:00000320"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(RegistryFile, AWriteGoesThroughASymlinkAndClearsStaleTemporaries) {
+    std::filesystem::create_directories(dir / "gravemoor");
+    std::filesystem::create_directories(dir / "elsewhere");
+    const std::filesystem::path target = dir / "elsewhere" / "settings.reg";
+    std::ofstream(target, std::ios::binary) << "REGEDIT4\n";
+    ::chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink(target, path);
+    // Left by writers killed before their rename: one long ago, one just now.
+    const std::filesystem::path stale = dir / "elsewhere" / "settings.reg.tmp-Ab12Cd";
+    const std::filesystem::path recent = dir / "elsewhere" / "settings.reg.tmp-Ef34Gh";
+    const std::filesystem::path someoneElses = dir / "elsewhere" / "settings.reg.backup";
+    for (const auto& p : {stale, recent, someoneElses}) {
+        std::ofstream(p) << "x";
+    }
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    std::filesystem::last_write_time(stale, old);
+    std::filesystem::last_write_time(someoneElses, old);
+    {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Write));
+        key.setDword("Width", 800);
+        EXPECT_TRUE(key.flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_NE(readAll(target).find("\"Width\"=dword:00000320"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(someoneElses));
+}
+
+TEST_F(RegistryFile, AFileThatIsNotThisFormatReadsEmptyAndIsKeptAsideByTheWrite) {
+    std::filesystem::create_directories(dir / "gravemoor");
+    const std::string foreign = "[Settings]\nwidth=800\n";
+    std::ofstream(path, std::ios::binary) << foreign;
+    platform::RegistryKey key;
+    ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Write));
+    std::uint32_t v = 0;
+    EXPECT_FALSE(key.queryDword("Width", v));
+    key.setDword("Width", 800);
+    EXPECT_TRUE(key.flush());
+    EXPECT_EQ(readAll(path + ".bad"), foreign);
+    EXPECT_NE(readAll(path).find("\"Width\"=dword:00000320"), std::string::npos);
+}
+
+TEST_F(RegistryFile, NoRegularFileAtThePathIsNeitherReadNorReplaced) {
+    std::filesystem::create_directories(dir / "gravemoor");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        platform::RegistryKey key;
+        // Opening a FIFO for reading would wait for a writer for ever.
+        ASSERT_TRUE(key.create(path, kKey, platform::RegistryAccess::Write)) << c.what;
+        std::uint32_t v = 0;
+        EXPECT_FALSE(key.queryDword("Width", v));
+        key.setDword("Width", 800);
+        EXPECT_FALSE(key.flush()) << c.what;
+        EXPECT_EQ(key.error(), c.reason) << c.what;
+        key.close();
+        const auto status = std::filesystem::symlink_status(path);
+        EXPECT_NE(status.type(), std::filesystem::file_type::regular) << c.what;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(RegistryPath, FollowsXdgConfigHomeElseHome) {

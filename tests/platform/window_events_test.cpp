@@ -2,6 +2,7 @@
 
 #include "platform/activation_tracker.hpp"
 #include "platform/clock.hpp"
+#include "platform/held_keys.hpp"
 #include "platform/timer_table.hpp"
 
 namespace {
@@ -77,6 +78,23 @@ TEST(Clock, ElapsedTimeNeverGoesNegative) {
     const std::uint32_t a = platform::timeGetTime();
     platform::sleepMilliseconds(5);
     EXPECT_GE(platform::elapsedMilliseconds(platform::timeGetTime(), a), 5u);
+}
+
+TEST(HeldKeys, AKeyHeldBeforeTheWindowsIsNoPressUntilItIsReleased) {
+    platform::HeldKeys keys;
+    constexpr std::uint32_t kCtrl = 224;
+    constexpr std::uint32_t kShift = 225;
+    constexpr std::uint32_t kA = 4;
+    EXPECT_FALSE(keys.keyDown(kCtrl, false));  // held when the saver started
+    EXPECT_FALSE(keys.keyDown(kShift, false));
+    keys.windowEvent();
+    EXPECT_FALSE(keys.keyDown(kCtrl, true));  // its auto-repeat
+    EXPECT_TRUE(keys.keyDown(kA, false));     // another key is a press, repeats too
+    EXPECT_TRUE(keys.keyDown(kA, true));
+    keys.keyUp(kCtrl);
+    EXPECT_TRUE(keys.keyDown(kCtrl, false));  // pressed again: a press
+    EXPECT_TRUE(keys.keyDown(kCtrl, true));
+    EXPECT_FALSE(keys.keyDown(kShift, true));  // still the one held at the start
 }
 
 }  // namespace

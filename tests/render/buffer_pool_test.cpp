@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "render/buffer_pool.hpp"
 #include "render/vertex_kinds.hpp"
 #include "support/recording_device_test.hpp"
 
 namespace {
 
-using render::BufferHandle;
 using render::BufferPool;
+using render::IndexBufferHandle;
+using render::VertexBufferHandle;
+
+// A handle of one kind never stands for the other, nor for a bare slot number.
+static_assert(!std::is_convertible_v<VertexBufferHandle, IndexBufferHandle>);
+static_assert(!std::is_convertible_v<IndexBufferHandle, VertexBufferHandle>);
+static_assert(!std::is_convertible_v<int, VertexBufferHandle>);
 
 class BufferPoolTest : public fixtures::RecordingDeviceTest {
   protected:
@@ -15,39 +23,39 @@ class BufferPoolTest : public fixtures::RecordingDeviceTest {
 };
 
 TEST_F(BufferPoolTest, HandlesCountUpAndAHandedOutHandleIsReplacedInPlace) {
-    BufferHandle a = -1;
-    BufferHandle b = -1;
+    VertexBufferHandle a;
+    VertexBufferHandle b;
     EXPECT_EQ(pool_.createVertexBuffer(a, render::kScreenVertexFormat, 4), gfx::kOk);
     EXPECT_EQ(pool_.createVertexBuffer(b, render::kScreenVertexFormat, 4), gfx::kOk);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 1);
-    const gfx::VertexBuffer* before = pool_.vertexSlot(0)->buffer.get();
+    EXPECT_EQ(a.slot(), 0);
+    EXPECT_EQ(b.slot(), 1);
+    const gfx::VertexBuffer* before = pool_.vertexSlot(VertexBufferHandle{0})->buffer.get();
     EXPECT_EQ(pool_.createVertexBuffer(a, render::kLitVertexFormat, 12), gfx::kOk);
-    EXPECT_EQ(a, 0);
-    EXPECT_NE(pool_.vertexSlot(0)->buffer.get(), before);
-    BufferHandle never = 7;  // not handed out yet: a new slot, the next one
+    EXPECT_EQ(a.slot(), 0);
+    EXPECT_NE(pool_.vertexSlot(VertexBufferHandle{0})->buffer.get(), before);
+    VertexBufferHandle never{7};  // not handed out yet: a new slot, the next one
     EXPECT_EQ(pool_.createVertexBuffer(never, render::kMeshVertexFormat, 1), gfx::kOk);
-    EXPECT_EQ(never, 2);
+    EXPECT_EQ(never.slot(), 2);
     EXPECT_EQ(pool_.vertexSlotCount(), 3u);
 
     // The replaced slot: code 338, 12 vertices, stride 36, 432 bytes.
-    const auto* slot = pool_.vertexSlot(0);
+    const auto* slot = pool_.vertexSlot(VertexBufferHandle{0});
     EXPECT_EQ(slot->stride, 36u);
     gfx::VertexBufferDesc desc;
     slot->buffer->getDesc(desc);
     EXPECT_EQ(desc.length, 432u);
     EXPECT_EQ(desc.fvf, 338u);
     EXPECT_EQ(desc.pool, gfx::Pool::Managed);
-    EXPECT_EQ(pool_.vertexSlot(2)->stride, 56u);
+    EXPECT_EQ(pool_.vertexSlot(VertexBufferHandle{2})->stride, 56u);
 
     const std::size_t mark = record().calls.size();
-    pool_.bindVertices(0, 0);
+    pool_.bindVertices(0, VertexBufferHandle{0});
     EXPECT_EQ(record().callsSince(mark),
               (std::vector<std::string>{"SetVertexShader(0x152)", "SetStreamSource(0, vb#3, 36)"}));
 }
 
 TEST_F(BufferPoolTest, ScreenQuadCornersAreViewportFractionsAndKeepDepth) {
-    BufferHandle h = -1;
+    VertexBufferHandle h;
     ASSERT_EQ(pool_.createVertexBuffer(h, render::kScreenVertexFormat, 4), gfx::kOk);
     render::ScreenVertex initial[4];
     for (auto& v : initial) {
@@ -72,32 +80,32 @@ TEST_F(BufferPoolTest, ScreenQuadCornersAreViewportFractionsAndKeepDepth) {
 
 TEST_F(BufferPoolTest, RefusesRatherThanOverrunningAndFailedBuffersActAsNone) {
     // An unknown format keeps stride 0, so no buffer can be made; the handle is still handed out.
-    BufferHandle broken = -1;
+    VertexBufferHandle broken;
     EXPECT_LT(pool_.createVertexBuffer(broken, 0x102, 4), 0);
-    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(broken.slot(), 0);
     EXPECT_EQ(pool_.lockVertices(broken), nullptr);
     const render::ScreenVertex quad[4] = {};
     EXPECT_FALSE(pool_.fillVertices(broken, quad, sizeof quad));
     EXPECT_FALSE(pool_.fillScreenQuad(broken, 0, 0, 1, 1, 0, 0, 0, 1, 1));
     const std::size_t mark = record().calls.size();
     pool_.bindVertices(0, broken);
-    pool_.bindVertices(0, 99);
+    pool_.bindVertices(0, VertexBufferHandle{99});
     EXPECT_EQ(record().callsSince(mark),
               (std::vector<std::string>{"SetVertexShader(0x102)", "SetStreamSource(0, null, 0)",
                                         "SetStreamSource(0, null, 0)"}));
-    EXPECT_EQ(pool_.lockVertices(-1), nullptr);
-    EXPECT_EQ(pool_.lockIndices(5), nullptr);
+    EXPECT_EQ(pool_.lockVertices(render::kNoBuffer), nullptr);
+    EXPECT_EQ(pool_.lockIndices(IndexBufferHandle{5}), nullptr);
 
     // A fill larger than the buffer copies nothing.
-    BufferHandle small = -1;
+    VertexBufferHandle small;
     ASSERT_EQ(pool_.createVertexBuffer(small, render::kScreenVertexFormat, 2), gfx::kOk);
     EXPECT_FALSE(pool_.fillVertices(small, quad, sizeof quad));
     EXPECT_FALSE(pool_.fillScreenQuad(small, 0, 0, 1, 1, 0, 0, 0, 1, 1));
 
     // Index buffers: 16-bit, locked whole.
-    BufferHandle ib = -1;
+    IndexBufferHandle ib;
     ASSERT_EQ(pool_.createIndexBuffer(ib, 6), gfx::kOk);
-    EXPECT_EQ(ib, 0);
+    EXPECT_EQ(ib.slot(), 0);
     std::uint16_t* indices = pool_.lockIndices(ib);
     ASSERT_NE(indices, nullptr);
     indices[5] = 77;
@@ -107,35 +115,32 @@ TEST_F(BufferPoolTest, RefusesRatherThanOverrunningAndFailedBuffersActAsNone) {
     EXPECT_EQ(idesc.length, 12u);
 }
 
-TEST(BufferPoolCapacity, TheSlotAfterTheLastIsRefused) {
-    gfx::FakeSystem system;
-    system.adapters.emplace_back();
-    gfx::RecordingDriver driver(system);
-    gfx::PresentParameters p;
-    p.backBufferWidth = 64;
-    p.backBufferHeight = 64;
-    std::unique_ptr<gfx::Device> device;
-    ASSERT_EQ(driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device), gfx::kOk);
-    BufferPool pool;
-    pool.attach(device.get());
+// A small back buffer: only the pool's slots matter here.
+class BufferPoolCapacity : public fixtures::RecordingDeviceTest {
+  protected:
+    BufferPoolCapacity() { params_ = backBuffer(64, 64, false); }
+};
+
+TEST_F(BufferPoolCapacity, TheSlotAfterTheLastIsRefused) {
+    BufferPool& pool = pool_;
     for (std::uint32_t i = 0; i < render::kMaxBufferSlots; ++i) {
-        BufferHandle h = -1;
+        VertexBufferHandle h;
         pool.createVertexBuffer(h, render::kScreenVertexFormat, 1);
-        BufferHandle ih = -1;
+        IndexBufferHandle ih;
         pool.createIndexBuffer(ih, 1);
-        ASSERT_EQ(h, static_cast<BufferHandle>(i));
-        ASSERT_EQ(ih, static_cast<BufferHandle>(i));
+        ASSERT_EQ(h.slot(), static_cast<std::int32_t>(i));
+        ASSERT_EQ(ih.slot(), static_cast<std::int32_t>(i));
     }
-    BufferHandle h = -1;
+    VertexBufferHandle h;
     EXPECT_EQ(pool.createVertexBuffer(h, render::kScreenVertexFormat, 1), gfx::kOutOfMemory);
-    EXPECT_EQ(h, -1);
-    BufferHandle ih = 3;
+    EXPECT_EQ(h.slot(), -1);
+    IndexBufferHandle ih{3};
     EXPECT_EQ(pool.createIndexBuffer(ih, 1), gfx::kOutOfMemory);
-    EXPECT_EQ(ih, -1);
+    EXPECT_EQ(ih.slot(), -1);
     // A handed-out handle can still be refilled.
-    BufferHandle last = static_cast<BufferHandle>(render::kMaxBufferSlots - 1);
+    VertexBufferHandle last{static_cast<std::int32_t>(render::kMaxBufferSlots - 1)};
     EXPECT_EQ(pool.createVertexBuffer(last, render::kScreenVertexFormat, 4), gfx::kOk);
-    EXPECT_EQ(last, static_cast<BufferHandle>(render::kMaxBufferSlots - 1));
+    EXPECT_EQ(last.slot(), static_cast<std::int32_t>(render::kMaxBufferSlots - 1));
 }
 
 }  // namespace

@@ -59,6 +59,22 @@ TEST_F(FrameCycleTest, DrawsWithTheElapsedTimeAndCountsFramesForTheTimer) {
               0);
 }
 
+TEST_F(FrameCycleTest, AStoppedProcessResumesWithOneClampedFrame) {
+    // SIGSTOP for an hour, then SIGCONT: the scene sees half a second, not an hour of catching up.
+    timing_.longestFrameMs = render::kLongestMeasuredFrameMs;
+    timing_.lastFrameTime = 1000;
+    readings_ = {1040, 1040, 3601040, 3601040, 3601080, 3601080};
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(host_.moves, (std::vector<float>{40.0f, 500.0f, 40.0f}));
+    // Fixed steps (recordings, stepped benchmarks) are given whole.
+    timing_.longestFrameMs = 0;
+    readings_ = {3701080, 3701080};
+    frame();
+    EXPECT_EQ(host_.moves.back(), 100000.0f);
+}
+
 TEST_F(FrameCycleTest, ALostDeviceSkipsFramesThenIsResetAndGetsItsStateBack) {
     record().cooperativeLevel = gfx::kErrDeviceLost;
     timing_.lastFrameTime = 0;

@@ -7,19 +7,19 @@
 
 #include <jpeglib.h>
 
+#include "platform/byte_io.hpp"
+
 namespace fixtures {
 
 // An uncompressed 32-bit TGA, rows top first (descriptor bit 5), pixels given as R, G, B, A.
 inline std::vector<std::uint8_t> tga32(std::uint16_t w, std::uint16_t h,
                                        const std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> out(18, 0);
+    std::vector<std::uint8_t> out(12, 0);
     out[2] = 2;  // uncompressed true colour
-    out[12] = static_cast<std::uint8_t>(w);
-    out[13] = static_cast<std::uint8_t>(w >> 8);
-    out[14] = static_cast<std::uint8_t>(h);
-    out[15] = static_cast<std::uint8_t>(h >> 8);
-    out[16] = 32;
-    out[17] = 0x28;  // top-left origin, 8 alpha bits
+    platform::appendU16(out, w);
+    platform::appendU16(out, h);
+    out.push_back(32);
+    out.push_back(0x28);  // top-left origin, 8 alpha bits
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         out.push_back(rgba[i + 2]);
         out.push_back(rgba[i + 1]);

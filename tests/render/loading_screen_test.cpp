@@ -22,11 +22,11 @@ TEST_F(LoadingScreenTest, PresentsTwoFramesOfFiveQuadsAndRestoresWhatItChanged) 
     device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
     device_->setTextureStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::SelectArg2);
     device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-    render::BufferHandle quad = 5;
+    render::VertexBufferHandle quad{5};
     std::uint32_t parity = 1;
     render::showLoadingScreen(*device_, pool_, quad, parity, host_);
 
-    EXPECT_EQ(quad, 0);
+    EXPECT_EQ(quad.slot(), 0);
     EXPECT_EQ(parity, 1u);  // flipped twice
     EXPECT_EQ(record().presentCount, 2u);
     EXPECT_EQ(host_.log, (std::vector<std::string>{

@@ -121,7 +121,7 @@ TEST_F(RenderGlTest, TheClockLightsItsCellsAndNothingElse) {
 }
 
 TEST_F(RenderGlTest, TheLoadingScreenShowsThePicture) {
-    render::BufferHandle quad = render::kNoBuffer;
+    render::VertexBufferHandle quad = render::kNoBuffer;
     std::uint32_t parity = 1;
     render::showLoadingScreen(*device_, pool_, quad, parity, host_);
     const auto f = read("loading_screen");

@@ -170,6 +170,37 @@ TEST_F(TextureManagerTest, APictureThatFailsBothAttemptsWarnsOnceAndBindsNothing
               "Not enought video memory to load Big.tga. There why some objects will be white color.");
 }
 
+TEST_F(TextureManagerTest, APictureCutShortIsRefusedWhateverItsKind) {
+    make();
+    std::vector<std::uint8_t> rgb(16 * 16 * 3, 200);
+    const std::vector<std::uint8_t> jpeg = fixtures::jpeg(16, 16, rgb);
+    const std::vector<std::uint8_t> tga = fixtures::tga32(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 90));
+    // The same 8 x 8 picture run-length coded: one run packet per row.
+    std::vector<std::uint8_t> rle(tga.begin(), tga.begin() + 18);
+    rle[2] = 10;
+    for (int row = 0; row < 8; ++row) {
+        rle.insert(rle.end(), {0x87, 90, 90, 90, 90});
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"cut.jpg", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}},
+        {"cut.tga", {tga.begin(), tga.end() - 5}},
+        {"header.tga", {tga.begin(), tga.begin() + 18}},
+        {"cut-rle.tga", {rle.begin(), rle.end() - 1}},
+    };
+    ASSERT_TRUE(manager_->createFromMemory(rle.data(), rle.size(), "whole-rle.tga", "T\\", true).index >= 0);
+    ASSERT_TRUE(manager_->entry(0)->loaded);  // whole, it loads
+    for (const Case& c : cases) {
+        const std::size_t warned = boxes_.shown.size();
+        const auto ref = manager_->createFromMemory(c.bytes.data(), c.bytes.size(), c.name, "T\\", true);
+        EXPECT_FALSE(manager_->entry(ref.index)->loaded) << c.name;
+        EXPECT_EQ(boxes_.shown.size(), warned + 1) << c.name;
+    }
+}
+
 TEST_F(TextureManagerTest, HoldsAThousandSlotsAndReleasesEveryLoadedTexture) {
     make();
     const auto bytes = fixtures::tga32(1, 1, {1, 2, 3, 4});

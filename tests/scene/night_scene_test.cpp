@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 
 #include "../render/image_fixtures.hpp"
 #include "effects/scene_textures.hpp"
+#include "math/vector.hpp"
 #include "scene_fixture.hpp"
 
 namespace {
@@ -169,6 +173,47 @@ TEST_F(NightRig, ACutCrossFadesFromASnapshotAndPicksASkeleton) {
     EXPECT_FLOAT_EQ(s.transition.alpha, 255.0f - 5.0f * 30.0f);
     frame(1000.0f);  // a second after the cut the snapshot is gone
     EXPECT_EQ(s.transition.alpha, 0.0f);
+}
+
+TEST_F(NightRig, SmokeFacesTheViewItIsDrawnThroughAlsoInTheSnapshot) {
+    // A shot that turns from north to east before it ends. Its last frame looks east; the cut's
+    // snapshot goes through that view after the camera has wrapped back to the start (north).
+    addEffectPictures();
+    scenefix::Track turning = scenefix::line({0, 0, 0}, {0, 0, 100}, 6.0f);
+    const scenefix::Track east = scenefix::line({0, 0, 100}, {100, 0, 100}, 6.0f);
+    turning.points.insert(turning.points.end(), east.points.begin() + 1, east.points.end());
+    archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({turning}));
+    scene::NightScene& s = load();
+    loadTextures();
+    const int smoke = textureId(s.effects.emitter(effects::Emitter::Smoke).texture());
+    int quads = 0;
+    bool cut = false;
+    for (int f = 0; f < 80 && !cut; ++f) {
+        const std::size_t drawsBefore = record().draws.size();
+        frame(100.0f);
+        cut = s.transition.alpha == 255.0f;
+        for (std::size_t d = drawsBefore; d < record().draws.size(); ++d) {
+            const gfx::RecordedDraw& draw = record().draws[d];
+            if (draw.textureIds[0] != smoke) {
+                continue;
+            }
+            const gfx::Matrix& view = *draw.state.transform(gfx::TransformType::View);
+            const math::Vector3 ahead{view.m[0][2], view.m[1][2], view.m[2][2]};
+            const std::size_t stride = sizeof(render::LitVertex);
+            for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
+                math::Vector3 c[3];
+                for (int v = 0; v < 3; ++v) {
+                    std::memcpy(&c[v], draw.vertices.data() + q + v * stride, sizeof c[v]);
+                }
+                const math::Vector3 n = math::cross(math::subtract(c[1], c[0]), math::subtract(c[2], c[0]));
+                const float facing = std::fabs(math::dot(n, ahead)) / (math::length(n) * math::length(ahead));
+                EXPECT_GT(facing, 0.999f) << "frame " << f << (cut ? " (the snapshot)" : "");
+                ++quads;
+            }
+        }
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_GT(quads, 0);
 }
 
 TEST_F(NightRig, ADeviceWithoutTheSnapshotCutsHard) {

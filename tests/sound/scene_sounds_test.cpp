@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 
+#include "../media/archive_fixtures.hpp"
 #include "fake_library.hpp"
 #include "math/random.hpp"
 
@@ -171,6 +172,26 @@ TEST(SceneSoundStartUp, MissingOrBrokenSoundsStaySilent) {
     rig.sounds.crowCall(rig.system, rig.sounds.ids().crowSp1);
     rig.sounds.batPosition(rig.system, {1, 2, 3});
     EXPECT_THAT(rig.take(), IsEmpty());
+}
+
+TEST(SceneSoundStartUp, AnEffectOfNoBytesFromTheArchiveTakesAnId) {
+    // The effects archive with one empty entry and one with bytes; a third one missing.
+    const std::vector<std::uint8_t> archive = fixtures::makeArchive(
+        {fixtures::storedEntry("SFX\\Wolf1.ogg", ""), fixtures::storedEntry("SFX\\Expl.ogg", "OggS....")});
+    sound::MediaSoundSource source(fixtures::viewOf(archive));
+    source.openEffects();
+    std::vector<std::uint8_t> bytes(3);
+    EXPECT_TRUE(source.extract("SFX\\Wolf1.ogg", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(source.extract("SFX\\Expl.ogg", bytes));
+    EXPECT_EQ(bytes.size(), 8u);
+    EXPECT_FALSE(source.extract("SFX\\Bat.ogg", bytes));
+
+    Rig rig({.samplesLoad = false});
+    rig.source.files["SFX/Wolf1.ogg"].clear();
+    rig.startUp(false, true);
+    ASSERT_NE(rig.sounds.ids().wolf1, sound::kNoSound);
+    EXPECT_EQ(rig.sounds.ids().wolf1, rig.sounds.ids().expl + 1);
 }
 
 TEST(SceneSoundCues, TheSceneSoundStartsOnceWhenTheCountdownRunsOut) {

@@ -20,10 +20,10 @@ class RecordingDeviceTest : public ::testing::Test {
     void SetUp() override { makeDevice(); }
 
     void makeDevice(gfx::FakeAdapter adapter = {}) {
-        gfx::FakeSystem system;
-        system.adapters.push_back(std::move(adapter));
-        driver_ = std::make_unique<gfx::RecordingDriver>(std::move(system));
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, params_, device_), gfx::kOk);
+        gfx::RecordingSetup setup = gfx::makeRecordingDevice(params_, std::move(adapter));
+        driver_ = std::move(setup.driver);
+        device_ = std::move(setup.device);
+        ASSERT_TRUE(device_);
         pool_.attach(device_.get());
         textures_.initialise(driver_.get(), device_.get(), params_.backBufferFormat, nullptr);
     }
@@ -31,13 +31,7 @@ class RecordingDeviceTest : public ::testing::Test {
     gfx::DeviceRecord& record() { return *driver_->devices().back(); }
 
     static gfx::PresentParameters backBuffer(std::uint32_t width, std::uint32_t height, bool depth) {
-        gfx::PresentParameters p;
-        p.backBufferWidth = width;
-        p.backBufferHeight = height;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = depth;
-        p.autoDepthStencilFormat = depth ? gfx::Format::D24X8 : gfx::Format::Unknown;
-        return p;
+        return gfx::recordedBackBuffer(width, height, depth);
     }
 
     gfx::PresentParameters params_ = backBuffer(640, 480, true);

@@ -261,6 +261,26 @@ if start_dialog; then
     [ "$(value_count)" = 0 ] || fail "Cancel after the About box wrote settings"
 fi
 
+# --- SIGTERM with the About box open ends the box and the dialog as Cancel does. ---
+fresh_case about_box_sigterm
+if start_dialog; then
+    keys shift+Tab shift+Tab shift+Tab shift+Tab Return
+    about=
+    for _ in $(seq 1 50); do
+        about=$(xdotool search --name '^Über$' 2> /dev/null | head -1)
+        [ -n "$about" ] && break
+        sleep 0.1
+    done
+    if [ -z "$about" ]; then
+        fail "no About box"
+        stop_dialog
+    else
+        kill -TERM $pid
+        wait_dialog && { [ "$status" = 0 ] || fail "exit status $status after SIGTERM"; }
+        [ "$(value_count)" = 0 ] || fail "SIGTERM wrote settings"
+    fi
+fi
+
 # --- Odd stored values: zeros keep the defaults, beyond-range values stay unless moved. ---
 fresh_case odd_values
 write_settings ShowFPS=0 ShowTime=0 Music=7 MusicVolume=500 GmCntrl=255 Width=1234 Height=567 BitCount=24 FSAA=5
@@ -301,8 +321,8 @@ fresh_case no_display
 DISPLAY= WAYLAND_DISPLAY= timeout 10 "$exe" /c > stdout.txt 2> stderr.txt
 code=$?
 [ $code = 1 ] || fail "exit status $code without a display, expected 1"
-# Said by the dialog, or, when the adapters are enumerated first, by the enumeration's box.
-grep -qiE "display|Direct3D" stderr.txt || fail "no message about the missing display: $(cat stderr.txt)"
+grep -qx "gravemoor: the configuration dialog needs a display" stderr.txt ||
+    fail "no message about the missing display: $(cat stderr.txt)"
 
 echo "screenshots in $out"
 if [ $failures -gt 0 ]; then

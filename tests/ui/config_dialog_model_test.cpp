@@ -264,12 +264,20 @@ TEST(ConfigDialogModel, CloseBoxIsCancel) {
 }
 
 TEST(ConfigDialogModel, OkWritesThenLogsAndClosesTheLog) {
-    Fixture f;
-    f.model.open();
-    f.host.calls.clear();
-    EXPECT_EQ(f.model.click(id::kOk), DialogReaction::Ended);
-    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"writeSettings", "writeExtraSettings", "closeLog"}));
-    EXPECT_EQ(f.host.logLines.back(), "Write settings to reg complete.");
+    for (const bool saves : {true, false}) {
+        Fixture f;
+        f.host.saves = saves;
+        f.model.open();
+        f.host.calls.clear();
+        f.host.logLines.clear();
+        EXPECT_EQ(f.model.click(id::kOk), DialogReaction::Ended);
+        EXPECT_EQ(f.host.calls, (std::vector<std::string>{"writeSettings", "writeExtraSettings",
+                                                          "commitSettings", "closeLog"}));
+        EXPECT_EQ(f.model.result(), 1);
+        // A save that failed is never logged as done.
+        EXPECT_EQ(f.host.logLines, saves ? std::vector<std::string>{"Write settings to reg complete."}
+                                         : std::vector<std::string>{});
+    }
 }
 
 TEST(ConfigDialogModel, OkInTwoRunsStoresTheSameValues) {

@@ -36,22 +36,7 @@ inline ui::DialogSettings shippedDefaults() {
     const std::string bytes = readSourceFile("assets/text/default_settings.txt");
     media::DefaultSettingsText text;
     text.parseDefaults(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    const media::DefaultsBlock d = media::loadDefaults(text).block;
-    ui::DialogSettings s;
-    s.showFps = d.showFps != 0;
-    s.exitOnMouseMove = d.exitOnMouseMove != 0;
-    s.showTime = d.showTime != 0;
-    s.music = d.music != 0;
-    s.sfx = d.sfx != 0;
-    s.musicVolume = d.musicVolume;
-    s.width = d.width;
-    s.height = d.height;
-    s.bitCount = d.bitCount;
-    s.fsaa = d.fsaa;
-    s.useDesktopSettings = d.useDesktopSettings != 0;
-    s.clock24h = d.clock24h != 0;
-    s.gamma = d.gamma;
-    return s;
+    return media::loadDefaults(text).block;
 }
 
 // An application whose store is one record in memory; it keeps the order of the calls.
@@ -62,6 +47,7 @@ class FakeHost : public ui::DialogHost {
     std::vector<std::string> calls;
     std::vector<std::string> logLines;
     int writes = 0;
+    bool saves = true;  // what commitSettings answers
     std::vector<int> extraCommands;
 
     ui::DialogSettings readSettings() override {
@@ -75,6 +61,10 @@ class FakeHost : public ui::DialogHost {
     }
     void readExtraSettings() override { calls.push_back("readExtraSettings"); }
     void writeExtraSettings() override { calls.push_back("writeExtraSettings"); }
+    bool commitSettings() override {
+        calls.push_back("commitSettings");
+        return saves;
+    }
     void restoreExtraDefaults() override { calls.push_back("restoreExtraDefaults"); }
     ui::DialogSettings defaultSettings() const override { return defaults; }
     void initDialogExtra(ui::ControlAccess& controls) override {

@@ -1,6 +1,6 @@
 // gravemoor-assets: generates every picture the saver ships and packs the media archives.
 //
-//   gravemoor-assets --out DIR [--copy SOURCE NAME]... [--no-previews]
+//   gravemoor-assets --out DIR [--manifest FILE] [--copy SOURCE NAME]... [--no-previews]
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: gravemoor-assets --out DIR [--copy SOURCE NAME]... [--no-previews]\n");
+    std::fprintf(
+        stderr,
+        "usage: gravemoor-assets --out DIR [--manifest FILE] [--copy SOURCE NAME]... [--no-previews]\n");
     return 2;
 }
 
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.copies.emplace_back(source, name);
+        } else if (std::strcmp(argv[i], "--manifest") == 0 && i + 1 < argc) {
+            options.manifest = argv[++i];
         } else if (std::strcmp(argv[i], "--no-previews") == 0) {
             options.previews = false;
         } else {

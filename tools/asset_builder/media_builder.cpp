@@ -11,18 +11,19 @@
 
 #include "assets/effects/effect_pictures.hpp"
 #include "assets/image/bmp_writer.hpp"
-#include "assets/models/creatures.hpp"
-#include "assets/village/village.hpp"
-#include "assets/sound/sound_set.hpp"
 #include "assets/image/jpeg_writer.hpp"
 #include "assets/image/png_writer.hpp"
 #include "assets/image/tga_writer.hpp"
+#include "assets/models/creatures.hpp"
 #include "assets/pictures/digit_pictures.hpp"
 #include "assets/pictures/loading_pictures.hpp"
 #include "assets/pictures/studio_emblem.hpp"
 #include "assets/pictures/village_stills.hpp"
 #include "assets/pictures/window_icon.hpp"
+#include "assets/sound/sound_set.hpp"
+#include "assets/village/village.hpp"
 #include "rar_packer.hpp"
+#include "resource_manifest.hpp"
 
 namespace asset_builder {
 namespace {
@@ -159,7 +160,9 @@ void stageScene(Writer& out) {
     }
 }
 
-void writeMusic(Writer& out) { out.write("SOUND_468.ogg", encodeSound(assets::sound::makeMusic())); }
+void writeMusic(Writer& out) {
+    out.write("SOUND_468.ogg", encodeSound(assets::sound::makeMusic()));
+}
 
 void pack(Writer& out, const std::string& stage, const std::string& name,
           const packer::PackOptions& options) {
@@ -195,6 +198,34 @@ void writePictures(Writer& out) {
     out.preview("CustomData_483", background);
 }
 
+// The texts the manifest names, as copies into the media folder.
+void addManifestCopies(const Manifest& manifest, const fs::path& manifestPath,
+                       std::vector<std::pair<fs::path, std::string>>& copies) {
+    for (const ManifestEntry& e : manifest.entries) {
+        if (!e.source.empty()) {
+            copies.emplace_back(manifestPath.parent_path() / e.source, e.fileName());
+        }
+    }
+}
+
+// A resource made but not listed would ship unlinked; one listed but not made cannot be linked.
+void checkAgainstManifest(const Manifest& manifest, const std::vector<std::string>& written) {
+    std::vector<std::string> listed;
+    for (const ManifestEntry& e : manifest.entries) {
+        listed.push_back(e.fileName());
+        if (std::find(written.begin(), written.end(), listed.back()) == written.end()) {
+            throw std::runtime_error("the manifest lists " + listed.back() +
+                                     ", which the build does not make");
+        }
+    }
+    for (const std::string& name : written) {
+        if (isResourceFileName(name) && name.find('/') == std::string::npos &&
+            std::find(listed.begin(), listed.end(), name) == listed.end()) {
+            throw std::runtime_error(name + " is made but not in the resource manifest");
+        }
+    }
+}
+
 }  // namespace
 
 MediaBuildResult buildMedia(const MediaBuildOptions& options) {
@@ -206,6 +237,15 @@ MediaBuildResult buildMedia(const MediaBuildOptions& options) {
     Writer out(options.outDir);
     out.setPreviews(options.previews);
     try {
+        Manifest manifest;
+        std::vector<std::pair<fs::path, std::string>> copies = options.copies;
+        if (!options.manifest.empty()) {
+            manifest = readManifest(options.manifest);
+            if (!manifest.error.empty()) {
+                throw std::runtime_error(options.manifest.string() + ": " + manifest.error);
+            }
+            addManifestCopies(manifest, options.manifest, copies);
+        }
         fs::create_directories(options.outDir);
         clearOldOutput(options.outDir);
         stageDigits(out);
@@ -214,8 +254,11 @@ MediaBuildResult buildMedia(const MediaBuildOptions& options) {
         pack(out, "stage453", "MediaData_453.rar", {packer::PackMethod::Compressed, false});
         writePictures(out);
         writeMusic(out);
-        for (const auto& [source, name] : options.copies) {
+        for (const auto& [source, name] : copies) {
             out.write(name, readFile(source));
+        }
+        if (!options.manifest.empty()) {
+            checkAgainstManifest(manifest, out.written());
         }
         result.ok = true;
     } catch (const std::exception& e) {

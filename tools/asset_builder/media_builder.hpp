@@ -12,6 +12,9 @@ struct MediaBuildOptions {
     // Files shipped as they are: (source, name in outDir), e.g. the dialog text as CustomData_474.txt.
     std::vector<std::pair<std::filesystem::path, std::string>> copies;
     bool previews = true;  // PNGs of every picture under outDir/preview
+    // The resource manifest: its hand-written texts are copied too, and the build fails unless the
+    // resources written are exactly the ones it lists. Empty: no check.
+    std::filesystem::path manifest;
 };
 
 struct MediaBuildResult {

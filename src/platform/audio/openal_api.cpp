@@ -2,8 +2,28 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace audio {
 namespace {
+
+// What ALSA calls with every error it meets; here it says nothing.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device OpenAL Soft and ALSA explain themselves on standard error in many lines
+// at every start; the saver says once that sound is off instead. A log level the user set wins.
+// ALSA is loaded first and kept, so that OpenAL's own load of it gets the same, quiet, instance.
+void quietenAudioLibraries() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa != nullptr) {
+        if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(silentAlsaError);
+        }
+    }
+}
 
 template <typename Fn>
 bool bindOne(void* handle, const char* name, Fn& fn) {
@@ -19,6 +39,7 @@ bool bindOpenAl(const std::string& libraryName, OpenAlApi& api, void*& handle) {
     if (libraryName.empty()) {
         return false;
     }
+    quietenAudioLibraries();
     void* lib = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) {
         return false;

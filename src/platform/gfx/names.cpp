@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/gfx/state_table.hpp"
+
 namespace gfx {
 
 namespace {
@@ -11,91 +13,6 @@ template <typename E>
 struct Named {
     E value;
     const char* name;
-};
-
-constexpr Named<RenderState> kRenderStateNames[] = {
-    {RenderState::ZEnable, "D3DRS_ZENABLE"},
-    {RenderState::FillMode, "D3DRS_FILLMODE"},
-    {RenderState::ShadeMode, "D3DRS_SHADEMODE"},
-    {RenderState::ZWriteEnable, "D3DRS_ZWRITEENABLE"},
-    {RenderState::AlphaTestEnable, "D3DRS_ALPHATESTENABLE"},
-    {RenderState::LastPixel, "D3DRS_LASTPIXEL"},
-    {RenderState::SrcBlend, "D3DRS_SRCBLEND"},
-    {RenderState::DestBlend, "D3DRS_DESTBLEND"},
-    {RenderState::CullMode, "D3DRS_CULLMODE"},
-    {RenderState::ZFunc, "D3DRS_ZFUNC"},
-    {RenderState::AlphaRef, "D3DRS_ALPHAREF"},
-    {RenderState::AlphaFunc, "D3DRS_ALPHAFUNC"},
-    {RenderState::DitherEnable, "D3DRS_DITHERENABLE"},
-    {RenderState::AlphaBlendEnable, "D3DRS_ALPHABLENDENABLE"},
-    {RenderState::FogEnable, "D3DRS_FOGENABLE"},
-    {RenderState::SpecularEnable, "D3DRS_SPECULARENABLE"},
-    {RenderState::ZVisible, "D3DRS_ZVISIBLE"},
-    {RenderState::FogColor, "D3DRS_FOGCOLOR"},
-    {RenderState::FogTableMode, "D3DRS_FOGTABLEMODE"},
-    {RenderState::FogStart, "D3DRS_FOGSTART"},
-    {RenderState::FogEnd, "D3DRS_FOGEND"},
-    {RenderState::FogDensity, "D3DRS_FOGDENSITY"},
-    {RenderState::EdgeAntialias, "D3DRS_EDGEANTIALIAS"},
-    {RenderState::ZBias, "D3DRS_ZBIAS"},
-    {RenderState::RangeFogEnable, "D3DRS_RANGEFOGENABLE"},
-    {RenderState::StencilEnable, "D3DRS_STENCILENABLE"},
-    {RenderState::StencilFail, "D3DRS_STENCILFAIL"},
-    {RenderState::StencilZFail, "D3DRS_STENCILZFAIL"},
-    {RenderState::StencilPass, "D3DRS_STENCILPASS"},
-    {RenderState::StencilFunc, "D3DRS_STENCILFUNC"},
-    {RenderState::StencilRef, "D3DRS_STENCILREF"},
-    {RenderState::StencilMask, "D3DRS_STENCILMASK"},
-    {RenderState::StencilWriteMask, "D3DRS_STENCILWRITEMASK"},
-    {RenderState::TextureFactor, "D3DRS_TEXTUREFACTOR"},
-    {RenderState::Wrap0, "D3DRS_WRAP0"},
-    {RenderState::Clipping, "D3DRS_CLIPPING"},
-    {RenderState::Lighting, "D3DRS_LIGHTING"},
-    {RenderState::Ambient, "D3DRS_AMBIENT"},
-    {RenderState::FogVertexMode, "D3DRS_FOGVERTEXMODE"},
-    {RenderState::ColorVertex, "D3DRS_COLORVERTEX"},
-    {RenderState::LocalViewer, "D3DRS_LOCALVIEWER"},
-    {RenderState::NormalizeNormals, "D3DRS_NORMALIZENORMALS"},
-    {RenderState::DiffuseMaterialSource, "D3DRS_DIFFUSEMATERIALSOURCE"},
-    {RenderState::SpecularMaterialSource, "D3DRS_SPECULARMATERIALSOURCE"},
-    {RenderState::AmbientMaterialSource, "D3DRS_AMBIENTMATERIALSOURCE"},
-    {RenderState::EmissiveMaterialSource, "D3DRS_EMISSIVEMATERIALSOURCE"},
-    {RenderState::VertexBlend, "D3DRS_VERTEXBLEND"},
-    {RenderState::ClipPlaneEnable, "D3DRS_CLIPPLANEENABLE"},
-    {RenderState::SoftwareVertexProcessing, "D3DRS_SOFTWAREVERTEXPROCESSING"},
-    {RenderState::PointSize, "D3DRS_POINTSIZE"},
-    {RenderState::PointSizeMin, "D3DRS_POINTSIZE_MIN"},
-    {RenderState::PointSpriteEnable, "D3DRS_POINTSPRITEENABLE"},
-    {RenderState::PointScaleEnable, "D3DRS_POINTSCALEENABLE"},
-    {RenderState::MultiSampleAntialias, "D3DRS_MULTISAMPLEANTIALIAS"},
-    {RenderState::MultiSampleMask, "D3DRS_MULTISAMPLEMASK"},
-    {RenderState::ColorWriteEnable, "D3DRS_COLORWRITEENABLE"},
-    {RenderState::BlendOp, "D3DRS_BLENDOP"},
-    {RenderState::DepthClampEnable, "DEPTHCLAMPENABLE"},
-};
-
-constexpr Named<StageState> kStageStateNames[] = {
-    {StageState::ColorOp, "D3DTSS_COLOROP"},
-    {StageState::ColorArg1, "D3DTSS_COLORARG1"},
-    {StageState::ColorArg2, "D3DTSS_COLORARG2"},
-    {StageState::AlphaOp, "D3DTSS_ALPHAOP"},
-    {StageState::AlphaArg1, "D3DTSS_ALPHAARG1"},
-    {StageState::AlphaArg2, "D3DTSS_ALPHAARG2"},
-    {StageState::TexCoordIndex, "D3DTSS_TEXCOORDINDEX"},
-    {StageState::AddressU, "D3DTSS_ADDRESSU"},
-    {StageState::AddressV, "D3DTSS_ADDRESSV"},
-    {StageState::BorderColor, "D3DTSS_BORDERCOLOR"},
-    {StageState::MagFilter, "D3DTSS_MAGFILTER"},
-    {StageState::MinFilter, "D3DTSS_MINFILTER"},
-    {StageState::MipFilter, "D3DTSS_MIPFILTER"},
-    {StageState::MipMapLodBias, "D3DTSS_MIPMAPLODBIAS"},
-    {StageState::MaxMipLevel, "D3DTSS_MAXMIPLEVEL"},
-    {StageState::MaxAnisotropy, "D3DTSS_MAXANISOTROPY"},
-    {StageState::TextureTransformFlags, "D3DTSS_TEXTURETRANSFORMFLAGS"},
-    {StageState::AddressW, "D3DTSS_ADDRESSW"},
-    {StageState::ColorArg0, "D3DTSS_COLORARG0"},
-    {StageState::AlphaArg0, "D3DTSS_ALPHAARG0"},
-    {StageState::ResultArg, "D3DTSS_RESULTARG"},
 };
 
 constexpr Named<Format> kFormatNames[] = {
@@ -137,10 +54,12 @@ std::string lookUp(const Named<E> (&table)[N], E value) {
 }  // namespace
 
 std::string nameOf(RenderState state) {
-    return lookUp(kRenderStateNames, state);
+    const RenderStateRow* row = findRow(state);
+    return row != nullptr ? std::string(row->name) : std::to_string(static_cast<std::uint32_t>(state));
 }
 std::string nameOf(StageState state) {
-    return lookUp(kStageStateNames, state);
+    const StageStateRow* row = findRow(state);
+    return row != nullptr ? std::string(row->name) : std::to_string(static_cast<std::uint32_t>(state));
 }
 std::string nameOf(Format format) {
     return lookUp(kFormatNames, format);
@@ -185,23 +104,15 @@ std::string nameOf(PrimitiveType type) {
 
 std::string valueText(RenderState state, std::uint32_t value) {
     char text[32];
-    switch (state) {
-        case RenderState::FogStart:
-        case RenderState::FogEnd:
-        case RenderState::FogDensity:
-        case RenderState::PointSize:
-        case RenderState::PointSizeMin:
+    const RenderStateRow* row = findRow(state);
+    switch (row != nullptr ? row->shape : ValueShape::Number) {
+        case ValueShape::Float:
             std::snprintf(text, sizeof text, "%g", static_cast<double>(bitsFloat(value)));
             break;
-        case RenderState::FogColor:
-        case RenderState::Ambient:
-        case RenderState::TextureFactor:
-        case RenderState::StencilMask:
-        case RenderState::StencilWriteMask:
-        case RenderState::MultiSampleMask:
+        case ValueShape::Hex:
             std::snprintf(text, sizeof text, "0x%08X", value);
             break;
-        default:
+        case ValueShape::Number:
             std::snprintf(text, sizeof text, "%u", value);
             break;
     }

@@ -17,5 +17,8 @@ FileKind sniff(const std::uint8_t* bytes, std::size_t size);
 bool decode(const std::uint8_t* bytes, std::size_t size, Image& out);
 bool decodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out);
 bool decodeWithStb(const std::uint8_t* bytes, std::size_t size, Image& out);
+// Whether the bytes hold every pixel their TGA header promises (stb_image fills a cut-off
+// picture with transparent black instead of failing, as it does for a cut-off JPEG).
+bool tgaComplete(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace image

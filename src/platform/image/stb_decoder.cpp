@@ -61,9 +61,13 @@ bool decode(const std::uint8_t* bytes, std::size_t size, Image& out) {
     switch (sniff(bytes, size)) {
         case FileKind::Jpeg:
             return decodeJpeg(bytes, size, out);
+        case FileKind::Tga:
+            if (!tgaComplete(bytes, size)) {
+                break;
+            }
+            return decodeWithStb(bytes, size, out);
         case FileKind::Png:
         case FileKind::Bmp:
-        case FileKind::Tga:
             return decodeWithStb(bytes, size, out);
         case FileKind::Unknown:
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,5 +33,24 @@ std::unique_ptr<GlContext> createWindowContext(WindowHandle window, std::string&
 bool ensureCurrent(GlContext* context);
 // Forget which context is current (the context is going away).
 void forgetCurrent(GlContext* context);
+
+}  // namespace gfx::gl
+
+namespace gfx::gl {
+
+// A window of another program's (a screensaver host's), reached through an X connection that the
+// caller keeps open for the context's whole life.
+struct ForeignTarget {
+    void* display = nullptr;  // the Xlib Display*
+    unsigned long window = 0;
+    unsigned long visualId = 0;  // the window's visual
+    // The window's size now; the context follows it.
+    std::function<void(int& width, int& height)> size;
+};
+
+// An OpenGL 3.3 core context through EGL on X11 that draws into `target`: straight into the window
+// when an EGL configuration has its visual, else into a child window of a configuration's visual,
+// kept at the window's size.
+std::unique_ptr<GlContext> createForeignWindowContext(const ForeignTarget& target, std::string& error);
 
 }  // namespace gfx::gl

@@ -12,6 +12,7 @@
 #include "platform/gfx/gl/gl_program.hpp"
 #include "platform/gfx/gl/gl_resources.hpp"
 #include "platform/gfx/state_block.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx::gl {
 
@@ -19,7 +20,7 @@ namespace gfx::gl {
 // requested size, colour format, depth format and sample count; one program emulates the fixed
 // pipeline; Present resolves the back buffer and draws it to the window (or, offscreen, to a picture
 // of the back buffer's size) through the gamma ramp.
-class GlDevice : public Device {
+class GlDevice : public StateDevice {
   public:
     static Result create(std::unique_ptr<GlContext> context, const GlCapabilities& caps,
                          std::uint32_t adapter, PresentParameters& params, std::unique_ptr<Device>& out,
@@ -35,28 +36,11 @@ class GlDevice : public Device {
     Result present() override;
     Result getFrontBuffer(FrontBufferCopy& out) override;
     void getDeviceCaps(Caps& out) const override { out = caps_.caps(adapter_); }
+    // What the device's own context offers, and that context.
+    const GlCapabilities& capabilities() const { return caps_; }
+    const GlContext* context() const { return shared_->context.get(); }
     void getGammaRamp(GammaRamp& out) const override { out = gamma_; }
     void setGammaRamp(std::uint32_t flags, const GammaRamp& ramp) override;
-    Result setRenderState(RenderState state, std::uint32_t value) override;
-    Result getRenderState(RenderState state, std::uint32_t& value) const override;
-    Result setTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value) override;
-    Result getTextureStageState(std::uint32_t stage, StageState state, std::uint32_t& value) const override;
-    Result setTransform(TransformType type, const Matrix& m) override;
-    Result getTransform(TransformType type, Matrix& m) const override;
-    Result setMaterial(const Material& m) override;
-    Result getMaterial(Material& m) const override;
-    Result setLight(std::uint32_t index, const Light& light) override;
-    Result getLight(std::uint32_t index, Light& light) const override;
-    Result lightEnable(std::uint32_t index, bool enable) override;
-    Result getLightEnable(std::uint32_t index, bool& enable) const override;
-    Result setViewport(const Viewport& vp) override;
-    Result getViewport(Viewport& vp) const override;
-    Result setTexture(std::uint32_t stage, const TexturePtr& texture) override;
-    Result getTexture(std::uint32_t stage, TexturePtr& texture) const override;
-    Result setVertexShader(std::uint32_t fvf) override;
-    Result setStreamSource(std::uint32_t stream, const VertexBufferPtr& buffer,
-                           std::uint32_t stride) override;
-    Result setIndices(const IndexBufferPtr& buffer, std::uint32_t baseVertexIndex) override;
     Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex,
                          std::uint32_t primitiveCount) override;
     Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t numVertices,
@@ -69,9 +53,12 @@ class GlDevice : public Device {
                              IndexBufferPtr& out) override;
     Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
                                      MultiSampleType multiSample, SurfacePtr& out) override;
-    Result getRenderTarget(SurfacePtr& out) override;
-    Result getDepthStencilSurface(SurfacePtr& out) override;
     Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
+
+  protected:
+    bool owns(const Texture& texture) const override;
+    bool owns(const VertexBuffer& buffer) const override;
+    bool owns(const IndexBuffer& buffer) const override;
 
   private:
     bool initialise(std::string& error);
@@ -126,8 +113,6 @@ class GlDevice : public Device {
 
     SurfacePtr backSurface_;
     SurfacePtr backDepthSurface_;
-    SurfacePtr currentColour_;
-    SurfacePtr currentDepth_;
     std::uint32_t targetWidth_ = 0;
     std::uint32_t targetHeight_ = 0;
     int windowWidth_ = 0;

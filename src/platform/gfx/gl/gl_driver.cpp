@@ -108,10 +108,7 @@ class GlDriver : public Driver {
         if (multiSample == 0) {
             return kOk;
         }
-        // GL gives at least the samples asked for, up to what the format offers.
-        return multiSample >= 2 && multiSample <= 16 && multiSample <= caps_.maxSamplesFor(surfaceFormat)
-                   ? kOk
-                   : kErrNotAvailable;
+        return multiSample <= 16 && caps_.offersSamples(surfaceFormat, multiSample) ? kOk : kErrNotAvailable;
     }
 
     Result createDevice(std::uint32_t adapter, DeviceType type, WindowHandle focusWindow, std::uint32_t,
@@ -123,8 +120,13 @@ class GlDriver : public Driver {
         WindowHandle window = params.deviceWindow != nullptr ? params.deviceWindow : focusWindow;
         std::unique_ptr<GlContext> context;
         std::string error;
-        if (options_.offscreen) {
-            context = spare_ ? std::move(spare_) : createOffscreenContext(error);
+        const bool probedContext = options_.offscreen && spare_;
+        if (probedContext) {
+            context = std::move(spare_);
+        } else if (options_.offscreen) {
+            context = createOffscreenContext(error);
+        } else if (options_.windowContext) {
+            context = options_.windowContext(error);
         } else {
             context = createWindowContext(window, error);
         }
@@ -132,7 +134,14 @@ class GlDriver : public Driver {
             lastError_ = error;
             return kErrNotAvailable;
         }
-        const Result made = GlDevice::create(std::move(context), caps_, adapter, params, out, error);
+        // The device works with what the context it draws on offers: a window's context may come
+        // from another driver than the one the adapters were asked through.
+        const GlCapabilities own = probedContext ? caps_ : probeContext(*context);
+        if (!own.valid) {
+            lastError_ = "the device's OpenGL context offers no 3.3 core rendering";
+            return kErrNotAvailable;
+        }
+        const Result made = GlDevice::create(std::move(context), own, adapter, params, out, error);
         if (failed(made)) {
             lastError_ = error;
         }
@@ -158,16 +167,18 @@ bool modeLess(const DisplayMode& a, const DisplayMode& b) {
     return static_cast<std::uint32_t>(a.format) < static_cast<std::uint32_t>(b.format);
 }
 
-// Asks OpenGL what it offers, on an offscreen context where EGL has one, else on a hidden SDL window.
-GlCapabilities probe(std::unique_ptr<GlContext>& keep, bool allowWindow, std::string& error) {
-    std::unique_ptr<GlContext> context = createOffscreenContext(error);
-    if (context) {
-        GlCapabilities caps = probeCurrentContext();
+// Asks OpenGL what it offers the way the devices will draw: on a hidden SDL window when they draw
+// into windows, offscreen on EGL when they draw offscreen (that context is kept for the first
+// device).
+GlCapabilities probe(std::unique_ptr<GlContext>& keep, bool windows, std::string& error) {
+    if (!windows) {
+        std::unique_ptr<GlContext> context = createOffscreenContext(error);
+        if (!context) {
+            return GlCapabilities{};
+        }
+        GlCapabilities caps = probeContext(*context);
         keep = std::move(context);
         return caps;
-    }
-    if (!allowWindow) {
-        return GlCapabilities{};
     }
     SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (hidden == nullptr) {
@@ -176,8 +187,9 @@ GlCapabilities probe(std::unique_ptr<GlContext>& keep, bool allowWindow, std::st
     }
     GlCapabilities caps;
     if (std::unique_ptr<GlContext> windowContext = createWindowContext(hidden, error)) {
-        caps = probeCurrentContext();
+        caps = probeContext(*windowContext);
     }
+    caps.probedOn = nullptr;  // that context is gone with its window
     SDL_DestroyWindow(hidden);
     return caps;
 }
@@ -290,9 +302,7 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
         }
         return kFail;
     }
-    if (!options.offscreen) {
-        spare.reset();  // devices get their contexts on their windows
-    }
+
     out = std::make_unique<GlDriver>(options, std::move(caps), std::move(adapters), std::move(spare),
                                      ownsVideo);
     return kOk;

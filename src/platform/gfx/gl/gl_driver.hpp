@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/driver.hpp"
+#include "platform/gfx/gl/gl_context.hpp"
 
 namespace gfx::gl {
 
@@ -14,6 +16,9 @@ struct GlDriverOptions {
     bool offscreen = false;
     std::uint32_t width = 800;
     std::uint32_t height = 600;
+    // Devices draw into a window that is not SDL's (a screensaver host's): each device gets its
+    // context from here instead of from the window it is created for.
+    std::function<std::unique_ptr<GlContext>(std::string& error)> windowContext;
 };
 
 // The stand-in for creating the Direct3D object: the adapters are SDL's displays (or the offscreen

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/gfx/gl/gl_formats.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx::gl {
 
@@ -59,8 +60,12 @@ bool contains(const std::vector<T>& list, const T& v) {
 
 }  // namespace
 
-GlCapabilities probeCurrentContext() {
+GlCapabilities probeContext(GlContext& context) {
     GlCapabilities c;
+    if (!ensureCurrent(&context)) {
+        return c;
+    }
+    c.probedOn = &context;
     while (glGetError() != GL_NO_ERROR) {
     }
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
@@ -88,9 +93,14 @@ GlCapabilities probeCurrentContext() {
             if (count > 0) {
                 glGetInternalformativ(GL_RENDERBUFFER, g.internalFormat, GL_SAMPLES, count, samples.data());
             }
-            const GLint most = *std::max_element(samples.begin(), samples.end());
-            c.colourSamples.emplace_back(
-                f, std::min(static_cast<std::uint32_t>(std::max(most, 0)), c.maxSamples));
+            std::vector<std::uint32_t> offered;
+            for (GLint n : samples) {
+                if (n >= 2 && static_cast<std::uint32_t>(n) <= c.maxSamples) {
+                    offered.push_back(static_cast<std::uint32_t>(n));
+                }
+            }
+            std::sort(offered.begin(), offered.end());
+            c.colourSamples.emplace_back(f, std::move(offered));
         }
     }
     for (Format d : kDepthCandidates) {
@@ -123,12 +133,21 @@ bool GlCapabilities::matches(Format colour, Format depth) const {
 }
 
 std::uint32_t GlCapabilities::maxSamplesFor(Format colour) const {
-    for (const auto& [f, n] : colourSamples) {
-        if (f == colour) {
-            return n;
+    for (const auto& [f, counts] : colourSamples) {
+        if (f == colour && !counts.empty()) {
+            return counts.back();
         }
     }
     return 0;
+}
+
+bool GlCapabilities::offersSamples(Format colour, std::uint32_t samples) const {
+    for (const auto& [f, counts] : colourSamples) {
+        if (f == colour) {
+            return contains(counts, samples);
+        }
+    }
+    return false;
 }
 
 bool GlCapabilities::isTextureFormat(Format f) const {
@@ -151,21 +170,7 @@ bool GlCapabilities::isTextureFormat(Format f) const {
 }
 
 Caps GlCapabilities::caps(std::uint32_t adapter) const {
-    Caps k;
-    k.deviceType = DeviceType::Hal;
-    k.adapterOrdinal = adapter;
-    k.devCaps = DevCaps::TlVertexSystemMemory | DevCaps::HwTransformAndLight;
-    k.maxTextureWidth = maxTextureSize;
-    k.maxTextureHeight = maxTextureSize;
-    k.maxActiveLights = 8;
-    k.maxSimultaneousTextures = 2;
-    k.maxTextureBlendStages = 2;
-    k.maxPrimitiveCount = 0xFFFFF;
-    k.maxVertexIndex = 0xFFFFFF;
-    k.maxStreams = 1;
-    k.vertexShaderVersion = kVertexShaderVersion11;
-    k.pixelShaderVersion = kPixelShaderVersion11;
-    return k;
+    return deviceCaps(adapter, maxTextureSize);
 }
 
 }  // namespace gfx::gl

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/gl/gl_context.hpp"
 #include "platform/gfx/types.hpp"
 
 namespace gfx::gl {
@@ -21,17 +22,23 @@ struct GlCapabilities {
     bool clipControl = false;
     std::vector<Format> colourTargets;
     std::vector<Format> depthTargets;
-    std::vector<std::pair<Format, Format>> depthMatches;          // (colour, depth) pairs that complete
-    std::vector<std::pair<Format, std::uint32_t>> colourSamples;  // most samples per colour format
+    std::vector<std::pair<Format, Format>> depthMatches;  // (colour, depth) pairs that complete
+    // The sample counts the driver reports for each colour format (GL rounds a count it lacks up
+    // to one it has, so only these are real choices).
+    std::vector<std::pair<Format, std::vector<std::uint32_t>>> colourSamples;
+    // The context the answers came from; they hold for the contexts it draws with.
+    const GlContext* probedOn = nullptr;
 
     bool isColourTarget(Format f) const;
     bool isDepthTarget(Format f) const;
     bool matches(Format colour, Format depth) const;
     std::uint32_t maxSamplesFor(Format colour) const;
+    bool offersSamples(Format colour, std::uint32_t samples) const;
     bool isTextureFormat(Format f) const;
     Caps caps(std::uint32_t adapter) const;
 };
 
-GlCapabilities probeCurrentContext();
+// Makes `context` current and asks it.
+GlCapabilities probeContext(GlContext& context);
 
 }  // namespace gfx::gl

@@ -70,6 +70,9 @@ struct FixedFunctionKey {
     auto operator<=>(const FixedFunctionKey&) const = default;
 };
 
+// The variant a filled block needs: only the choices that change the code, the rest zeroed.
+FixedFunctionKey keyOf(const FixedFunctionBlock& block);
+
 // The complete source of one stage of the fixed-function program for `key`.
 std::string fixedFunctionSource(const char* body, const FixedFunctionKey& key);
 

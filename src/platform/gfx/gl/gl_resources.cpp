@@ -150,7 +150,7 @@ Result GlBuffer::unlock() {
     const bool whole = dirtyBegin_ == 0 && dirtyEnd_ == bytes_.size();
     if (whole && used_) {
         // The current GL buffer may still be read by a draw of this frame: take the next one.
-        if (names_.size() < kRing) {
+        if (names_.size() < ringFor(static_cast<std::uint32_t>(bytes_.size()))) {
             GLuint name = 0;
             glGenBuffers(1, &name);
             names_.push_back(name);

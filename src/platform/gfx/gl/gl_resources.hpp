@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,12 +77,20 @@ class GlSurface : public Surface {
 
 // Vertex and index data live twice, as managed resources did: a copy in memory that locks hand
 // out, and the GL buffer that unlock refreshes. Rewriting a GL buffer that a draw of the frame still
-// reads makes a software rasteriser finish everything queued first, so a buffer refilled after a
-// draw moves on to another GL buffer of a small ring instead (the overlays refill one quad dozens of
-// times a frame).
+// reads makes a software rasteriser finish everything queued first, so a small buffer refilled after
+// a draw moves on to another GL buffer of a small ring instead (the overlays refill one quad dozens
+// of times a frame). The ring holds at most kRingBytes, so a big buffer (a particle emitter's) has a
+// ring of one: its whole refill gives the driver new storage for the same GL buffer, and the old
+// storage goes once the draws that read it are done.
 class GlBuffer {
   public:
     static constexpr std::size_t kRing = 64;
+    static constexpr std::size_t kRingBytes = 64 * 1024;
+
+    // How many GL buffers a buffer of `length` bytes may cycle through.
+    static std::size_t ringFor(std::uint32_t length) {
+        return length == 0 ? kRing : std::clamp<std::size_t>(kRingBytes / length, 1, kRing);
+    }
 
     GlBuffer(std::shared_ptr<GlShared> shared, std::uint32_t length, bool dynamic);
     ~GlBuffer();

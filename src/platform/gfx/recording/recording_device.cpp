@@ -132,29 +132,19 @@ const std::vector<std::uint8_t>* recordedLevel(const Texture* texture, std::uint
 }
 
 RecordingDevice::RecordingDevice(std::shared_ptr<DeviceRecord> record, const PresentParameters& params)
-    : record_(std::move(record)) {
+    : StateDevice(record->state), record_(std::move(record)) {
     init(params);
 }
 
 void RecordingDevice::init(const PresentParameters& params) {
     depthBuffer_.reset();
     record_->params = params;
-    record_->state.resetToDefaults(params.enableAutoDepthStencil, params.backBufferWidth,
-                                   params.backBufferHeight);
-    SurfaceDesc colour;
-    colour.format = params.backBufferFormat;
-    colour.usage = Usage::RenderTarget;
-    colour.width = params.backBufferWidth;
-    colour.height = params.backBufferHeight;
-    colour.multiSampleType = params.multiSampleType;
-    backBuffer_ = std::make_shared<RecordingSurface>(colour, 0);
+    resetStates(params.enableAutoDepthStencil, params.backBufferWidth, params.backBufferHeight);
+    backBuffer_ = std::make_shared<RecordingSurface>(backBufferDesc(params), 0);
     if (params.enableAutoDepthStencil) {
-        SurfaceDesc depth = colour;
-        depth.format = params.autoDepthStencilFormat;
-        depth.usage = Usage::DepthStencil;
-        depthBuffer_ = std::make_shared<RecordingSurface>(depth, 0);
+        depthBuffer_ = std::make_shared<RecordingSurface>(backDepthDesc(params), 0);
     }
-    currentTarget_ = backBuffer_;
+    currentColour_ = backBuffer_;
     currentDepth_ = depthBuffer_;
 }
 
@@ -226,137 +216,49 @@ void RecordingDevice::setGammaRamp(std::uint32_t flags, const GammaRamp& ramp) {
 
 Result RecordingDevice::setRenderState(RenderState state, std::uint32_t value) {
     log("SetRenderState(" + nameOf(state) + ", " + valueText(state, value) + ")");
-    if (!StateBlock::isKnown(state)) {
-        return kErrInvalidCall;
-    }
-    record_->state.setRenderState(state, value);
-    return kOk;
-}
-
-Result RecordingDevice::getRenderState(RenderState state, std::uint32_t& value) const {
-    if (!StateBlock::isKnown(state)) {
-        return kErrInvalidCall;
-    }
-    value = record_->state.renderState(state);
-    return kOk;
+    return StateDevice::setRenderState(state, value);
 }
 
 Result RecordingDevice::setTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value) {
     log("SetTextureStageState(" + std::to_string(stage) + ", " + nameOf(state) + ", " +
         std::to_string(value) + ")");
-    if (stage >= kMaxTextureStages || !StateBlock::isKnown(state)) {
-        return kErrInvalidCall;
-    }
-    record_->state.setStageState(stage, state, value);
-    return kOk;
-}
-
-Result RecordingDevice::getTextureStageState(std::uint32_t stage, StageState state,
-                                             std::uint32_t& value) const {
-    if (stage >= kMaxTextureStages || !StateBlock::isKnown(state)) {
-        return kErrInvalidCall;
-    }
-    value = record_->state.stageState(stage, state);
-    return kOk;
+    return StateDevice::setTextureStageState(stage, state, value);
 }
 
 Result RecordingDevice::setTransform(TransformType type, const Matrix& m) {
     log("SetTransform(" + nameOf(type) + ")");
-    Matrix* target = record_->state.transform(type);
-    if (target == nullptr) {
-        return kErrInvalidCall;
-    }
-    *target = m;
-    return kOk;
-}
-
-Result RecordingDevice::getTransform(TransformType type, Matrix& m) const {
-    const Matrix* source = record_->state.transform(type);
-    if (source == nullptr) {
-        return kErrInvalidCall;
-    }
-    m = *source;
-    return kOk;
+    return StateDevice::setTransform(type, m);
 }
 
 Result RecordingDevice::setMaterial(const Material& m) {
     log("SetMaterial");
-    record_->state.material = m;
-    return kOk;
-}
-
-Result RecordingDevice::getMaterial(Material& m) const {
-    m = record_->state.material;
-    return kOk;
+    return StateDevice::setMaterial(m);
 }
 
 Result RecordingDevice::setLight(std::uint32_t index, const Light& light) {
     log("SetLight(" + std::to_string(index) + ")");
-    if (index >= kMaxLights) {
-        return kErrInvalidCall;
-    }
-    record_->state.lights[index] = light;
-    return kOk;
-}
-
-Result RecordingDevice::getLight(std::uint32_t index, Light& light) const {
-    if (index >= kMaxLights) {
-        return kErrInvalidCall;
-    }
-    light = record_->state.lights[index];
-    return kOk;
+    return StateDevice::setLight(index, light);
 }
 
 Result RecordingDevice::lightEnable(std::uint32_t index, bool enable) {
     log("LightEnable(" + std::to_string(index) + ", " + (enable ? "1" : "0") + ")");
-    if (index >= kMaxLights) {
-        return kErrInvalidCall;
-    }
-    record_->state.lightEnabled[index] = enable;
-    return kOk;
-}
-
-Result RecordingDevice::getLightEnable(std::uint32_t index, bool& enable) const {
-    if (index >= kMaxLights) {
-        return kErrInvalidCall;
-    }
-    enable = record_->state.lightEnabled[index];
-    return kOk;
+    return StateDevice::lightEnable(index, enable);
 }
 
 Result RecordingDevice::setViewport(const Viewport& vp) {
     log("SetViewport(" + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ", " +
         std::to_string(vp.width) + ", " + std::to_string(vp.height) + ")");
-    record_->state.viewport = vp;
-    return kOk;
-}
-
-Result RecordingDevice::getViewport(Viewport& vp) const {
-    vp = record_->state.viewport;
-    return kOk;
+    return StateDevice::setViewport(vp);
 }
 
 Result RecordingDevice::setTexture(std::uint32_t stage, const TexturePtr& texture) {
     log("SetTexture(" + std::to_string(stage) + ", " + textureName(texture.get()) + ")");
-    if (stage >= kMaxTextureStages) {
-        return kErrInvalidCall;
-    }
-    record_->state.textures[stage] = texture;
-    return kOk;
-}
-
-Result RecordingDevice::getTexture(std::uint32_t stage, TexturePtr& texture) const {
-    if (stage >= kMaxTextureStages) {
-        return kErrInvalidCall;
-    }
-    texture = record_->state.textures[stage];
-    return kOk;
+    return StateDevice::setTexture(stage, texture);
 }
 
 Result RecordingDevice::setVertexShader(std::uint32_t fvf) {
     log("SetVertexShader(" + hex(fvf) + ")");
-    record_->state.fvf = fvf;
-    return kOk;
+    return StateDevice::setVertexShader(fvf);
 }
 
 Result RecordingDevice::setStreamSource(std::uint32_t stream, const VertexBufferPtr& buffer,
@@ -364,21 +266,14 @@ Result RecordingDevice::setStreamSource(std::uint32_t stream, const VertexBuffer
     const auto* vb = dynamic_cast<const RecordingVertexBuffer*>(buffer.get());
     log("SetStreamSource(" + std::to_string(stream) + ", " +
         (vb ? "vb#" + std::to_string(vb->id()) : "null") + ", " + std::to_string(stride) + ")");
-    if (stream != 0) {
-        return kErrInvalidCall;
-    }
-    record_->state.stream0 = buffer;
-    record_->state.stream0Stride = stride;
-    return kOk;
+    return StateDevice::setStreamSource(stream, buffer, stride);
 }
 
 Result RecordingDevice::setIndices(const IndexBufferPtr& buffer, std::uint32_t baseVertexIndex) {
     const auto* ib = dynamic_cast<const RecordingIndexBuffer*>(buffer.get());
     log("SetIndices(" + (ib ? "ib#" + std::to_string(ib->id()) : std::string("null")) + ", " +
         std::to_string(baseVertexIndex) + ")");
-    record_->state.indices = buffer;
-    record_->state.baseVertexIndex = baseVertexIndex;
-    return kOk;
+    return StateDevice::setIndices(buffer, baseVertexIndex);
 }
 
 Result RecordingDevice::recordDraw(PrimitiveType type, bool indexed, std::uint32_t first, std::uint32_t count,
@@ -501,36 +396,21 @@ Result RecordingDevice::createDepthStencilSurface(std::uint32_t width, std::uint
         out.reset();
         return kErrInvalidCall;
     }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = Usage::DepthStencil;
-    d.width = width;
-    d.height = height;
-    d.multiSampleType = multiSample;
-    out = std::make_shared<RecordingSurface>(d, record_->nextResourceId++);
+    out = std::make_shared<RecordingSurface>(depthDesc(format, width, height, multiSample),
+                                             record_->nextResourceId++);
     return kOk;
-}
-
-Result RecordingDevice::getRenderTarget(SurfacePtr& out) {
-    out = currentTarget_;
-    return kOk;
-}
-
-Result RecordingDevice::getDepthStencilSurface(SurfacePtr& out) {
-    out = currentDepth_;
-    return out ? kOk : kErrNotAvailable;
 }
 
 Result RecordingDevice::setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) {
     const auto* c = dynamic_cast<const RecordingSurface*>(colour.get());
     log("SetRenderTarget(" + (c ? "surface#" + std::to_string(c->id()) : std::string("null")) + ")");
     if (colour) {
-        currentTarget_ = colour;
+        currentColour_ = colour;
     }
     currentDepth_ = depth;
     SurfaceDesc d;
-    currentTarget_->getDesc(d);
-    record_->state.viewport = Viewport{0, 0, d.width, d.height, 0.0f, 1.0f};
+    currentColour_->getDesc(d);
+    targetChanged(d.width, d.height);
     return kOk;
 }
 

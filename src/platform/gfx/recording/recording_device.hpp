@@ -8,6 +8,7 @@
 
 #include "platform/gfx/device.hpp"
 #include "platform/gfx/state_block.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx {
 
@@ -63,7 +64,7 @@ struct DeviceRecord {
 
 // A device that draws nothing: it keeps every call as text ("SetRenderState(D3DRS_ZENABLE, 1)"),
 // every draw with its vertices and states, and the resulting state, for tests.
-class RecordingDevice : public Device {
+class RecordingDevice : public StateDevice {
   public:
     RecordingDevice(std::shared_ptr<DeviceRecord> record, const PresentParameters& params);
 
@@ -81,21 +82,13 @@ class RecordingDevice : public Device {
     void getGammaRamp(GammaRamp& out) const override;
     void setGammaRamp(std::uint32_t flags, const GammaRamp& ramp) override;
     Result setRenderState(RenderState state, std::uint32_t value) override;
-    Result getRenderState(RenderState state, std::uint32_t& value) const override;
     Result setTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value) override;
-    Result getTextureStageState(std::uint32_t stage, StageState state, std::uint32_t& value) const override;
     Result setTransform(TransformType type, const Matrix& m) override;
-    Result getTransform(TransformType type, Matrix& m) const override;
     Result setMaterial(const Material& m) override;
-    Result getMaterial(Material& m) const override;
     Result setLight(std::uint32_t index, const Light& light) override;
-    Result getLight(std::uint32_t index, Light& light) const override;
     Result lightEnable(std::uint32_t index, bool enable) override;
-    Result getLightEnable(std::uint32_t index, bool& enable) const override;
     Result setViewport(const Viewport& vp) override;
-    Result getViewport(Viewport& vp) const override;
     Result setTexture(std::uint32_t stage, const TexturePtr& texture) override;
-    Result getTexture(std::uint32_t stage, TexturePtr& texture) const override;
     Result setVertexShader(std::uint32_t fvf) override;
     Result setStreamSource(std::uint32_t stream, const VertexBufferPtr& buffer,
                            std::uint32_t stride) override;
@@ -112,8 +105,6 @@ class RecordingDevice : public Device {
                              IndexBufferPtr& out) override;
     Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
                                      MultiSampleType multiSample, SurfacePtr& out) override;
-    Result getRenderTarget(SurfacePtr& out) override;
-    Result getDepthStencilSurface(SurfacePtr& out) override;
     Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
 
   private:
@@ -129,8 +120,6 @@ class RecordingDevice : public Device {
     std::shared_ptr<DeviceRecord> record_;
     SurfacePtr backBuffer_;
     SurfacePtr depthBuffer_;
-    SurfacePtr currentTarget_;
-    SurfacePtr currentDepth_;
 };
 
 // The id a recorded resource carries in call texts and draws ("tex#3"); -1 for none or a foreign one.

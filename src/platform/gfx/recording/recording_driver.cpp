@@ -1,6 +1,7 @@
 #include "platform/gfx/recording/recording_driver.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gfx/format_info.hpp"
 
@@ -118,6 +119,25 @@ Result RecordingDriver::createDevice(std::uint32_t index, DeviceType type, Windo
     }
     out = std::make_unique<RecordingDevice>(record, params);
     return kOk;
+}
+
+PresentParameters recordedBackBuffer(std::uint32_t width, std::uint32_t height, bool depth) {
+    PresentParameters p;
+    p.backBufferWidth = width;
+    p.backBufferHeight = height;
+    p.backBufferFormat = Format::X8R8G8B8;
+    p.enableAutoDepthStencil = depth;
+    p.autoDepthStencilFormat = depth ? Format::D24X8 : Format::Unknown;
+    return p;
+}
+
+RecordingSetup makeRecordingDevice(PresentParameters params, FakeAdapter adapter) {
+    FakeSystem system;
+    system.adapters.push_back(std::move(adapter));
+    RecordingSetup setup;
+    setup.driver = std::make_unique<RecordingDriver>(std::move(system));
+    setup.driver->createDevice(0, DeviceType::Hal, nullptr, 0, params, setup.device);
+    return setup;
 }
 
 }  // namespace gfx

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/driver.hpp"
 #include "platform/gfx/recording/recording_device.hpp"
+#include "platform/gfx/state_device.hpp"
 
 namespace gfx {
 
@@ -22,21 +23,8 @@ struct FakeAdapter {
                                        Format::Dxt1,     Format::Dxt3,     Format::Dxt5};
     Caps caps = defaultCaps();
 
-    static Caps defaultCaps() {
-        Caps c;
-        c.devCaps = DevCaps::TlVertexSystemMemory | DevCaps::HwTransformAndLight;
-        c.maxTextureWidth = 4096;
-        c.maxTextureHeight = 4096;
-        c.maxActiveLights = 8;
-        c.maxSimultaneousTextures = 2;
-        c.maxTextureBlendStages = 8;
-        c.maxPrimitiveCount = 0xFFFFF;
-        c.maxVertexIndex = 0xFFFFF;
-        c.maxStreams = 1;
-        c.vertexShaderVersion = kVertexShaderVersion11;
-        c.pixelShaderVersion = kPixelShaderVersion11;
-        return c;
-    }
+    // What the OpenGL device answers on a context offering 4096-texel textures.
+    static Caps defaultCaps() { return deviceCaps(0); }
 };
 
 struct FakeSystem {
@@ -94,5 +82,16 @@ class RecordingDriver : public Driver {
     std::vector<CreateCall> createCalls_;
     std::vector<std::shared_ptr<DeviceRecord>> devices_;
 };
+
+// A back buffer of `width` x `height` in X8R8G8B8, with a D24X8 depth buffer when `depth`.
+PresentParameters recordedBackBuffer(std::uint32_t width, std::uint32_t height, bool depth);
+
+// A driver over one adapter and a device made on it: what tests, benchmarks and fuzz targets start
+// from. `device` is empty when the adapter refuses the parameters.
+struct RecordingSetup {
+    std::unique_ptr<RecordingDriver> driver;
+    std::unique_ptr<Device> device;
+};
+RecordingSetup makeRecordingDevice(PresentParameters params, FakeAdapter adapter = {});
 
 }  // namespace gfx

@@ -1,0 +1,252 @@
+#include "app/host_options.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+enum class Takes : std::uint8_t { Nothing, Value };
+
+struct OptionRow {
+    std::string_view name;
+    Takes takes;
+    void (*apply)(HostOptions&, std::string_view value);
+};
+
+std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// WxH, WxH+X+Y or WxH-X-Y.
+bool parseGeometry(std::string_view text, HostOptions& o) {
+    int values[4] = {0, 0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1) {
+            if (at >= text.size() || text[at] != 'x') {
+                return false;
+            }
+            ++at;
+        }
+        int sign = 1;
+        if (i >= 2) {
+            if (at == text.size() && i == 2) {
+                break;
+            }
+            if (at >= text.size() || (text[at] != '+' && text[at] != '-')) {
+                return false;
+            }
+            sign = text[at] == '-' ? -1 : 1;
+            ++at;
+        }
+        const char* begin = text.data() + at;
+        const auto [ptr, ec] = std::from_chars(begin, text.data() + text.size(), values[i]);
+        if (ec != std::errc() || ptr == begin || values[i] < 0) {
+            return false;
+        }
+        values[i] *= sign;
+        at = static_cast<std::size_t>(ptr - text.data());
+    }
+    if (at != text.size() || values[0] <= 0 || values[1] <= 0) {
+        return false;
+    }
+    o.geometryGiven = true;
+    o.width = values[0];
+    o.height = values[1];
+    o.x = values[2];
+    o.y = values[3];
+    return true;
+}
+
+void setTarget(HostOptions& o, HostTarget wanted) {
+    // -window-id outranks -root, which outranks -window, whatever their order.
+    auto rank = [](HostTarget t) {
+        return t == HostTarget::WindowId ? 3 : t == HostTarget::Root ? 2 : t == HostTarget::Window ? 1 : 0;
+    };
+    if (rank(wanted) > rank(o.target)) {
+        o.target = wanted;
+    }
+}
+
+void ignored(HostOptions&, std::string_view) {}
+
+constexpr OptionRow kOptions[] = {
+    {"root", Takes::Nothing, [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Root); }},
+    {"window", Takes::Nothing, [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Window); }},
+    {"window-id", Takes::Value,
+     [](HostOptions& o, std::string_view v) {
+         if (const auto id = parseWindowId(v)) {
+             o.windowId = *id;
+             setTarget(o, HostTarget::WindowId);
+         } else {
+             o.errors.push_back("-window-id: \"" + std::string(v) + "\" is not a window id");
+         }
+     }},
+    {"fps", Takes::Nothing, [](HostOptions& o, std::string_view) { o.showFps = true; }},
+    {"no-fps", Takes::Nothing, [](HostOptions& o, std::string_view) { o.showFps = false; }},
+    {"delay", Takes::Value,
+     [](HostOptions& o, std::string_view v) {
+         if (const auto us = parseUnsigned(v)) {
+             o.delayUs = *us;
+         } else {
+             o.warnings.push_back("-delay: \"" + std::string(v) +
+                                  "\" is not a number of microseconds; ignored");
+         }
+     }},
+    {"install", Takes::Nothing, ignored},
+    {"noinstall", Takes::Nothing, ignored},
+    {"visual", Takes::Value, ignored},
+    {"mono", Takes::Nothing, ignored},
+    {"display", Takes::Value, [](HostOptions& o, std::string_view v) { o.display = std::string(v); }},
+    {"geometry", Takes::Value,
+     [](HostOptions& o, std::string_view v) {
+         if (!parseGeometry(v, o)) {
+             o.warnings.push_back("-geometry: \"" + std::string(v) + "\" is not WxH[+X+Y]; ignored");
+         }
+     }},
+    {"help", Takes::Nothing, [](HostOptions& o, std::string_view) { o.help = true; }},
+    {"no-sound", Takes::Nothing, [](HostOptions& o, std::string_view) { o.noSound = true; }},
+    {"volume", Takes::Value,
+     [](HostOptions& o, std::string_view v) {
+         const auto n = parseUnsigned(v);
+         if (n && *n <= 100) {
+             o.volume = *n;
+         } else {
+             o.warnings.push_back("-volume: \"" + std::string(v) + "\" is not 0 to 100; ignored");
+         }
+     }},
+};
+
+const OptionRow* findOption(std::string_view arg, std::string_view& inlineValue, bool& hasInline) {
+    if (arg.size() < 2 || arg[0] != '-') {
+        return nullptr;
+    }
+    std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+    hasInline = false;
+    if (const auto eq = name.find('='); eq != std::string_view::npos) {
+        inlineValue = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        hasInline = true;
+    }
+    for (const OptionRow& row : kOptions) {
+        if (row.name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Options that only make sense for a window of our own.
+void warnAboutInapplicable(HostOptions& o, bool sawVisualOrColormap) {
+    if (!o.hosted()) {
+        return;
+    }
+    if (o.geometryGiven) {
+        o.warnings.push_back("-geometry applies to -window only; ignored");
+        o.geometryGiven = false;
+    }
+    if (sawVisualOrColormap) {
+        o.warnings.push_back(
+            "-visual, -install, -noinstall and -mono cannot apply to the host's window; ignored");
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parseWindowId(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+HostOptions takeHostOptions(std::vector<std::string>& args, const char* xscreensaverWindow) {
+    HostOptions o;
+    std::vector<std::string> kept;
+    bool sawVisual = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view inlineValue;
+        bool hasInline = false;
+        const OptionRow* row = i == 0 ? nullptr : findOption(args[i], inlineValue, hasInline);
+        if (row == nullptr) {
+            kept.push_back(args[i]);
+            continue;
+        }
+        o.present = true;
+        std::string value;
+        if (row->takes == Takes::Value) {
+            if (hasInline) {
+                value = std::string(inlineValue);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                o.errors.push_back("-" + std::string(row->name) + " needs a value");
+                continue;
+            }
+        }
+        sawVisual = sawVisual || row->name == "visual" || row->name == "install" ||
+                    row->name == "noinstall" || row->name == "mono";
+        row->apply(o, value);
+    }
+    if (!o.present) {
+        return o;
+    }
+    args = kept;
+    if (o.target == HostTarget::Root && xscreensaverWindow != nullptr && xscreensaverWindow[0] != '\0') {
+        if (const auto id = parseWindowId(xscreensaverWindow)) {
+            o.windowId = *id;
+        } else {
+            o.errors.push_back("XSCREENSAVER_WINDOW: \"" + std::string(xscreensaverWindow) +
+                               "\" is not a window id");
+        }
+    }
+    // A hack started by hand without a target draws in a window of its own, as hacks do: a host's
+    // options never lead to the configuration dialog.
+    if (o.target == HostTarget::None && !o.help) {
+        o.target = HostTarget::Window;
+    }
+    warnAboutInapplicable(o, sawVisual);
+    return o;
+}
+
+void setAsideLeftovers(HostOptions& options, std::vector<std::string>& args) {
+    if (!options.present || args.size() <= 1) {
+        return;
+    }
+    std::string text = "ignoring arguments that are not host options:";
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        text += " " + args[i];
+    }
+    options.warnings.push_back(text);
+    args.resize(1);
+}
+
+const char* const kHostOptionsHelp =
+    "Options a screensaver host passes (one dash or two):\n"
+    "  -root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
+    "  -window-id ID         draw into the window ID (decimal or 0x hex)\n"
+    "  -window               draw in a window of our own (as /t); -geometry WxH[+X+Y] sizes it\n"
+    "  -fps, -no-fps         show or hide the frame rate\n"
+    "  -delay USECS          least time from one frame to the next (default 16666 when hosted)\n"
+    "  -no-sound             no music and no sound effects for this run\n"
+    "  -volume N             music and effects at N percent (0 to 100) for this run\n"
+    "  -display DPY          the X display to use\n"
+    "  -install, -noinstall, -visual V, -mono   accepted and ignored\n"
+    "  -help                 this text\n";
+
+}  // namespace app
