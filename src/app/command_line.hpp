@@ -78,6 +78,9 @@ std::span<const DeveloperSwitch> developerSwitches();
 // What --help prints: every row of the table, in its order.
 std::string developerSwitchesHelp();
 
+// One switch's lines of a help text: the name and its value, then the help at a fixed column.
+std::string switchHelpLines(std::string_view name, std::string_view value, std::string_view help);
+
 // Takes every argument that starts with "--" out of `args` (the module path excepted), and the
 // value that follows a switch that takes one ("--frames 10" or "--frames=10").
 DeveloperSwitches takeDeveloperSwitches(std::vector<std::string>& args);

@@ -120,8 +120,8 @@ constexpr DeveloperSwitch kSwitches[] = {
                                                 : refused("--size", v, "not a size such as 800x600");
      }},
     {"--step-ms", "MS",
-     "time step between recorded frames (default 40); with --benchmark, the\nscene time each frame advances "
-     "by, whatever the frame costs",
+     "time step between recorded frames (default 40); with --benchmark, the\n"
+     "scene time each frame advances by, whatever the frame costs",
      [](S& s, V v) {
          s.stepGiven = true;
          return parseNumber(v, s.stepMs) ? std::string()
@@ -187,22 +187,27 @@ std::span<const DeveloperSwitch> developerSwitches() {
     return kSwitches;
 }
 
+std::string switchHelpLines(std::string_view name, std::string_view value, std::string_view help) {
+    std::string head = "  " + std::string(name);
+    if (!value.empty()) {
+        head += " " + std::string(value);
+    }
+    head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
+    std::string text;
+    for (bool first = true; first || !help.empty(); first = false) {
+        const std::size_t end = std::min(help.find('\n'), help.size());
+        text += first ? head : std::string(kHelpColumn, ' ');
+        text += help.substr(0, end);
+        text += '\n';
+        help.remove_prefix(std::min(end + 1, help.size()));
+    }
+    return text;
+}
+
 std::string developerSwitchesHelp() {
     std::string text = "Developer switches, given before or after the mode switch:\n";
     for (const DeveloperSwitch& row : kSwitches) {
-        std::string head = "  " + std::string(row.name);
-        if (!row.value.empty()) {
-            head += " " + std::string(row.value);
-        }
-        head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
-        std::string_view help = row.help;
-        for (bool first = true; first || !help.empty(); first = false) {
-            const std::size_t end = std::min(help.find('\n'), help.size());
-            text += first ? head : std::string(kHelpColumn, ' ');
-            text += help.substr(0, end);
-            text += '\n';
-            help.remove_prefix(std::min(end + 1, help.size()));
-        }
+        text += switchHelpLines(row.name, row.value, row.help);
     }
     return text;
 }

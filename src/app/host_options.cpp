@@ -1,5 +1,7 @@
 #include "app/host_options.hpp"
 
+#include "app/command_line.hpp"
+
 #include <charconv>
 #include <cstdio>
 
@@ -10,8 +12,10 @@ enum class Takes : std::uint8_t { Nothing, Value };
 
 struct OptionRow {
     std::string_view name;
-    Takes takes;
+    std::string_view value;  // what the value is called in the help; empty: the option takes none
+    std::string_view help;
     void (*apply)(HostOptions&, std::string_view value);
+    Takes takes() const { return value.empty() ? Takes::Nothing : Takes::Value; }
 };
 
 std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
@@ -78,9 +82,11 @@ void setTarget(HostOptions& o, HostTarget wanted) {
 void ignored(HostOptions&, std::string_view) {}
 
 constexpr OptionRow kOptions[] = {
-    {"root", Takes::Nothing, [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Root); }},
-    {"window", Takes::Nothing, [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Window); }},
-    {"window-id", Takes::Value,
+    {"root", "", "draw into $XSCREENSAVER_WINDOW, else the root window",
+     [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Root); }},
+    {"window", "", "draw in a window of our own (as /t); -geometry sizes it",
+     [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Window); }},
+    {"window-id", "ID", "draw into the window ID (decimal or 0x hex)",
      [](HostOptions& o, std::string_view v) {
          if (const auto id = parseWindowId(v)) {
              o.windowId = *id;
@@ -89,9 +95,9 @@ constexpr OptionRow kOptions[] = {
              o.errors.push_back("-window-id: \"" + std::string(v) + "\" is not a window id");
          }
      }},
-    {"fps", Takes::Nothing, [](HostOptions& o, std::string_view) { o.showFps = true; }},
-    {"no-fps", Takes::Nothing, [](HostOptions& o, std::string_view) { o.showFps = false; }},
-    {"delay", Takes::Value,
+    {"fps", "", "show the frame rate", [](HostOptions& o, std::string_view) { o.showFps = true; }},
+    {"no-fps", "", "hide the frame rate", [](HostOptions& o, std::string_view) { o.showFps = false; }},
+    {"delay", "USECS", "least time from one frame to the next (default 16666 when hosted)",
      [](HostOptions& o, std::string_view v) {
          if (const auto us = parseUnsigned(v)) {
              o.delayUs = *us;
@@ -100,20 +106,22 @@ constexpr OptionRow kOptions[] = {
                                   "\" is not a number of microseconds; ignored");
          }
      }},
-    {"install", Takes::Nothing, ignored},
-    {"noinstall", Takes::Nothing, ignored},
-    {"visual", Takes::Value, ignored},
-    {"mono", Takes::Nothing, ignored},
-    {"display", Takes::Value, [](HostOptions& o, std::string_view v) { o.display = std::string(v); }},
-    {"geometry", Takes::Value,
+    {"install", "", "accepted and ignored", ignored},
+    {"noinstall", "", "accepted and ignored", ignored},
+    {"visual", "V", "accepted and ignored", ignored},
+    {"mono", "", "accepted and ignored", ignored},
+    {"display", "DPY", "the X display to use",
+     [](HostOptions& o, std::string_view v) { o.display = std::string(v); }},
+    {"geometry", "WxH[+X+Y]", "size and place the window of -window",
      [](HostOptions& o, std::string_view v) {
          if (!parseGeometry(v, o)) {
              o.warnings.push_back("-geometry: \"" + std::string(v) + "\" is not WxH[+X+Y]; ignored");
          }
      }},
-    {"help", Takes::Nothing, [](HostOptions& o, std::string_view) { o.help = true; }},
-    {"no-sound", Takes::Nothing, [](HostOptions& o, std::string_view) { o.noSound = true; }},
-    {"volume", Takes::Value,
+    {"help", "", "this text", [](HostOptions& o, std::string_view) { o.help = true; }},
+    {"no-sound", "", "no music and no sound effects for this run",
+     [](HostOptions& o, std::string_view) { o.noSound = true; }},
+    {"volume", "N", "music and effects at N percent (0 to 100) for this run",
      [](HostOptions& o, std::string_view v) {
          const auto n = parseUnsigned(v);
          if (n && *n <= 100) {
@@ -189,7 +197,7 @@ HostOptions takeHostOptions(std::vector<std::string>& args, const char* xscreens
         }
         o.present = true;
         std::string value;
-        if (row->takes == Takes::Value) {
+        if (row->takes() == Takes::Value) {
             if (hasInline) {
                 value = std::string(inlineValue);
             } else if (i + 1 < args.size()) {
@@ -236,17 +244,12 @@ void setAsideLeftovers(HostOptions& options, std::vector<std::string>& args) {
     args.resize(1);
 }
 
-const char* const kHostOptionsHelp =
-    "Options a screensaver host passes (one dash or two):\n"
-    "  -root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
-    "  -window-id ID         draw into the window ID (decimal or 0x hex)\n"
-    "  -window               draw in a window of our own (as /t); -geometry WxH[+X+Y] sizes it\n"
-    "  -fps, -no-fps         show or hide the frame rate\n"
-    "  -delay USECS          least time from one frame to the next (default 16666 when hosted)\n"
-    "  -no-sound             no music and no sound effects for this run\n"
-    "  -volume N             music and effects at N percent (0 to 100) for this run\n"
-    "  -display DPY          the X display to use\n"
-    "  -install, -noinstall, -visual V, -mono   accepted and ignored\n"
-    "  -help                 this text\n";
+std::string hostOptionsHelp() {
+    std::string text = "Options a screensaver host passes, with one dash or two:\n";
+    for (const OptionRow& row : kOptions) {
+        text += switchHelpLines("-" + std::string(row.name), row.value, row.help);
+    }
+    return text;
+}
 
 }  // namespace app

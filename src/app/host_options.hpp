@@ -55,7 +55,7 @@ void setAsideLeftovers(HostOptions& options, std::vector<std::string>& args);
 // The frame delay when a host gave none: a frame every 1/60 s.
 inline constexpr std::uint32_t kDefaultHostedDelayUs = 16666;
 
-// What -help prints.
-extern const char* const kHostOptionsHelp;
+// What -help prints of the host options, from the same table that reads them.
+std::string hostOptionsHelp();
 
 }  // namespace app

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     if (saver.developer.help || saver.host.help) {
         std::fputs(app::developerSwitchesHelp().c_str(), stdout);
-        std::fputs(app::kHostOptionsHelp, stdout);
+        std::fputs(app::hostOptionsHelp().c_str(), stdout);
         return 0;
     }
     if (saver.host.display) {

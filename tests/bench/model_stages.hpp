@@ -4,6 +4,7 @@
 // a small offscreen OpenGL one (loading textures needs a real upload).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
@@ -16,14 +17,9 @@ struct RecordingStage {
     std::unique_ptr<gfx::Device> device;
     render::BufferPool pool;
     RecordingStage() {
-        gfx::FakeSystem system;
-        system.adapters.emplace_back();
-        driver = std::make_unique<gfx::RecordingDriver>(system);
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device);
+        gfx::RecordingSetup setup = gfx::makeRecordingDevice(gfx::recordedBackBuffer(64, 64, false));
+        driver = std::move(setup.driver);
+        device = std::move(setup.device);
         pool.attach(device.get());
     }
 };

@@ -1,8 +1,6 @@
 # bench_scene: the scene's own work per frame on the recording device, and whole scene frames on
 # the OpenGL device against clear-and-present frames, with what the scene archive holds.
-if(TARGET gravemoor_scene AND TARGET gravemoor_gfx_gl AND COMMAND gravemoor_link_media)
-  add_executable(bench_scene ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
-  target_link_libraries(bench_scene PRIVATE gravemoor_scene gravemoor_gfx gravemoor_gfx_gl benchmark::benchmark)
-  gravemoor_warnings(bench_scene)
-  gravemoor_link_media(bench_scene)
-endif()
+add_executable(bench_scene ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp)
+target_link_libraries(bench_scene PRIVATE gravemoor_scene gravemoor_gfx gravemoor_gfx_gl benchmark::benchmark)
+gravemoor_warnings(bench_scene)
+gravemoor_link_media(bench_scene)

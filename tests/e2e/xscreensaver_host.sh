@@ -60,18 +60,23 @@ as xscreensaver-command -activate >/dev/null
 for _ in $(seq 300); do [ "$(loaded)" -ge 2 ] && break; sleep 0.1; done
 [ "$(loaded)" -eq 2 ] || fail "expected a loaded saver on each of the two screens, got $(loaded)"
 [ "$(savers | wc -l)" -eq 2 ] || fail "expected two saver processes: $(savers)"
-sleep 2
-players=$(grep -l 'SoundSys Init Comlete.' "$home"/runs/*/Saver_Log.txt | wc -l)
-[ "$players" -eq 1 ] || fail "$players processes play sound, not one"
+players() { grep -l 'SoundSys Init Comlete.' "$home"/runs/*/Saver_Log.txt 2>/dev/null | wc -l; }
+for _ in $(seq 300); do [ "$(players)" -ge 1 ] && break; sleep 0.1; done
+sleep 2  # the other one asks for the sound once a second: it must keep being refused
+[ "$(players)" -eq 1 ] || fail "$(players) processes play sound, not one"
 
 for screen in 0 1; do
   DISPLAY="$display.$screen" import -window root "$work/a$screen.png"
-  sleep 1.2
-  DISPLAY="$display.$screen" import -window root "$work/b$screen.png"
+  moved=
+  for _ in $(seq 10); do  # a busy machine draws slowly: look again for a few seconds
+    sleep 0.6
+    DISPLAY="$display.$screen" import -window root "$work/b$screen.png"
+    changed=$(compare -metric AE "$work/a$screen.png" "$work/b$screen.png" null: 2>&1 || true)
+    [ "${changed%% *}" != 0 ] && moved=1 && break
+  done
+  [ -n "$moved" ] || fail "the picture on screen $screen does not move"
   mean=$(convert "$work/b$screen.png" -colorspace gray -format '%[fx:mean]' info:)
   awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || fail "screen $screen is black (mean $mean)"
-  changed=$(compare -metric AE "$work/a$screen.png" "$work/b$screen.png" null: 2>&1 || true)
-  [ "${changed%% *}" != 0 ] || fail "the picture on screen $screen does not move"
 done
 
 start=$(date +%s%N)
