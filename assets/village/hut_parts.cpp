@@ -32,6 +32,9 @@ constexpr Opening kWindows[] = {
     {{-1040.0f, -660.0f, kZ0}, {0, 0, -1}, 64.0f, 78.0f},
     {{-1180.0f, -660.0f, kZ1}, {0, 0, 1}, 70.0f, 80.0f},
     {{kX0, -655.0f, 780.0f}, {-1, 0, 0}, 60.0f, 76.0f},
+    // Two small ones either side of the door, seen from the lane.
+    {{kX1, -650.0f, 682.0f}, {1, 0, 0}, 46.0f, 60.0f},
+    {{kX1, -645.0f, 858.0f}, {1, 0, 0}, 46.0f, 64.0f},
 };
 constexpr Opening kDoor{{kX1, -690.0f, place::kHutDoor.z}, {1, 0, 0}, 84.0f, 166.0f};
 
@@ -185,9 +188,9 @@ std::vector<PointLight> hutLights() {
     std::vector<PointLight> lights;
     const Vec3 warm{1.0f, 0.56f, 0.22f};
     for (const Opening& w : kWindows) {
-        lights.push_back({w.centre + w.out * 26.0f, warm * 0.9f, 560.0f, 22.0f});
+        lights.push_back({w.centre + w.out * 26.0f, warm * 0.75f, 540.0f, 22.0f});
     }
-    lights.push_back({kDoor.centre + kDoor.out * 26.0f, warm * 0.8f, 520.0f, 30.0f});
+    lights.push_back({kDoor.centre + kDoor.out * 26.0f, warm * 0.7f, 520.0f, 30.0f});
     return lights;
 }
 

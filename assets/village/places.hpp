@@ -43,6 +43,9 @@ inline constexpr Place kSkeletons{-470.0f, -955.0f};
 inline constexpr float kGraveyardGround = -794.0f;
 inline constexpr Place kGraveyardCentre{-560.0f, -1050.0f};
 inline constexpr Place kDeadOak{-720.0f, -1180.0f};
+// The rusty railing round the graveyard.
+inline constexpr Place kRailingMin{kGraveyardCentre.x - 300.0f, kGraveyardCentre.z - 210.0f};
+inline constexpr Place kRailingMax{kGraveyardCentre.x + 270.0f, kGraveyardCentre.z + 260.0f};
 
 inline constexpr Place kPumpkin{w::kPumpkinCentre.x, w::kPumpkinCentre.z};
 inline constexpr float kPumpkinGround = w::kPumpkinCentre.y - w::kPumpkinHeight * 0.5f;

@@ -98,6 +98,52 @@ Mesh tuft(Vec3 base, float height, float width, float turn) {
     return m.setMaterial(kDryGrass);
 }
 
+// A low railing of rusty iron bars round the graveyard, open towards the lane.
+Mesh railing() {
+    const Place lo = place::kRailingMin;
+    const Place hi = place::kRailingMax;
+    const Place corners[] = {{lo.x, lo.z}, {hi.x, lo.z}, {hi.x, hi.z}, {lo.x, hi.z}};
+    Random random(0x1A11);
+    Mesh m;
+    for (int side = 0; side < 4; ++side) {
+        const Place a = corners[side], b = corners[(side + 1) % 4];
+        const float length = std::hypot(b.x - a.x, b.z - a.z);
+        const int bars = static_cast<int>(length / 20.0f);
+        std::vector<Vec3> tops;
+        for (int i = 0; i <= bars; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(bars);
+            const Place p{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+            // The gate: a gap in the east side, facing the lane.
+            const bool gate = side == 1 && std::fabs(p.z - place::kSkeletons.z) < 45.0f;
+            if (gate) {
+                tops.clear();
+                continue;
+            }
+            const float ground = groundHeight(p.x, p.z);
+            const float height = 72.0f + random.uniform(-4.0f, 4.0f);
+            Mesh bar = box({3.0f, height + 12.0f, 3.0f})
+                           .rotate(models::euler(random.uniform(-3.0f, 3.0f), 0, random.uniform(-3.0f, 3.0f)))
+                           .translate({p.x, ground + height * 0.5f - 6.0f, p.z});
+            bar.append(
+                models::cone(3.2f, 0.0f, 9.0f, 4, false).translate({p.x, ground + height - 6.0f, p.z}));
+            m.append(bar);
+            tops.push_back({p.x, ground, p.z});
+            if (tops.size() >= 2) {
+                const Vec3 u = tops[tops.size() - 2], v = tops.back();
+                for (float h : {18.0f, 58.0f}) {
+                    const Vec3 mid = (u + v) * 0.5f + Vec3{0, h, 0};
+                    const Vec3 along = v - u;
+                    Mesh rail = box({models::length(along) + 3.0f, 3.0f, 2.0f});
+                    rail.rotate(models::axisAngle({0, 1, 0}, -std::atan2(along.z, along.x) * 57.29578f))
+                        .translate(mid);
+                    m.append(rail);
+                }
+            }
+        }
+    }
+    return projectUv(m, 50.0f).setMaterial(kIron);
+}
+
 Mesh mailbox() {
     const Vec3 g = onGround(place::kMailbox);
     Mesh post = box({10, 112, 10}).translate(g + Vec3{0, 50, 0});
@@ -162,11 +208,9 @@ std::vector<Part> propParts() {
     }
     Mesh things = mailbox();
     things.append(lantern());
-    return {{"Pumpkins", std::move(skin), 2.0f},
-            {"Graves", std::move(stones), 2.5f},
-            {"Rocks", std::move(rocks), 4.0f},
-            {"Props", std::move(things), 1.5f},
-            {"Grass", std::move(grass), 9.0f}};
+    return {{"Pumpkins", std::move(skin), 3.0f}, {"Graves", std::move(stones), 2.5f},
+            {"Graves", railing(), 6.0f},         {"Rocks", std::move(rocks), 6.0f},
+            {"Props", std::move(things), 1.5f},  {"Grass", std::move(grass), 12.0f}};
 }
 
 std::vector<PointLight> propLights() {

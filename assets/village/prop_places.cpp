@@ -1,5 +1,6 @@
 #include "assets/village/prop_places.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/image/noise.hpp"
@@ -52,6 +53,16 @@ bool clearOfLandmarks(Place p, float r) {
     }
     if (p.x > place::kHutMin.x - 90 - r && p.x < place::kHutMax.x + 120 + r &&
         p.z > place::kHutMin.z - 90 - r && p.z < place::kHutMax.z + 90 + r) {
+        return false;
+    }
+    const bool insideRailing = p.x > place::kRailingMin.x && p.x < place::kRailingMax.x &&
+                               p.z > place::kRailingMin.z && p.z < place::kRailingMax.z;
+    const float toRailing =
+        std::min({std::fabs(p.x - place::kRailingMin.x), std::fabs(p.x - place::kRailingMax.x),
+                  std::fabs(p.z - place::kRailingMin.z), std::fabs(p.z - place::kRailingMax.z)});
+    if (insideRailing ? toRailing < 15.0f + r
+                      : (p.x > place::kRailingMin.x - 15 - r && p.x < place::kRailingMax.x + 15 + r &&
+                         p.z > place::kRailingMin.z - 15 - r && p.z < place::kRailingMax.z + 15 + r)) {
         return false;
     }
     const float ring = std::sqrt(p.x * p.x + p.z * p.z);

@@ -72,7 +72,7 @@ Canvas paintHorizon(int width, int height) {
         if (v > near) {
             // Below the tree line: the forest's foot, then the ground under the moon.
             c = mix(treeFoot, farGround, smooth(std::clamp((v - 0.53f) / 0.1f, 0.0f, 1.0f)));
-            c = scaled(c, 1.0f - 0.3f * std::clamp((v - 0.7f) / 0.3f, 0.0f, 1.0f));
+            c = scaled(c, 1.0f - 0.1f * std::clamp((v - 0.75f) / 0.25f, 0.0f, 1.0f));
             c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
         }
         return c;

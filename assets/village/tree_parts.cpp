@@ -145,8 +145,8 @@ std::vector<Part> treeParts() {
     nearNeedles.setMaterial(kFirNeedles);
     farNeedles.setMaterial(kFirNeedles);
     std::vector<Part> parts;
-    parts.push_back({"Trees", std::move(nearTrunks), 9.0f, 0, Charting::Unwrapped});
-    parts.push_back({"Firs", std::move(nearNeedles), 30.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Trees", std::move(nearTrunks), 11.0f, 0, Charting::Unwrapped});
+    parts.push_back({"Firs", std::move(nearNeedles), 40.0f, 0, Charting::Unwrapped});
     parts.push_back({"Forest", std::move(farTrunks), 22.0f, 0, Charting::Unwrapped});
     parts.push_back({"Forest", std::move(farNeedles), 36.0f, 0, Charting::Unwrapped});
     parts.push_back({"Crag", crag(place::kCrag), 40.0f});

@@ -47,14 +47,6 @@ bool parseDegrees(std::string_view text, float& out) {
     return true;
 }
 
-std::string refused(std::string_view name, std::string_view value, std::string_view what) {
-    return std::string(name) + " " + std::string(value) + ": " + std::string(what);
-}
-
-bool modelShown(const DeveloperSwitches& s) {
-    return s.showsModel();
-}
-
 // Three numbers such as -369.6,19.41,-95.04.
 bool parsePoint(std::string_view text, std::array<float, 3>& out) {
     std::array<float, 3> p{};
@@ -75,18 +67,24 @@ bool parsePoint(std::string_view text, std::array<float, 3>& out) {
     return true;
 }
 
-// A world view needs both points and a model to place.
-bool worldViewWhole(const DeveloperSwitches& s) {
-    return s.eyeGiven && s.lookAtGiven && s.showsModel();
+std::string refused(std::string_view name, std::string_view value, std::string_view what) {
+    return std::string(name) + " " + std::string(value) + ": " + std::string(what);
+}
+
+bool modelShown(const DeveloperSwitches& s) {
+    return s.showsModel();
+}
+
+// A point of view needs both ends and a model to place in the world.
+bool worldViewComplete(const DeveloperSwitches& s) {
+    return s.showsModel() && s.eyeGiven && s.lookAtGiven;
 }
 
 std::string takePoint(DeveloperSwitches& s, std::string_view name, std::string_view v, bool eye) {
-    if (!parsePoint(v, eye ? s.eye : s.lookAt)) {
-        return refused(name, v, "not a point such as 100,-620,-900");
-    }
     (eye ? s.eyeGiven : s.lookAtGiven) = true;
     s.worldView = s.eyeGiven && s.lookAtGiven;
-    return std::string();
+    return parsePoint(v, eye ? s.eye : s.lookAt) ? std::string()
+                                                 : refused(name, v, "not a point such as 100,-620,-900");
 }
 
 using S = DeveloperSwitches;
@@ -167,12 +165,13 @@ constexpr DeveloperSwitch kSwitches[] = {
      modelShown, "needs --show-model"},
     {"--eye", "X,Y,Z",
      "with --show-model and --look-at: look from this point of the world, the\nmodel placed as the scene's "
-     "map places it (Meshes/env.EMD)",
-     [](S& s, V v) { return takePoint(s, "--eye", v, true); }, worldViewWhole,
-     "needs --look-at and --show-model"},
+     "map "
+     "places it (Meshes/env.EMD)",
+     [](S& s, V v) { return takePoint(s, "--eye", v, true); }, worldViewComplete,
+     "needs --show-model and --look-at"},
     {"--look-at", "X,Y,Z", "with --eye: the point of the world in the middle of the view",
-     [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewWhole,
-     "needs --eye and --show-model"},
+     [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewComplete,
+     "needs --show-model and --eye"},
     {"--help", "", "this text",
      [](S& s, V) {
          s.help = true;

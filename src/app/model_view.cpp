@@ -105,6 +105,20 @@ bool ModelView::load(const ModelViewRequest& request, render::BufferPool& pool,
         }
         model_.selectAnimation(0);
     }
+    if (request.worldView && request.sky) {
+        scene::SceneContext context;
+        context.pool = &pool;
+        context.textures = &textures;
+        context.archive = archive;
+        sky_.create(pool);
+        sky_.setSetCount(1);
+        for (int slot = 0; slot < scene::SkyBox::kFaces; ++slot) {
+            sky_.setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
+        }
+        sky_.loadTextures(context);
+        pool_ = &pool;
+        textures_ = &textures;
+    }
     model_.alphaReference = request.alphaReference;
     model_.fitSizeY(request.height);
     model_.setPosition(request.position.x, request.position.y, request.position.z);
@@ -141,6 +155,12 @@ void ModelView::drawScene(gfx::Device& device, float timeMs, float yawDegrees) {
     placeCamera(device, yawDegrees);
     math::Frustum frustum;
     math::buildFrustum(device, frustum);
+    if (request_.worldView && pool_ != nullptr && textures_ != nullptr) {
+        device.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+        device.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::False);
+        device.setRenderState(gfx::RenderState::Lighting, 0);
+        sky_.draw(device, *pool_, *textures_, 0);
+    }
 
     device.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
     device.setRenderState(gfx::RenderState::ZWriteEnable, 1);

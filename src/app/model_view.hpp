@@ -9,6 +9,7 @@
 #include "media/resources.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+#include "scene/sky_box.hpp"
 
 namespace render {
 class BufferPool;
@@ -32,6 +33,7 @@ struct ModelViewRequest {
     math::Vector3 eye{};
     math::Vector3 lookAt{};
     math::Vector3 position{};  // the model's box centre in the world view
+    bool sky = true;           // the world view draws the scene's sky behind the model
 };
 
 // Where the scene's map places the meshes it draws as plain objects (the environment at its box
@@ -75,6 +77,10 @@ class ModelView {
     float yawDegrees_ = 0.0f;
     ModelViewRequest request_;
     model::Model model_;
+    // The world view draws the scene's sky behind the model, as the scene does.
+    scene::SkyBox sky_;
+    render::BufferPool* pool_ = nullptr;
+    render::TextureManager* textures_ = nullptr;
     math::Matrix view_ = math::Matrix::identity();
 };
 

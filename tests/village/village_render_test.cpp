@@ -68,6 +68,7 @@ TEST_F(VillageRender, FromTheLaneAtEyeHeightLookingDownTheGroundIsWholeAndTextur
     request.meshPath = "Meshes/env.EMD";
     request.worldView = true;
     request.backdrop = 0xFFFF00FF;  // a colour nothing in the village has
+    request.sky = false;            // so a hole through the ground shows it
     ASSERT_TRUE(app::mapPlacement(request.meshPath, request));
     const float z = -500.0f, eyeHeight = 165.0f, pitch = 25.0f * 0.017453292f;
     const float x = assets::village::roadCentreX(z);
