@@ -28,7 +28,7 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
           "A ghost drifts round the headstones and the skeleton, rising and sinking a little, under "
           "the dead oak's reach.",
           {key({-400, -610, -950}, 3.5f), key({-480, -590, -1080}, 3.5f), key({-520, -600, -1200}, 3),
-           key({-660, -585, -1000}, 3), key({-650, -640, -820}, 3.5f), key({-470, -620, -740}, 3.5f),
+           key({-660, -585, -1000}, 3), key({-650, -600, -820}, 3.5f), key({-470, -620, -740}, 3.5f),
            key({-360, -600, -800}, 3.5f)}),
     track("ghost_hut", TrackUse::Loop,
           "A ghost drifts past the hut's door, along its back and out over the open ground to the "
