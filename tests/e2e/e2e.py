@@ -225,12 +225,15 @@ def wiggle(count, start=0, pause=0.0):
 def mouse_move_on(s):
     """With ExitOnMouseMove on, some thirty moves are allowed and then the saver ends."""
     s.settings({"ExitOnMouseMove": 2})
-    p = s.start("/s")
+    p = s.start("/s", "--log")
     window_of(s, p)
-    # Moves that wait together are one move: these come far enough apart to be seen one by one.
-    wiggle(10, pause=0.06)
+    # Moves that wait together are one move, also all those made while the scene loads: these
+    # come after loading and far enough apart to be seen one by one even where a frame of the
+    # scene takes a good part of a second (two slow cores).
+    wait_until(lambda: b"All Data Was Loaded." in s.log(), "the end of loading", timeout=WAIT * 3)
+    wiggle(10, pause=0.35)
     s.still_running(p, 0.3)
-    wiggle(40, 10, pause=0.06)
+    wiggle(40, 10, pause=0.35)
     check(s.finish(p) == 0, "exit status %s" % p.returncode)
 
 
