@@ -305,8 +305,19 @@ def dialog_sigterm(s):
 
 
 def dialog_ok(s, p):
-    x11_helper.focus_window(dialog_window(s, p))
-    xdotool("key", "Return")
+    """Presses OK with Return. A dialog that has only just mapped may not take the key yet on a busy
+    machine: Return again until the dialog is gone, a message box stands over it or the process ended."""
+    window = dialog_window(s, p)
+    for _ in range(6):
+        x11_helper.focus_window(window)
+        xdotool("key", "Return")
+        deadline = time.monotonic() + 3.0
+        while time.monotonic() < deadline:
+            if (p.poll() is not None or x11_helper.named_windows("Error!")
+                    or window not in x11_helper.named_windows(DIALOG_TITLE)):
+                return
+            time.sleep(0.05)
+    raise Failure("the dialog did not take OK")
 
 
 def comment_survives_ok(s):
