@@ -476,7 +476,12 @@ def display_lost(s):
         check(number.isdigit(), "the second X server did not start")
         s.env["DISPLAY"] = ":" + number
         p = s.start("/s")
-        wait_until(lambda: x11_helper.named_windows(TITLE, s.env["DISPLAY"]), "the saver's window")
+
+        def shown():
+            if p.poll() is not None:
+                raise Failure("the saver ended with %s before its window: %s" % (p.returncode, p.stderr.read()))
+            return x11_helper.named_windows(TITLE, s.env["DISPLAY"])
+        wait_until(shown, "the saver's window")
         server.kill()
         server.wait()
         check(s.finish(p, timeout=10) == 1, "exit status %s" % p.returncode)
