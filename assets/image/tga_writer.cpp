@@ -13,7 +13,7 @@ std::vector<std::uint8_t> encodeTga32(const Canvas& canvas) {
     header.u8(0);                                   // no image id
     header.u8(0);                                   // no colour map
     header.u8(2);                                   // uncompressed true colour
-    header.raw(std::string_view("\0\0\0\0\0", 5));  // colour map specification
+    header.raw(std::string_view("\0\0\0\0\0", 5));  // no colour map: its five bytes stay zero
     header.u16(0);                                  // origin
     header.u16(0);
     header.u16(static_cast<std::uint16_t>(canvas.width()));
