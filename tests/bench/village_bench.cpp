@@ -10,6 +10,7 @@
 
 #include "media/media_archive.hpp"
 #include "model/model.hpp"
+#include "model_stages.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 
 namespace {
@@ -20,33 +21,10 @@ std::vector<std::uint8_t> sceneArchive() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct GlStage {
-    std::unique_ptr<gfx::Driver> driver;
-    std::unique_ptr<gfx::Device> device;
-    std::string error;
-    GlStage() {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = 64;
-        options.height = 64;
-        if (gfx::gl::createGlDriver(options, driver, error) != gfx::kOk) {
-            return;
-        }
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                             device);
-    }
-};
-
 enum class Part { Mesh, Pictures, LightMaps };
 
 void load(benchmark::State& state, Part part) {
-    GlStage gl;
+    bench::GlStage gl;
     const std::vector<std::uint8_t> archive = sceneArchive();
     if (!gl.device || archive.empty()) {
         state.SkipWithError(gl.device ? "no shipped scene archive"
