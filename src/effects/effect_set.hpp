@@ -20,17 +20,18 @@ constexpr std::size_t kSparkColours = 4;  // blue, red, green, yellow
 struct EmitterKind {
     Emitter emitter;
     bool gravity;
+    bool depthFade;                // soft: fades near the camera and the far plane
     std::string_view textureFile;  // its path in the scene archive
 };
 
 inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
-    {Emitter::SkullFire, false, "Texture/particle.jpg"},
-    {Emitter::SparkBlue, true, "Texture/FLARE_blue.jpg"},
-    {Emitter::SparkRed, true, "Texture/FLARE_red.jpg"},
-    {Emitter::SparkGreen, true, "Texture/FLARE_green.jpg"},
-    {Emitter::SparkYellow, true, "Texture/FLARE_yellow.jpg"},
-    {Emitter::Smoke, false, "Texture/Smoke.tga"},
-    {Emitter::Fog, false, "Texture/Fog.tga"},
+    {Emitter::SkullFire, false, false, "Texture/particle.jpg"},
+    {Emitter::SparkBlue, true, false, "Texture/FLARE_blue.jpg"},
+    {Emitter::SparkRed, true, false, "Texture/FLARE_red.jpg"},
+    {Emitter::SparkGreen, true, false, "Texture/FLARE_green.jpg"},
+    {Emitter::SparkYellow, true, false, "Texture/FLARE_yellow.jpg"},
+    {Emitter::Smoke, false, true, "Texture/Smoke.tga"},
+    {Emitter::Fog, false, true, "Texture/Fog.tga"},
 }};
 
 // How many sparks of each colour (blue, red, green, yellow) a burst of kind `c` throws: one colour,
