@@ -117,6 +117,13 @@ bool fits(const Mesh& m) {
     return true;
 }
 
+// Where a tree's foot stands. A village tree that a bank has grown round keeps its height, so it
+// stays out of the flyers' way: the bank buries its foot.
+float standing(Place at, bool far) {
+    const float g = groundHeight(at.x, at.z);
+    return far ? g : g - bankLift(at.x, at.z);
+}
+
 }  // namespace
 
 std::vector<Part> treeParts() {
@@ -124,7 +131,7 @@ std::vector<Part> treeParts() {
     for (const TreePlace& t : firPlaces()) {
         const bool far = std::sqrt(t.at.x * t.at.x + t.at.z * t.at.z) > 2900.0f;
         Mesh trunk, needles;
-        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, far);
+        addFir(trunk, needles, {t.at.x, standing(t.at, far), t.at.z}, t.size, t.seed, far);
         if (fits(trunk) && fits(needles)) {
             (far ? farTrunks : nearTrunks).append(trunk);
             (far ? farNeedles : nearNeedles).append(needles);
@@ -133,7 +140,7 @@ std::vector<Part> treeParts() {
     for (const TreePlace& t : bareTreePlaces()) {
         const bool far = std::sqrt(t.at.x * t.at.x + t.at.z * t.at.z) > 2900.0f;
         Mesh wood;
-        addBareTree(wood, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed);
+        addBareTree(wood, {t.at.x, standing(t.at, far), t.at.z}, t.size, t.seed);
         if (fits(wood)) {
             (far ? farWood : nearWood).append(wood);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -119,7 +120,13 @@ float openShareBelowTheHorizon(const SceneData& d, const Frame& f) {
             if (ray.y / math::length(ray) >= -0.002f) {
                 continue;
             }
-            open += d.environment.meets(f.eye, ray, world::kFarPlane) ? 0 : 1;
+            const bool o = !d.environment.meets(f.eye, ray, world::kFarPlane);
+            open += o ? 1 : 0;
+            if (o && std::getenv("RAYDEBUG")) {
+                const Vector3 q = math::add(f.eye, math::scale(ray, 800 / math::length(ray)));
+                std::printf("open eye %.0f %.0f %.0f yaw %.0f pitch %.0f  q %.0f %.0f %.0f\n", f.eye.x, f.eye.y,
+                            f.eye.z, f.yaw, f.pitch, q.x, q.y, q.z);
+            }
         }
     }
     return static_cast<float>(open) / (kAcross * kUp);
