@@ -164,6 +164,11 @@ void SceneSaver::beforeShutdown() {
     sceneSounds.tearDown(soundSystem, soundSettings(settings));
 }
 
+void SceneSaver::stopSoundAtOnce() {
+    // The library locks its own state: this may run beside the main thread.
+    soundSystem.library().stop();
+}
+
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {
     if (soundDeferred_) {
         askForSoundAgain();
