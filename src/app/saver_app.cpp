@@ -144,12 +144,12 @@ void SaverApp::create(std::string_view commandLine) {
         // neither blocks nor yields to others.
         mayRun = true;
     } else if (showsWindows) {
-        mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = locks_.acquire(LockKind::Saver) && !locks_.heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
-        mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
+        mayRun = locks_.acquire(LockKind::Dialog) && !locks_.heldElsewhere(LockKind::Saver);
     } else {
-        mayRun = !platform::InstanceLocks::heldElsewhere(LockKind::Saver) &&
-                 !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = !locks_.heldElsewhere(LockKind::Saver) &&
+                 !locks_.heldElsewhere(LockKind::Dialog);
     }
     if (!mayRun) {
         locks_.release(LockKind::Saver);
