@@ -187,16 +187,15 @@ struct Extraction {
         }
         const std::span<const std::uint8_t> packed(view.data + e.dataOffset, e.packedSize);
 
+        // The claimed size is only a bound: the output grows as bytes really come.
         if (requested) {
-            out.assign(e.unpackedSize, 0);
+            std::vector<std::uint8_t>().swap(out);
             produced = 0;
         }
         if (stored) {
             if (requested) {
                 const std::uint32_t n = std::min(e.unpackedSize, e.packedSize);
-                if (n > 0) {
-                    std::memcpy(out.data(), packed.data(), n);
-                }
+                out.assign(packed.begin(), packed.begin() + n);
                 produced = n;
             }
         } else {
@@ -204,8 +203,8 @@ struct Extraction {
                 unpacker = std::make_unique<Unpacker20>();
             }
             std::uint32_t made = 0;
-            std::uint8_t* target = requested && !out.empty() ? out.data() : nullptr;
-            if (!unpacker->decompress(packed, e.unpackedSize, target, made, (e.flags & kEntrySolid) != 0)) {
+            if (!unpacker->decompress(packed, e.unpackedSize, requested ? &out : nullptr, made,
+                                      (e.flags & kEntrySolid) != 0)) {
                 return false;
             }
             if (requested) {
