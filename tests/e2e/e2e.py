@@ -712,7 +712,23 @@ def benchmark_offscreen(s):
           "last line %r" % lines[-1])
 
 
+def offscreen_sigterm(s):
+    """A recording or a benchmark ends on SIGTERM through the teardown, as the windowed modes do."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "frames")
+    for args in (["--benchmark"], ["--record", out]):
+        p = s.start(*args, "--frames", "1000000", "--size", "64x48", "--log")
+        wait_until(lambda: os.path.exists(os.path.join(s.cwd, "Saver_Log.txt")) and
+                   b"All Data Was Loaded." in s.log(), "%s: the scene loaded" % args[0])
+        s.still_running(p, 0.3)
+        os.kill(p.pid, signal.SIGTERM)
+        check(s.finish(p, timeout=10) == 0, "%s exit status %s" % (args[0], p.returncode))
+        check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "%s log: %r" % (args[0], s.log()))
+
+
 SCENARIOS = {
+    "offscreen_sigterm": offscreen_sigterm,
     "message_box_signals": message_box_signals,
     "full_screen_key": full_screen_key,
     "test_window": test_window,
