@@ -257,15 +257,20 @@ int createArchive(const std::string& archive, const std::string& dir, bool store
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return 0;
+        }
     }
     if (args.empty()) {
         fail("no command given (see --help)");
     }
     const std::string& command = args[0];
     if (command == "list") {
+        if (args.size() == 2 && args[1].size() > 1 && args[1][0] == '-') {
+            fail("unknown switch " + args[1] + " (see --help)");
+        }
         if (args.size() != 2) {
             fail("list takes one ARCHIVE (see --help)");
         }
@@ -285,6 +290,8 @@ int run(const std::vector<std::string>& args) {
                     file.reset();
                     stdoutAsked = true;
                 }
+            } else if (args[i].size() > 1 && args[i][0] == '-') {
+                fail("unknown switch " + args[i] + " (see --help)");
             } else {
                 positional.push_back(args[i]);
             }
@@ -300,6 +307,8 @@ int run(const std::vector<std::string>& args) {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--stored") {
                 stored = true;
+            } else if (args[i].size() > 1 && args[i][0] == '-') {
+                fail("unknown switch " + args[i] + " (see --help)");
             } else {
                 positional.push_back(args[i]);
             }
