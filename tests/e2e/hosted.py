@@ -175,6 +175,7 @@ def bad_windows(s):
     """Window ids that are not numbers, or name no window, end at once with a clear line and
     status 1; no dialog ever opens for a host's command line."""
     for args, said in ((["-window-id", "zz"], "not a window id"),
+                       (["--window-id", "0"], "not a window id"),
                        (["--window-id", "0x1fffff0"], "cannot draw into"),
                        (["-root", "-count", "5"], None)):
         env_before = dict(s.env)
