@@ -23,7 +23,6 @@ std::string commandLineText(const std::vector<std::string>& args);
 // read their dash as a mode switch.
 struct DeveloperSwitches {
     bool log = false;   // --log: write the diagnostic log
-    bool help = false;  // --help: say what the switches are and stop
     // --record DIR: render the saver's frames offscreen with a fixed time step into DIR as PNGs.
     bool record = false;
     std::string recordDirectory;

@@ -172,11 +172,6 @@ constexpr DeveloperSwitch kSwitches[] = {
     {"--look-at", "X,Y,Z", "with --eye: the point of the world in the middle of the view",
      [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewComplete,
      "needs --show-model and --eye"},
-    {"--help", "", "this text",
-     [](S& s, V) {
-         s.help = true;
-         return std::string();
-     }},
 };
 
 constexpr std::size_t kHelpColumn = 23;
@@ -192,8 +187,13 @@ std::string switchHelpLines(std::string_view name, std::string_view value, std::
     if (!value.empty()) {
         head += " " + std::string(value);
     }
-    head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
     std::string text;
+    if (head.size() + 1 > kHelpColumn) {
+        // A long name has the help below it, at the column of the others.
+        text = head + "\n";
+        head = std::string(kHelpColumn, ' ');
+    }
+    head.resize(kHelpColumn, ' ');
     for (bool first = true; first || !help.empty(); first = false) {
         const std::size_t end = std::min(help.find('\n'), help.size());
         text += first ? head : std::string(kHelpColumn, ' ');
