@@ -50,6 +50,11 @@ struct DeveloperSwitches {
     bool lookAtGiven = false;
     std::array<float, 3> eye{};
     std::array<float, 3> lookAt{};
+    // Where the battery rule asks: --power-supply DIR reads DIR in place of /sys/class/power_supply,
+    // --no-upower leaves UPower out, --mains never counts as on battery (benchmarks).
+    std::string powerSupplyFolder;
+    bool noUPower = false;
+    bool mains = false;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 

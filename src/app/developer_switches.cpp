@@ -172,6 +172,23 @@ constexpr DeveloperSwitch kSwitches[] = {
     {"--look-at", "X,Y,Z", "with --eye: the point of the world in the middle of the view",
      [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewComplete,
      "needs --show-model and --eye"},
+    {"--power-supply", "DIR",
+     "read the power supplies from DIR, laid out as /sys/class/power_supply, and\nnot from UPower",
+     [](S& s, V v) {
+         s.powerSupplyFolder = v;
+         s.noUPower = true;
+         return v.empty() ? std::string("--power-supply needs a folder") : std::string();
+     }},
+    {"--no-upower", "", "do not ask UPower whether the machine runs on its battery",
+     [](S& s, V) {
+         s.noUPower = true;
+         return std::string();
+     }},
+    {"--mains", "", "run as on mains power whatever the battery says (for benchmarks)",
+     [](S& s, V) {
+         s.mains = true;
+         return std::string();
+     }},
 };
 
 constexpr std::size_t kHelpColumn = 23;
