@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/config_dialog_host.hpp"
+#include "app/dialog_language.hpp"
 #include "app/frame_pacing.hpp"
 #include "math/random.hpp"
 #include "media/resources.hpp"
@@ -94,7 +95,7 @@ void SaverApp::reportFatal(std::string_view text) {
 }
 
 void SaverApp::create(std::string_view commandLine) {
-    media::textTable().loadResource();
+    media::textTable().loadResource(dialogTextResourceFromEnvironment());
     setDefaults();
     if (developer.log) {
         logEnabled = true;

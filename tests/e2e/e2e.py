@@ -67,6 +67,10 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("SDL_VIDEODRIVER", None)
+        # The dialog these scenarios drive is the German one, whatever the machine's locale.
+        for key in ("LC_ALL", "LC_MESSAGES"):
+            self.env.pop(key, None)
+        self.env["LANG"] = "de_DE.UTF-8"
         self.processes = []
         self.helpers = []
 
