@@ -366,7 +366,7 @@ int SaverApp::startSaver() {
             return 0;
         }
         if (created == render::kNoDeviceCreated) {
-            reportFatal("Could not find any compatible Direct3D\ndevices.");
+            reportFatal(render::kNoCompatibleDeviceText);
             return 0;
         }
         developerRun_.afterLoading(*device);
@@ -571,15 +571,12 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
         };
     }
     // The window system starts the display first, with its own settings; no display, no driver.
+    // Why it failed goes into the enumeration's error box.
     if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {
+        enumeration.driverFailure = "no display";
         return gfx::kFail;
     }
-    std::string error;
-    const gfx::Result made = gfx::gl::createGlDriver(options, out, error);
-    if (gfx::failed(made)) {
-        std::fprintf(stderr, "gravemoor: no OpenGL device: %s\n", error.c_str());
-    }
-    return made;
+    return gfx::gl::createGlDriver(options, out, enumeration.driverFailure);
 }
 
 void SaverApp::releaseDevice() {

@@ -503,7 +503,8 @@ def no_display(s):
     for args in (["/s"], ["/t"], ["/p", "1234"]):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
-        check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+        check("Error!: Could not open a display (no display).\nThe saver needs an X11 or Wayland display"
+              in s.stderr and "Direct3D" not in s.stderr, "said %r" % s.stderr)
     p = s.start("/c")
     check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
     check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
