@@ -41,9 +41,9 @@ bool onBatteryBySupplyFolder(const std::string& folder) {
     return lineSeen && !lineOnline && discharging;
 }
 
-std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout) {
+std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout, GCancellable* cancel) {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, cancel, &error);
     if (bus == nullptr) {
         g_clear_error(&error);
         return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout) {
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Properties", "Get",
         g_variant_new("(ss)", "org.freedesktop.UPower", "OnBattery"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, static_cast<gint>(timeout.count()), nullptr, &error);
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, static_cast<gint>(timeout.count()), cancel, &error);
     g_object_unref(bus);
     if (reply == nullptr) {
         g_clear_error(&error);
@@ -70,7 +70,7 @@ std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout) {
     return answer;
 }
 
-PowerWatch::PowerWatch(PowerWatchOptions options) : options_(std::move(options)) {
+PowerWatch::PowerWatch(PowerWatchOptions options) : options_(std::move(options)), cancel_(g_cancellable_new()) {
     thread_ = std::thread([this] { watch(); });
 }
 
@@ -79,8 +79,10 @@ PowerWatch::~PowerWatch() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    g_cancellable_cancel(cancel_);
     wake_.notify_all();
     thread_.join();
+    g_object_unref(cancel_);
 }
 
 void PowerWatch::watch() {
@@ -89,7 +91,7 @@ void PowerWatch::watch() {
         lock.unlock();
         std::optional<bool> answer;
         if (options_.askUPower) {
-            answer = upowerOnBattery(std::chrono::milliseconds(3000));
+            answer = upowerOnBattery(std::chrono::milliseconds(3000), cancel_);
         }
         if (!answer) {
             answer = onBatteryBySupplyFolder(options_.supplyFolder);

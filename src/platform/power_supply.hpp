@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+struct _GCancellable;
+
 namespace platform {
 
 // Whether the machine runs on its battery, from a folder laid out as /sys/class/power_supply: one
@@ -16,9 +18,9 @@ namespace platform {
 // mouse's) is discharging. A machine without a battery never is.
 bool onBatteryBySupplyFolder(const std::string& folder);
 
-// UPower's OnBattery over the system bus, waiting at most `timeout`; nothing when there is no bus
-// or no UPower.
-std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout);
+// UPower's OnBattery over the system bus, waiting at most `timeout` (less when `cancel`, if given,
+// is cancelled); nothing when there is no bus or no UPower.
+std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout, _GCancellable* cancel = nullptr);
 
 struct PowerWatchOptions {
     bool askUPower = true;
@@ -48,6 +50,9 @@ class PowerWatch {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    // Cut short a question to UPower that is under way when the watch ends, so that a saver asked
+    // to end never waits for the bus.
+    _GCancellable* cancel_ = nullptr;
     std::thread thread_;
 };
 

@@ -91,9 +91,10 @@ TEST_F(PowerSupplyFolder, TheWatchFollowsAChange) {
     EXPECT_TRUE(waitFor(false));
 }
 
+// Whether or not this machine has a system bus and UPower, the watch answers and ends at once.
 TEST(PowerWatch, EndsAtOnceThoughItWaitsLong) {
     platform::PowerWatchOptions options;
-    options.askUPower = false;
+    options.askUPower = true;
     options.supplyFolder = "/nonexistent";
     options.period = std::chrono::hours(1);
     const auto start = std::chrono::steady_clock::now();
