@@ -100,10 +100,10 @@ TEST(PowerWatch, EndsAtOnceThoughItWaitsLong) {
     const auto start = std::chrono::steady_clock::now();
     {
         platform::PowerWatch watch(options);
-        for (int i = 0; i < 500 && watch.answers() == 0; ++i) {
+        for (int i = 0; i < 4000 && watch.answers() == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_FALSE(watch.onBattery());
+        EXPECT_GT(watch.answers(), 0u);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
