@@ -29,7 +29,7 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Not_table_alpha texture complete\r\nLoad Loading Texture complete.\r\n"
                b"Draw Loading Screen complete.\r\nUnload Loading Data complete.\r\n"
                b"Load Digit textures complete\r\n")
-DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
+DIALOG_TITLE = "Gravemoor 3D Screensaver Configuration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
 # The background of windows handed to the saver: a colour no frame of the scene has, so that the
 # saver's frames are told from the window's own background.
@@ -67,10 +67,11 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("SDL_VIDEODRIVER", None)
-        # The dialog these scenarios drive is the German one, whatever the machine's locale.
+        # The dialog these scenarios drive is the English one, whatever the machine's locale (the
+        # German one is driven by tests/ui/config_dialog_e2e.sh).
         for key in ("LC_ALL", "LC_MESSAGES"):
             self.env.pop(key, None)
-        self.env["LANG"] = "de_DE.UTF-8"
+        self.env["LANG"] = "C.UTF-8"
         self.processes = []
         self.helpers = []
 
