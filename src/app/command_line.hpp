@@ -22,7 +22,7 @@ std::string commandLineText(const std::vector<std::string>& args);
 // Switches for developers, of the form --name. They never reach `parseCommandLine`, which would
 // read their dash as a mode switch.
 struct DeveloperSwitches {
-    bool log = false;   // --log: write the diagnostic log
+    bool log = false;  // --log: write the diagnostic log
     // --record DIR: render the saver's frames offscreen with a fixed time step into DIR as PNGs.
     bool record = false;
     std::string recordDirectory;

@@ -47,7 +47,8 @@ std::string modesHelp() {
     text += "\nCommands:\n";
     text += switchHelpLines("-h, --help", "", "this text");
     text += switchHelpLines("--version", "", "the version");
-    text += switchHelpLines("--add-to-xscreensaver", "", "add the saver to your XScreenSaver list (~/.xscreensaver)");
+    text += switchHelpLines("--add-to-xscreensaver", "",
+                            "add the saver to your XScreenSaver list (~/.xscreensaver)");
     text += switchHelpLines("--remove-from-xscreensaver", "", "take it out of that list again");
     text += "\n";
     return text;

@@ -2,7 +2,8 @@
 
 namespace app {
 
-std::optional<std::uint32_t> frameDelayUs(bool hosted, std::optional<std::uint32_t> givenDelayUs, bool onBattery) {
+std::optional<std::uint32_t> frameDelayUs(bool hosted, std::optional<std::uint32_t> givenDelayUs,
+                                          bool onBattery) {
     if (givenDelayUs) {
         return givenDelayUs;
     }

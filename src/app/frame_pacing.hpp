@@ -13,6 +13,7 @@ inline constexpr std::uint32_t kBatteryDelayUs = 33333;
 // The least time from one frame to the next, in microseconds; nothing: as fast as the display
 // takes them. A host's given delay always holds; on battery a host's default doubles and a saver
 // of our own (/s, /t) is held to 30 frames a second.
-std::optional<std::uint32_t> frameDelayUs(bool hosted, std::optional<std::uint32_t> givenDelayUs, bool onBattery);
+std::optional<std::uint32_t> frameDelayUs(bool hosted, std::optional<std::uint32_t> givenDelayUs,
+                                          bool onBattery);
 
 }  // namespace app

@@ -22,7 +22,7 @@ struct ProgramsEdit {
         NotListed,      // remove: no entry runs gravemoor
     };
     Outcome outcome = Outcome::NotListed;
-    std::string text;           // the new text, when Changed
+    std::string text;               // the new text, when Changed
     bool copiedSystemList = false;  // add: the file had no list, the system's was copied in
 };
 

@@ -70,7 +70,8 @@ std::optional<bool> upowerOnBattery(std::chrono::milliseconds timeout, GCancella
     return answer;
 }
 
-PowerWatch::PowerWatch(PowerWatchOptions options) : options_(std::move(options)), cancel_(g_cancellable_new()) {
+PowerWatch::PowerWatch(PowerWatchOptions options)
+    : options_(std::move(options)), cancel_(g_cancellable_new()) {
     thread_ = std::thread([this] { watch(); });
 }
 

@@ -61,7 +61,8 @@ std::uint32_t bitCountOf(gfx::Format format);
 std::string enumerationErrorText(std::uint32_t code, std::string_view reason = {});
 
 // The text of a device that could not be created on any of the enumerated modes.
-inline constexpr std::string_view kNoCompatibleDeviceText = "Could not find any compatible OpenGL 3.3\ndevices.";
+inline constexpr std::string_view kNoCompatibleDeviceText =
+    "Could not find any compatible OpenGL 3.3\ndevices.";
 
 // One item of a combo box: its text and its data.
 struct ComboItem {

@@ -25,11 +25,11 @@ TEST(DialogLanguage, GermanForDeEnglishOtherwiseFromTheFirstSetVariable) {
         {nullptr, nullptr, "POSIX", en},
         {nullptr, nullptr, "C.UTF-8", en},
         {nullptr, nullptr, "en_GB.UTF-8", en},
-        {nullptr, nullptr, "dex", en},       // not German, though it starts so
+        {nullptr, nullptr, "dex", en},  // not German, though it starts so
         {nullptr, nullptr, "fr_CH", en},
-        {"C", nullptr, "de_DE.UTF-8", en},     // LC_ALL wins
-        {"", "de_CH.UTF-8", "en_US", de},      // an empty one counts as unset
-        {nullptr, "en_US", "de_DE", en},       // LC_MESSAGES before LANG
+        {"C", nullptr, "de_DE.UTF-8", en},  // LC_ALL wins
+        {"", "de_CH.UTF-8", "en_US", de},   // an empty one counts as unset
+        {nullptr, "en_US", "de_DE", en},    // LC_MESSAGES before LANG
         {"de_LU", "en_US", "en_US", de},
         {"", "", "", en},
     };

@@ -157,7 +157,8 @@ TEST(XScreenSaverList, RemoveKeepsSelectedOnTheSameHack) {
         const app::ProgramsEdit edit = app::removeOurEntries(text);
         ASSERT_EQ(edit.outcome, Outcome::Changed);
         EXPECT_NE(edit.text.find("selected:\t" + std::to_string(c.after) + "\n"), std::string::npos)
-            << c.selected << "\n" << edit.text;
+            << c.selected << "\n"
+            << edit.text;
         EXPECT_EQ(listOf(edit.text), (std::vector<std::string>{"a -root", "b -root", "c -root"}));
     }
 }
@@ -194,8 +195,8 @@ class XScreenSaverCommand : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("gravemoor-xss-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("gravemoor-xss-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         files.userFile = (folder / ".xscreensaver").string();

@@ -18,7 +18,8 @@ class PowerSupplyFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("gravemoor-power-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("gravemoor-power-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -52,7 +53,9 @@ TEST_F(PowerSupplyFolder, OnBatteryOnlyWithTheLineOffAndABatteryDischarging) {
         {"laptop on mains", {{"AC", kMainsOnline}, {"BAT0", kCharging}}, false},
         {"laptop unplugged", {{"AC", kMainsOffline}, {"BAT0", kDischarging}}, true},
         {"usb-c unplugged", {{"ucsi-source-psy-1", kUsbOffline}, {"BAT1", kDischarging}}, true},
-        {"one line still online", {{"AC", kMainsOffline}, {"USB", kMainsOnline}, {"BAT0", kDischarging}}, false},
+        {"one line still online",
+         {{"AC", kMainsOffline}, {"USB", kMainsOnline}, {"BAT0", kDischarging}},
+         false},
         {"unplugged but charging reported", {{"AC", kMainsOffline}, {"BAT0", kCharging}}, false},
         {"a mouse's battery", {{"AC", kMainsOffline}, {"hidpp_battery_0", kMouseDischarging}}, false},
         {"battery without a line", {{"BAT0", kDischarging}}, false},
