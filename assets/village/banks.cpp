@@ -6,7 +6,6 @@
 #include "assets/image/noise.hpp"
 #include "assets/scene_data/camera_shots.hpp"
 #include "assets/scene_data/flight_paths.hpp"
-#include "assets/village/terrain.hpp"
 #include "world/named_places.hpp"
 
 namespace assets::village {
@@ -22,7 +21,7 @@ constexpr float kFarPlane = 900.0f;
 constexpr float kMarchStep = 15.0f;
 // Where along an open ray the bank is raised, nearest the middle of 500..900 first.
 constexpr float kBankDistances[] = {760.0f, 820.0f, 700.0f, 860.0f, 640.0f, 890.0f, 580.0f, 520.0f};
-constexpr float kBankAboveRay = 25.0f;
+constexpr float kBankAboveRay = 15.0f;
 constexpr float kBankRadius = 230.0f;
 constexpr float kBankFall = 150.0f;  // how far the bank's face drops over its radius
 // Half the view across and up (54 and 44 degrees) with room for the camera's lag behind its target.
@@ -89,7 +88,7 @@ struct FlyerPoint {
 // needs (witches on their brooms the most, then ghosts, bats and skulls).
 std::vector<FlyerPoint> flyerPoints() {
     constexpr float kRoom[][2] = {{340, 270}, {340, 270}, {130, 70}, {130, 70}, {40, 30},
-                                  {25, 25},   {25, 25},   {25, 25}};
+                                  {35, 30},   {35, 30},   {35, 30}};
     std::vector<FlyerPoint> points;
     for (std::size_t t = 0; t < scene_data::kFlightPaths.size(); ++t) {
         const TrackDefinition& path = scene_data::kFlightPaths[t];
@@ -175,10 +174,6 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             keepFlat(distanceTo(place::kCrowPost, x, z), 200.0f, -800.0f);
             keepFlat(distanceTo(place::kDeadOak, x, z), 150.0f, place::kGraveyardGround);
             keepFlat(std::hypot(x - place::kMailbox.x, z - place::kMailbox.z), 150.0f, -800.0f);
-            // The lane and its fence keep their ground by the crow's post.
-            if (std::fabs(z - place::kCrowPost.z) < 420.0f) {
-                keepFlat(std::fabs(x - roadCentreX(z)), 260.0f, -800.0f);
-            }
             const float ring = std::fabs(std::hypot(x, z) - place::kEyeRing);
             cap = std::min(cap, place::kEyeRingGround - 12.0f + std::max(0.0f, ring - 70.0f) * 0.9f);
         }
