@@ -40,6 +40,22 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Noise of about one step of eight bits (triangular, -1..1 steps) on every channel, so a slow
+// gradient leaves no visible bands when it is stored as bytes.
+Canvas dithered(Canvas c, std::uint64_t seed) {
+    Random random(seed);
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            Rgba p = c.pixel(x, y);
+            p.r = std::clamp(p.r + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            p.g = std::clamp(p.g + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            p.b = std::clamp(p.b + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            c.setPixel(x, y, p);
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Rgba skyEdgeColour() {
@@ -50,9 +66,9 @@ Canvas paintHorizon(int width, int height) {
     const Rgba edge = skyEdgeColour();
     const Rgba mist = rgb(0.20f, 0.23f, 0.32f);
     // The moonlit grass as the village shows it where the far plane cuts it.
-    const Rgba farGround = rgb(0.14f, 0.16f, 0.12f);
+    const Rgba farGround = rgb(0.12f, 0.14f, 0.14f);
     const Rgba treeFoot = rgb(0.05f, 0.06f, 0.075f);
-    return paintPixels(width, height, [&](float u, float v) {
+    return dithered(paintPixels(width, height, [&](float u, float v) {
         // Sky: night blue at the top, a pale moonlit haze over the hills.
         Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
         // Far hills, then nearer ones darker, the nearest crowned with firs.
@@ -76,7 +92,7 @@ Canvas paintHorizon(int width, int height) {
             c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
         }
         return c;
-    });
+    }), 0xD17E);
 }
 
 Canvas paintSkyDome(int size) {
@@ -133,7 +149,7 @@ Canvas paintSkyDome(int size) {
             sky.blend(x, y, scaled(c, shade), cover);
         }
     }
-    return sky;
+    return dithered(std::move(sky), 0xD17F);
 }
 
 Canvas paintMoonSurface(int size) {
