@@ -32,6 +32,8 @@ constexpr float kDegree = 0.017453292f;
 struct Eye {
     Point at;
     float yaw, pitch;  // degrees, where the camera looks from here
+    bool subject = false;
+    Point target{};  // what it looks at, when it looks at something
 };
 
 float headingTo(const Point& from, const Point& to, float& pitch) {
@@ -63,11 +65,11 @@ std::vector<Eye> shotEyes() {
                 eyes.push_back({p, yaw, pitch});
                 if (looking) {
                     const float y = headingTo(p, look, pitch);
-                    eyes.push_back({p, y, pitch});
+                    eyes.push_back({p, y, pitch, true, look});
                 }
                 if (from.hasLook) {
                     const float y = headingTo(p, from.look, pitch);
-                    eyes.push_back({p, y, pitch});
+                    eyes.push_back({p, y, pitch, true, from.look});
                 }
             }
             if (from.hasLook) {
@@ -153,6 +155,21 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
         keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
+    }
+    // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
+    for (const Eye& e : eyes) {
+        const float length = std::hypot(e.target.x - e.at.x, e.target.z - e.at.z);
+        if (!e.subject || length > kFarPlane) {
+            continue;  // past the far plane a bank hides nothing the camera would have shown
+        }
+        const float footY = at(base, e.target.x, e.target.z);
+        const int steps = std::max(1, static_cast<int>(length / kCell));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            const float y = e.at.y + (footY - e.at.y) * t;
+            stamp(cap_, e.at.x + (e.target.x - e.at.x) * t, e.at.z + (e.target.z - e.at.z) * t, 200.0f,
+                  [&](float& cap, float d) { cap = std::min(cap, y - 30.0f + std::max(0.0f, d - 80.0f)); });
+        }
     }
     for (const FlyerPoint& p : flyerPoints()) {
         keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);

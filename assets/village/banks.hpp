@@ -17,6 +17,10 @@ class BankField {
     // The land with its banks at (x, z): never lower than `land` there.
     float raised(float x, float z, float land) const;
 
+    // How much higher than `ground` anything may stand at (x, z) without coming into a camera's or
+    // a flyer's way or between a camera and what it looks at.
+    float room(float x, float z, float ground) const { return at(cap_, x, z) - ground; }
+
     // How many rays of the shots' views found nothing within the far plane before the banks.
     int openRays() const { return openRays_; }
 

@@ -118,6 +118,10 @@ float bankLift(float x, float z) {
     return landHeight(x, z) - flatLandHeight(x, z);
 }
 
+float bankRoom(float x, float z) {
+    return villageBanks(flatLandHeight).room(x, z, groundHeight(x, z));
+}
+
 float groundHeight(float x, float z) {
     const float h = landHeight(x, z);
     const float across = std::fabs(x - roadCentreX(z));

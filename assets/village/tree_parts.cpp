@@ -124,6 +124,27 @@ float standing(Place at, bool far) {
     return far ? g : g - bankLift(at.x, at.z);
 }
 
+// Firs along the banks' crests, wherever there is room for a whole tree: dark masses against the
+// sky where the land closes the views.
+std::vector<TreePlace> bankFirPlaces() {
+    std::vector<TreePlace> out;
+    Random random(0xBA4C);
+    constexpr float kSpacing = 150.0f;
+    for (float z = place::kMinZ + kSpacing; z < place::kMaxZ - kSpacing; z += kSpacing) {
+        for (float x = place::kMinX + kSpacing; x < place::kMaxX - kSpacing; x += kSpacing) {
+            const Place p{x + random.uniform(-55.0f, 55.0f), z + random.uniform(-55.0f, 55.0f)};
+            const float size = random.uniform(0.5f, 0.85f);
+            const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
+            const float r = std::sqrt(p.x * p.x + p.z * p.z);
+            if (r > 2700.0f || bankLift(p.x, p.z) < 70.0f || bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f) {
+                continue;
+            }
+            out.push_back({p, size, seed});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Part> treeParts() {
@@ -135,6 +156,14 @@ std::vector<Part> treeParts() {
         if (fits(trunk) && fits(needles)) {
             (far ? farTrunks : nearTrunks).append(trunk);
             (far ? farNeedles : nearNeedles).append(needles);
+        }
+    }
+    for (const TreePlace& t : bankFirPlaces()) {
+        Mesh trunk, needles;
+        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, false);
+        if (fits(trunk) && fits(needles)) {
+            nearTrunks.append(trunk);
+            nearNeedles.append(needles);
         }
     }
     for (const TreePlace& t : bareTreePlaces()) {
