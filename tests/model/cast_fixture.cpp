@@ -29,7 +29,7 @@ const std::vector<CastMember>& castMembers() {
         {"Meshes/Skel1.emd", {}, world::kSkeletonHeights[0], true, false, 0, 0.06f},
         {"Meshes/Skel2.emd", {}, world::kSkeletonHeights[1], true, false, 0, 0.06f},
         {"Meshes/Skel3.emd", {}, world::kSkeletonHeights[2], true, false, 0, 0.06f},
-        {"Meshes/witch.EMD", {}, world::kWitchHeight, false, false, 50, 0.12f},
+        {"Meshes/witch.EMD", {}, world::kWitchHeight, false, false, 50, 0.005f},
         {"Meshes/Skel4.emd", {}, world::kSkeletonHeights[3], true, false, 0, 0.06f},
     };
     // clang-format on
@@ -125,6 +125,16 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
     d.setTransform(gfx::TransformType::View, view_);
     math::Frustum frustum;
     math::buildFrustum(d, frustum);
+    if (m.animationCount() > 0) {
+        m.setAnimationTime(timeMs);
+    }
+    drawAsTheMapDoes(m, member, height, frustum);
+    return finish("cast", name);
+}
+
+void CastFrame::drawAsTheMapDoes(model::Model& m, const CastMember& member, float height,
+                                 const math::Frustum& frustum) {
+    gfx::Device& d = *device_;
     d.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
     d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
     d.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
@@ -136,9 +146,6 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
     d.setTextureStageState(1, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
     d.setTextureStageState(1, gfx::StageState::ColorArg2, gfx::TextureArg::Current);
     d.setRenderState(gfx::RenderState::Lighting, member.lit ? 1 : 0);
-    if (m.animationCount() > 0) {
-        m.setAnimationTime(timeMs);
-    }
     if (!member.ghost) {
         m.drawModel(d, frustum);
     } else {
@@ -153,7 +160,7 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
             d.setRenderState(gfx::RenderState::TextureFactor, (alpha << 24) | 0xFFFFFFu);
             d.setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
             d.setRenderState(gfx::RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-            m.fitSizeY(height + 3.5f * static_cast<float>(i));
+            m.fitSizeY(height + 3.5f * static_cast<float>(i) * height / member.height);
             m.drawModel(d, frustum);
         }
         m.fitSizeY(height);
@@ -161,14 +168,55 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
         d.setTextureStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::Diffuse);
         m.blendOpaquePass = false;
     }
+}
+
+std::vector<std::uint32_t> CastFrame::finish(const std::string& folder, const std::string& name) {
+    gfx::Device& d = *device_;
     d.endScene();
     d.present();
     gfx::FrontBufferCopy copy;
     d.getFrontBuffer(copy);
-    const std::filesystem::path dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "cast";
+    const std::filesystem::path dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / folder;
     std::filesystem::create_directories(dir);
     image::writePngArgb((dir / (name + ".png")).string(), copy.width, copy.height, copy.pixels, false);
     return copy.pixels;
+}
+
+std::vector<std::uint32_t> CastFrame::drawInScene(model::Model& m, const CastMember& member, float timeMs,
+                                                  float distance, float headingDeg, bool overGround,
+                                                  const std::string& folder, const std::string& name) {
+    gfx::Device& d = *device_;
+    d.beginScene();
+    scene::applySceneDeviceState(d);
+    d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, overGround ? kLitGround : kNightSky, 1.0f, 0);
+    m.fitSizeY(member.height);
+    const math::Vector3 h = m.scaledHalfExtent();
+    const float reach = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+    // The far pass: past the far plane the model comes nearer and smaller by the same factor.
+    constexpr float kFarPlane = 900.0f;
+    const float scale = distance + reach > kFarPlane - 20.0f ? (kFarPlane - 20.0f - reach) / distance : 1.0f;
+    const float height = member.height * scale;
+    m.fitSizeY(height);
+    const float a = headingDeg * 3.14159265f / 180.0f;
+    math::Matrix turn = math::Matrix::identity();
+    turn.m[0][0] = std::cos(a);
+    turn.m[0][2] = -std::sin(a);
+    turn.m[2][0] = std::sin(a);
+    turn.m[2][2] = std::cos(a);
+    m.setRotation(turn);
+    m.setPosition(0, 0, 0);
+    // Looking up at it against the sky from 8 degrees below, or down on it from 30 degrees above.
+    const float pitch = (overGround ? 30.0f : -8.0f) * 3.14159265f / 180.0f;
+    const float seen = distance * scale;
+    math::lookAtMatrix(view_, {0, std::sin(pitch) * seen, -std::cos(pitch) * seen}, {0, 0, 0}, {0, 1, 0});
+    d.setTransform(gfx::TransformType::View, view_);
+    math::Frustum frustum;
+    math::buildFrustum(d, frustum);
+    if (m.animationCount() > 0) {
+        m.setAnimationTime(timeMs);
+    }
+    drawAsTheMapDoes(m, member, height, frustum);
+    return finish(folder, name);
 }
 
 ScreenRect CastFrame::projectedBounds(const model::Model& m) const {
