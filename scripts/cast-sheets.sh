@@ -3,7 +3,7 @@
 # layers; past the far plane as the far pass does) at three distances of its range and eight
 # headings, against the night sky and over the lit ground, and lays each creature out as one contact
 # sheet: build/cast-sheets/<creature>.png, a row per backdrop and distance, a column per heading
-# (0, 45, ... 315 degrees; 0 shows its back, 180 its face). Run from the repository root after a
+# (0, 45, ... 315 degrees; 0 shows its front, 90 its left side, 180 its back). Run from the repository root after a
 # build: scripts/cast-sheets.sh [CREATURE]
 set -eu
 build=${GRAVEMOOR_BUILD:-build}

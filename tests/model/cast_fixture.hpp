@@ -56,11 +56,11 @@ class CastFrame {
     // to <build>/cast/<name>.png.
     std::vector<std::uint32_t> draw(model::Model& m, const CastMember& member, float timeMs, float yaw,
                                     float zoom, const std::string& name);
-    // Draws the model as the scene shows it `distance` away: turned to `headingDeg` about y (0: facing
-    // away from the camera, 90: its left side to the camera... as a flyer's yaw turns it), the camera
-    // a little below it against the night sky or looking down on it over the lit ground. What would
-    // reach past the far plane is drawn as the far pass draws it: moved along the line of sight and
-    // scaled alike, the same picture. Writes <build>/<folder>/<name>.png.
+    // Draws the model as the scene shows it `distance` away, turned by `headingDeg` about y (0: its
+    // front to the camera, 90: its left side), the camera a little below it against the night sky
+    // or looking down on it over the lit ground. What would reach past the far plane is drawn as the
+    // far pass draws it: moved along the line of sight and scaled alike, the same picture. Writes
+    // <build>/<folder>/<name>.png.
     std::vector<std::uint32_t> drawInScene(model::Model& m, const CastMember& member, float timeMs,
                                            float distance, float headingDeg, bool overGround,
                                            const std::string& folder, const std::string& name);

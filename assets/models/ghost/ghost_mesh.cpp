@@ -43,7 +43,7 @@ std::vector<Influence> sheetWeights(const Skeleton& rig, Vec3 p) {
 }
 
 Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
-    Mesh m = lathe(g.profile, 22);
+    Mesh m = lathe(g.profile, 26);
     const float tatters = static_cast<float>(g.tatters);
     m.deform([&](Vec3 p) {
         const float a = std::atan2(p.z, p.x);
@@ -66,8 +66,13 @@ Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
     return m;
 }
 
+// A soft round sleeve raised from the shoulder, thick all along and ending in a rounded cuff (no
+// thin or flat part whose widened copies would show as slabs).
 Mesh arm(const GhostStyle& g, const Skeleton& rig, float sx) {
-    Mesh m = tube({g.shoulder, g.elbow, g.hand}, {14, 10.5f, 0}, 8, true);
+    const Vec3 tip = g.hand + normalize(g.hand - g.elbow) * 7.0f;
+    Mesh m = tube({g.shoulder, lerp(g.shoulder, g.elbow, 0.5f), g.elbow, lerp(g.elbow, g.hand, 0.5f), g.hand,
+                   lerp(g.hand, tip, 0.6f), tip},
+                  {16, 14.5f, 12.5f, 11.5f, 10.5f, 8, 0}, 10, false);
     intoRect(m, ghost_atlas::kSleeve);
     onSide(m, sx);
     m.bind(rig.index(sided("arm", sx)));

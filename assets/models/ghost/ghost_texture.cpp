@@ -35,7 +35,10 @@ assets::Canvas ghostTexture(const GhostStyle& g) {
         Rgba col = lerpRgba(kPale, Rgba{0.55f, 0.64f, 0.82f, 1},
                             0.35f * folds * smooth01((150 - rp.y) / 100) + 0.2f * n);
         col = lerpRgba(col, Rgba{0.95f, 0.97f, 1.0f, 1}, smooth01((rp.y - 150) / 70) * 0.5f);
-        float alpha = 0.6f - 0.5f * smoothstep(0.45f, 1.0f, t) - 0.1f * n * t;
+        // Thinning from the shoulders down and gone before the hem's points, so the widened copies
+        // blend into one soft edge and not a stair of hem lines.
+        const float hemFade = smoothstep(0.97f, 0.45f, t + 0.12f * (n - 0.5f));
+        float alpha = 0.62f * hemFade;
         // The face: angles from the front (-z, a quarter turn short of a full one).
         float fromFront = a - 1.5f * kPi;
         const float arc = fromFront * rp.x;
@@ -51,7 +54,8 @@ assets::Canvas ghostTexture(const GhostStyle& g) {
     paintRect(c, ghost_atlas::kSleeve, [&g](float s, float t, float, float) {
         const float n = assets::fractalNoise(s * 12.0f, t * 6.0f, 3, g.seed + 5);
         Rgba col = lerpRgba(kPale, Rgba{0.6f, 0.68f, 0.86f, 1}, 0.3f * n + 0.2f * t);
-        col.a = 0.55f - 0.35f * smoothstep(0.5f, 1.0f, t);
+        // Faint where it leaves the sheet (no second outline inside the body) and at the cuff.
+        col.a = 0.55f * smoothstep(0.0f, 0.3f, t) * smoothstep(1.0f, 0.55f, t);
         return col;
     });
     return assets::downsample(c, kSuper);
