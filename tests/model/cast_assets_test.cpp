@@ -8,10 +8,9 @@
 #include "assets/models/witch/witch_parts.hpp"
 #include "model/emd_parser.hpp"
 #include "model/esa_parser.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 using assets::models::ModelFile;
-namespace world = scene::world;
 
 namespace {
 
