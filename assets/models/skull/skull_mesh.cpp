@@ -21,7 +21,7 @@ float bump(float x, float centre, float width) {
 }  // namespace
 
 Vec3 craniumShape(Vec3 p) {
-    Vec3 q{p.x * 13.0f, p.y * 12.5f + 4.5f, p.z * 15.0f + 0.5f};
+    Vec3 q{p.x * 11.8f, p.y * 12.5f + 4.5f, p.z * 15.0f + 0.5f};
     const float front = smooth01(-p.z * 1.6f);
     const float below = smooth01(-p.y * 1.8f);
     // The face below the brow: narrower, reaching down to the upper teeth.
