@@ -29,6 +29,7 @@ const std::vector<CastMember>& castMembers() {
         {"Meshes/Skel3.emd", {}, world::kSkeletonHeights[2], true, false, 0, 0.06f},
         {"Meshes/witch.EMD", {}, world::kWitchHeight, false, false, 50, 0.005f},
         {"Meshes/Skel4.emd", {}, world::kSkeletonHeights[3], true, false, 0, 0.06f},
+        {"Meshes/Crow.emd", {"Meshes/Crow2.esa"}, world::kCrowHeight, true, false, 150, 0.15f},
     };
     // clang-format on
     return all;

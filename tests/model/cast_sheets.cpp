@@ -13,6 +13,10 @@ struct Range {
     const char* mesh;
     const char* folder;
     std::vector<float> distances;
+    // A clip and the moment of it (a share of its length) to hold in every picture; else the
+    // member's first clip, a different moment in each heading.
+    const char* clip = nullptr;
+    float at = 0;
 };
 
 // Where the shots see them (the witch also at 1500, which only the far pass draws).
@@ -24,6 +28,8 @@ const Range kRanges[] = {
     {"Meshes/skull.EMD", "skull", {150, 375, 600}},
     {"Meshes/bat.EMD", "bat", {150, 350, 550}},
     {"Meshes/Pumkin.emd", "pumpkin", {600, 800, 1000}},
+    {"Meshes/Crow.emd", "crow", {150, 225, 300}},
+    {"Meshes/Crow.emd", "crow-stretch", {150, 225, 300}, "Meshes/Crow4.esa", 0.36f},
     {"Meshes/Skel1.emd", "skel1", {150, 300, 500}},
     {"Meshes/Skel2.emd", "skel2", {150, 300, 500}},
     {"Meshes/Skel3.emd", "skel3", {150, 300, 500}},
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             model::Model m;
-            const char* clip = member.clips.empty() ? nullptr : member.clips[0];
+            const char* clip = r.clip != nullptr ? r.clip : member.clips.empty() ? nullptr : member.clips[0];
             if (!frame.load(member, clip, m)) {
                 std::fprintf(stderr, "cast_sheets: %s does not load\n", member.mesh);
                 return 1;
@@ -62,7 +68,8 @@ int main(int argc, char** argv) {
                         char name[64];
                         std::snprintf(name, sizeof name, "%s_%05d_%03d", ground != 0 ? "ground" : "sky",
                                       static_cast<int>(r.distances[di]), h * 45);
-                        frame.drawInScene(m, member, duration * static_cast<float>(h) / 8.0f, r.distances[di],
+                        const float at = r.clip != nullptr ? r.at : static_cast<float>(h) / 8.0f;
+                        frame.drawInScene(m, member, duration * at, r.distances[di],
                                           static_cast<float>(h) * 45.0f, ground != 0,
                                           std::string("cast-sheets/") + r.folder, name);
                     }
