@@ -33,7 +33,7 @@ assets::Canvas batTexture() {
         return lerpRgba(Rgba{0.12f, 0.09f, 0.08f, 1}, Rgba{0.9f, 0.25f, 0.15f, 1},
                         smoothstep(0.12f, 0.05f, eye));
     });
-    paintRect(c, bat_atlas::kMembrane, [](float s, float t, float w, float h) {
+    paintRect(c, bat_atlas::kMembrane, [](float s, float t, float w, float) {
         const BatWingPlan& plan = batWingPlan();
         const float n = assets::fractalNoise(s * 30.0f, t * 12.0f, 3, 9u);
         // Thin skin, paler where it stretches widest between the fingers, with fine creases.
@@ -51,7 +51,6 @@ assets::Canvas batTexture() {
         }
         // The arm along the leading edge and the last finger out to the tip.
         bone = std::max(bone, smoothstep(0.1f, 0.03f, t) * smoothstep(0.02f, 0.08f, s));
-        (void)h;
         return lerpRgba(col, Rgba{0.36f, 0.29f, 0.26f, 1}, bone * 0.85f);
     });
     return assets::downsample(c, kSuper);

@@ -129,10 +129,10 @@ Mesh cloak() {
         rows.emplace_back();
         for (int j = 0; j < kAcross; ++j) {
             const float s = static_cast<float>(j) / (kAcross - 1) - 0.5f;
-            const float width = 30.0f + 70.0f * t;
-            const float wave = 11.0f * std::sin(t * 6.5f + s * 2.5f) * t;
-            const float curl = 34.0f * s * s * std::sqrt(t);
-            const float y = 98.0f - 14.0f * t + wave - curl;
+            const float width = 30.0f + 78.0f * t;
+            const float wave = 15.0f * std::sin(t * 6.5f + s * 2.5f) * t;
+            const float curl = 30.0f * s * s * std::sqrt(t);
+            const float y = 98.0f - 24.0f * t + wave - curl;
             rows.back().push_back({width * s * (1.0f - 0.25f * s * s * t), y, -6.0f + 128.0f * t});
         }
     }
