@@ -4,12 +4,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include "assets/effects/effect_pictures.hpp"
 #include "assets/models/creatures.hpp"
+#include "effects/eye_ring.hpp"
+#include "effects/renderer.hpp"
+#include "effects/scene_textures.hpp"
 #include "math/view_matrices.hpp"
 #include "media/media_archive.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
+#include "render/vertex_kinds.hpp"
 #include "scene/scene_device_state.hpp"
 #include "tools/archive/rar_packer.hpp"
 #include "world/world_layout.hpp"
@@ -42,6 +47,12 @@ const std::vector<std::uint8_t>& castArchive() {
             std::string name = f.path;
             std::replace(name.begin(), name.end(), '/', '\\');
             entries.push_back({name, false, f.bytes});
+        }
+        // The skulls' fire picture, for drawing them as the scene does.
+        for (const assets::effects::EffectPicture& p : assets::effects::effectPictures()) {
+            if (p.path == "Texture/particle.jpg") {
+                entries.push_back({"Texture\\particle.jpg", false, p.bytes});
+            }
         }
         return packer::packArchive(entries, packer::PackOptions{});
     }();
@@ -215,7 +226,52 @@ std::vector<std::uint32_t> CastFrame::drawInScene(model::Model& m, const CastMem
         m.setAnimationTime(timeMs);
     }
     drawAsTheMapDoes(m, member, height, frustum);
+    if (std::string(member.mesh) == "Meshes/skull.EMD" && scale == 1.0f) {
+        drawSkullFire(headingDeg, overGround ? -30.0f : 8.0f);
+    }
     return finish(folder, name);
+}
+
+void CastFrame::drawSkullFire(float headingDeg, float viewPitchDeg) {
+    gfx::Device& d = *device_;
+    if (!fireReady_) {
+        fire_.createEmitters(pool_);
+        effects::EyeRing eyes;
+        const std::vector<std::uint8_t>& archive = castArchive();
+        media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
+        effects::loadSceneTextures(fire_, eyes, textures_, view);
+        fireReady_ = true;
+    }
+    effects::ParticleSystem& fire = fire_.emitter(effects::Emitter::SkullFire);
+    fire.update(1000.0f);  // the last picture's flames burn out
+    // The model at heading h faces (-sin h, -cos h) in x and z; a flyer's yaw is the angle of its
+    // direction of flight from +x towards +z.
+    const float a = headingDeg * 3.14159265f / 180.0f;
+    const float dirX = -std::sin(a), dirZ = -std::cos(a);
+    const float yaw = std::atan2(dirZ, dirX) * 180.0f / 3.14159265f;
+    // Scene steps of 100 ms; the skull tracks fly 5 units a step and the scene lights a round of
+    // five flames every quarter step.
+    constexpr float kSpeed = 5.0f, kStep = 0.05f, kRound = 0.25f;
+    float timer = 0;
+    for (float t = -4.0f; t < 0.0f; t += kStep) {
+        timer -= kStep;
+        while (timer < 0.0f) {
+            timer += kRound;
+            fire_.skullFireRound({dirX * kSpeed * t, 0.0f, dirZ * kSpeed * t}, yaw);
+        }
+        fire.update(kStep);
+    }
+    d.setTransform(gfx::TransformType::World, math::Matrix::identity());
+    d.setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    d.setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    d.setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+    d.setRenderState(gfx::RenderState::ZWriteEnable, 0);
+    d.setRenderState(gfx::RenderState::Lighting, 0);
+    d.setRenderState(gfx::RenderState::CullMode, gfx::Cull::Ccw);
+    d.setVertexShader(render::kLitVertexFormat);
+    fire.draw(90.0f, viewPitchDeg, effects::Renderer{d, pool_, textures_});
+    d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
+    d.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
 }
 
 ScreenRect CastFrame::projectedBounds(const model::Model& m) const {

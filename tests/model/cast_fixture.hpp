@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_set.hpp"
 #include "math/matrix.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/driver.hpp"
@@ -69,12 +70,17 @@ class CastFrame {
 
   private:
     void drawAsTheMapDoes(model::Model& m, const CastMember& member, float height, const math::Frustum& f);
+    // The fire a flaming skull trails, as the scene spawns it round by round while the skull flies
+    // along `headingDeg` at its tracks' speed and arrives at the origin; drawn as the scene draws it.
+    void drawSkullFire(float headingDeg, float viewPitchDeg);
     std::vector<std::uint32_t> finish(const std::string& folder, const std::string& name);
 
     std::unique_ptr<gfx::Driver> driver_;
     std::unique_ptr<gfx::Device> device_;
     render::BufferPool pool_;
     render::TextureManager textures_;
+    effects::EffectSet fire_;
+    bool fireReady_ = false;
     math::Matrix view_ = math::Matrix::identity();
     bool opened_ = false;
 };
