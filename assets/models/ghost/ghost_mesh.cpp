@@ -59,7 +59,16 @@ Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
         return p;
     });
     intoRect(m, ghost_atlas::kSheet);
+    const std::size_t outside = m.faces.size();
     m.makeDoubleSided(2);
+    // The inside faces take the faceless copy of the sheet.
+    const AtlasRect& from = ghost_atlas::kSheet;
+    const AtlasRect& to = ghost_atlas::kInside;
+    for (std::size_t i = outside; i < m.faces.size(); ++i) {
+        for (Vec2& uv : m.faces[i].uv0) {
+            uv = to.at((uv.x - from.u0) / (from.u1 - from.u0), (uv.y - from.v0) / (from.v1 - from.v0));
+        }
+    }
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         m.weights[i] = sheetWeights(rig, m.positions[i]);
     }
