@@ -13,12 +13,15 @@
 #include "platform/foreign_window.hpp"
 #include "platform/hosted_window_system.hpp"
 #include "platform/termination_signal.hpp"
+#include "ui/gtk_message_boxes.hpp"
 
 namespace {
 
 // The one application object, in static storage for the whole process: its defaults are read
 // before main runs.
 app::SceneSaver saver;
+// The boxes of every mode with a desktop; a hosted run sends its boxes to standard error instead.
+ui::GtkMessageBoxes desktopBoxes;
 
 // Opens the host's window for drawing; false, with the reason, when it cannot be.
 bool drawIntoHostWindow(std::uint64_t window, std::string& error) {
@@ -54,6 +57,7 @@ bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string
 
 int main(int argc, char** argv) {
     platform::installTerminationHandlers();
+    platform::setMessageBoxSink(&desktopBoxes);
     std::vector<std::string> args(argv, argv + argc);
     // A readable name for the dialog's /c, as desktop menus start it.
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -115,6 +115,9 @@ void SaverApp::create(std::string_view commandLine) {
     } else if (mode == SaverMode::Config) {
         log.open("Config_Log.txt");
     }
+    if (hosted()) {
+        watchHostDisplay();
+    }
 
     // Without a display the dialog cannot be shown, and the adapters' failure would say less.
     if (mode == SaverMode::Config && windowSystem().displays(kMaxDisplays).empty()) {
@@ -143,12 +146,12 @@ void SaverApp::create(std::string_view commandLine) {
         // neither blocks nor yields to others.
         mayRun = true;
     } else if (showsWindows) {
-        mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = locks_.acquire(LockKind::Saver) && !locks_.heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
-        mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
+        mayRun = locks_.acquire(LockKind::Dialog) && !locks_.heldElsewhere(LockKind::Saver);
     } else {
-        mayRun = !platform::InstanceLocks::heldElsewhere(LockKind::Saver) &&
-                 !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = !locks_.heldElsewhere(LockKind::Saver) &&
+                 !locks_.heldElsewhere(LockKind::Dialog);
     }
     if (!mayRun) {
         locks_.release(LockKind::Saver);
@@ -264,7 +267,23 @@ bool SaverApp::createWindows() {
     return true;
 }
 
+void SaverApp::watchHostDisplay() {
+    const bool watching = displayWatchdog_.watch(hostedWindows_->foreignWindow().connectionSocket(), [this] {
+        stopSoundAtOnce();
+        log.close();
+        std::fputs("gravemoor: the display connection was lost; ending\n", stderr);
+    });
+    if (!watching) {
+        std::fputs("gravemoor: the display connection cannot be watched\n", stderr);
+    }
+}
+
 void SaverApp::run() {
+    // The connection closes after the run; nothing may watch it then.
+    struct StopWatching {
+        platform::DisplayWatchdog& watchdog;
+        ~StopWatching() { watchdog.stop(); }
+    } stopWatching{displayWatchdog_};
     if (!mayRun) {
         return;
     }

@@ -19,6 +19,7 @@
 #include "app/saver_mode.hpp"
 #include "app/saver_settings.hpp"
 #include "media/default_settings.hpp"
+#include "platform/display_watchdog.hpp"
 #include "platform/event.hpp"
 #include "platform/hosted_window_system.hpp"
 #include "platform/instance_lock.hpp"
@@ -89,6 +90,8 @@ class SaverApp {
     virtual void frameMove(gfx::Device& device, float elapsedMs);
     virtual void render(gfx::Device& device);
     virtual int finalCleanup() { return 0; }
+    // Silences the sound at once, from any thread, without the teardown: the display is gone.
+    virtual void stopSoundAtOnce() {}
 
     // --- The sequence. ---
     // Everything up to the windows of the mode; `commandLine` as `commandLineText` gives it.
@@ -234,6 +237,8 @@ class SaverApp {
     bool dispatchPendingEvents();
     void runConfig();
     void sayConfigNeedsADisplay();
+    // A hosted run ends within a second of its display's end, whatever the main thread is doing.
+    void watchHostDisplay();
     void paintPreview(platform::WindowId window);
 
     DeviceLayerHost deviceHost_{*this};
@@ -246,6 +251,8 @@ class SaverApp {
     std::unique_ptr<platform::RegistryKey> settingsWrite_;
     platform::HostedWindowSystem* hostedWindows_ = nullptr;
     platform::StandardErrorMessageBoxes hostedBoxes_;
+    // Stopped at the end of `run`, before the host's connection closes.
+    platform::DisplayWatchdog displayWatchdog_;
     std::unique_ptr<platform::PowerWatch> power_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;

@@ -361,8 +361,31 @@ def settings_fifo(s):
     check(os.path.exists(s.settings_path()) and not os.path.isfile(s.settings_path()), "the FIFO was replaced")
 
 
+def message_box_signals(s):
+    """A message box ends when the process is asked to end, as the dialog does; the dialog's boxes
+    stand over it (transient for it)."""
+    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
+    os.mkfifo(s.settings_path())
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        p = s.start("/c")
+        dialog = dialog_window(s, p)
+        dialog_ok(s, p)
+
+        def found():
+            if p.poll() is not None:
+                raise Failure("ended before its message box: %s" % p.stderr.read())
+            return x11_helper.named_windows("Error!")
+        box = wait_until(found, "the message box")[0]
+        d = x11_helper.connect()
+        owner = d.create_resource_object("window", box).get_wm_transient_for()
+        d.close()
+        check(owner is not None and owner.id == dialog, "%s: the box is not over the dialog" % sig.name)
+        os.kill(p.pid, sig)
+        check(s.finish(p, timeout=10) == 1, "%s: exit status %s" % (sig.name, p.returncode))
+
+
 def close_message_box(s, p):
-    """The saver's message box, shown with SDL: found by its caption, closed with Return."""
+    """The saver's message box: found by its caption, closed with Return."""
     def found():
         if p.poll() is not None:
             raise Failure("ended before its message box: %s" % p.stderr.read())
@@ -695,7 +718,24 @@ def benchmark_offscreen(s):
           "last line %r" % lines[-1])
 
 
+def offscreen_sigterm(s):
+    """A recording or a benchmark ends on SIGTERM through the teardown, as the windowed modes do."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "frames")
+    for args in (["--benchmark"], ["--record", out]):
+        p = s.start(*args, "--frames", "1000000", "--size", "64x48", "--log")
+        wait_until(lambda: os.path.exists(os.path.join(s.cwd, "Saver_Log.txt")) and
+                   b"All Data Was Loaded." in s.log(), "%s: the scene loaded" % args[0])
+        s.still_running(p, 0.3)
+        os.kill(p.pid, signal.SIGTERM)
+        check(s.finish(p, timeout=10) == 0, "%s exit status %s" % (args[0], p.returncode))
+        check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "%s log: %r" % (args[0], s.log()))
+
+
 SCENARIOS = {
+    "offscreen_sigterm": offscreen_sigterm,
+    "message_box_signals": message_box_signals,
     "full_screen_key": full_screen_key,
     "test_window": test_window,
     "second_instance": second_instance,
