@@ -16,6 +16,7 @@ work=$(mktemp -d /tmp/gravemoor-xss-add.XXXXXX)
 chmod 755 "$work"
 home="$work/home"
 mkdir -p "$home/bin"
+chmod 700 "$home"  # it is the runtime folder too, which holds the locks: the user's alone
 cp "$exe" "$home/bin/gravemoor"
 cp "$fixture" "$home/.xscreensaver"
 printf '%s\n' 'splash:		False' 'fade:		False' 'unfade:		False' >>"$home/.xscreensaver"
