@@ -108,3 +108,32 @@ TEST_F(CastRender, ASkullsFireShowsRoundItFromEverySide) {
         EXPECT_GE(static_cast<double>(flame), 0.1 * static_cast<double>(shown - flame));
     }
 }
+
+TEST_F(CastRender, TheCrowsShadedFrontReadsBlueBlackNotBlackNorGrey) {
+    // It faces south, away from the moonlight: from the front only the grey ambient lights it.
+    const cast_test::CastMember* crow = nullptr;
+    for (const cast_test::CastMember& member : castMembers()) {
+        crow = std::string(member.mesh) == "Meshes/Crow.emd" ? &member : crow;
+    }
+    ASSERT_NE(crow, nullptr);
+    model::Model m;
+    ASSERT_TRUE(frame_.load(*crow, crow->clips[0], m));
+    const std::vector<std::uint32_t> px =
+        frame_.drawInScene(m, *crow, 0, 200, 0, false, "cast", "crow_front_sky");
+    double r = 0, g = 0, b = 0;
+    std::size_t n = 0;
+    for (std::uint32_t p : px) {
+        if (cast_test::differs(p, CastFrame::kNightSky)) {
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+        }
+    }
+    ASSERT_GT(n, 500u);
+    r /= static_cast<double>(n), g /= static_cast<double>(n), b /= static_cast<double>(n);
+    // Lighter than the night sky behind it, still dark, and blue rather than grey.
+    EXPECT_GE(b, 30.0);
+    EXPECT_LE(std::max({r, g, b}), 90.0);
+    EXPECT_GE(b - r, 8.0);
+}

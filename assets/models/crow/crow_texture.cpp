@@ -18,15 +18,15 @@ constexpr int kCanvas = crow_atlas::kSize * kSuper;
 using assets::Rgba;
 
 // The feathers' colours: blue-black with the blue-violet sheen crows show where light glances. The
-// crow is lit by the moonlight and a grey ambient that leaves its shaded front at under a third,
-// so the black is painted light enough, and the feathers' edges lighter still, for its shape and
-// plumage to read in the shade without the bird turning grey.
-const Rgba kInk{0.105f, 0.11f, 0.15f, 1.0f};
-const Rgba kDeep{0.055f, 0.058f, 0.08f, 1.0f};
-const Rgba kSheen{0.30f, 0.39f, 0.70f, 1.0f};
-const Rgba kViolet{0.38f, 0.29f, 0.62f, 1.0f};
+// crow is lit by the moonlight and a grey ambient that leaves its shaded front at under half, so
+// the black is painted light and blue enough, and the feathers' edges lighter still, for its shape
+// and plumage to read in the shade against the night sky without the bird turning grey.
+const Rgba kInk{0.155f, 0.16f, 0.205f, 1.0f};
+const Rgba kDeep{0.085f, 0.088f, 0.115f, 1.0f};
+const Rgba kSheen{0.34f, 0.44f, 0.80f, 1.0f};
+const Rgba kViolet{0.42f, 0.32f, 0.70f, 1.0f};
 // The worn, paler fringe of a feather where it overlaps the next.
-const Rgba kFringe{0.25f, 0.27f, 0.36f, 1.0f};
+const Rgba kFringe{0.29f, 0.31f, 0.43f, 1.0f};
 
 // Fractal noise that repeats along s with period 1, so patterns wrap round the body seamlessly.
 float periodicNoise(float s, float scale, float y, int octaves, std::uint32_t seed) {
