@@ -132,7 +132,7 @@ TEST_F(CastRender, TheCrowsShadedFrontReadsBlueBlackNotBlackNorGrey) {
     }
     ASSERT_GT(n, 500u);
     r /= static_cast<double>(n), g /= static_cast<double>(n), b /= static_cast<double>(n);
-    // Lighter than the night sky behind it, still dark, and blue rather than grey.
+    // No darker than the night sky behind it, still dark, and blue rather than grey.
     EXPECT_GE(b, 30.0);
     EXPECT_LE(std::max({r, g, b}), 90.0);
     EXPECT_GE(b - r, 8.0);
