@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "effects/scene_textures.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/frame_cycle.hpp"
 #include "scene/night_scene.hpp"
 #include "scene/scene_device_state.hpp"
+
+#include "../support/offscreen_gl.hpp"
 
 namespace {
 
@@ -103,30 +104,22 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
 BENCHMARK(BM_SceneWorkOnRecordingDevice)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrameAgainstClearFrame(benchmark::State& state) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    std::unique_ptr<gfx::Device> device;
-    gfx::PresentParameters p = backBuffer();
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error)) ||
-        gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError(("no OpenGL device: " + error).c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = kWidth, .height = kHeight})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    LoadedScene s(*driver, *device);
+    LoadedScene s(*gl.driver, *gl.device);
     auto timed = [&](bool withScene) {
         const auto start = std::chrono::steady_clock::now();
         if (withScene) {
-            s.frame(*device);
+            s.frame(*gl.device);
         } else {
-            device->beginScene();
-            render::clearFrame(*device);
-            device->endScene();
+            gl.device->beginScene();
+            render::clearFrame(*gl.device);
+            gl.device->endScene();
         }
-        device->present();
+        gl.device->present();
         glFinish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };

@@ -9,6 +9,7 @@
 #include "math/view_matrices.hpp"
 #include "scene/scene_device_state.hpp"
 #include "scene_fixture.hpp"
+#include "support/gl_test.hpp"
 
 namespace {
 
@@ -18,21 +19,12 @@ using gfxtest::channel;
 constexpr std::uint32_t kW = 320;
 constexpr std::uint32_t kH = 240;
 
-class SceneGl : public ::testing::Test {
+class SceneGl : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kW;
-        options.height = kH;
-        std::string error;
-        if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
-            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+        if (!openGl({kW, kH})) {
+            return;
         }
-        device_ = gfxtest::offscreenDevice(*driver_, kW, kH);
-        ASSERT_NE(device_, nullptr);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
         scene::applySceneDeviceState(*device_);
     }
 
@@ -62,10 +54,6 @@ class SceneGl : public ::testing::Test {
         return frame;
     }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     math::Frustum frustum_;
     scenefix::Archive archive_;
 };
