@@ -14,6 +14,7 @@
 #include "math/vector.hpp"
 #include "math/view_matrices.hpp"
 #include "scene/camera_shake.hpp"
+#include "scene/creatures.hpp"
 #include "scene_fixture.hpp"
 #include "sound/scene_sounds.hpp"
 
@@ -143,8 +144,8 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     effects::EffectSet fx;
     eyes.useRandom(effects::RandomSource(replay));
     fx.useRandom(effects::RandomSource(replay));
-    take("crow", [&] { crow.buildCrow({}, replay); });
-    take("pumpkin", [&] { pumpkin.buildPumpkin(replay); });
+    take("crow", [&] { crow.build(scene::creatures::kCrowClips, {}, replay); });
+    take("pumpkin", [&] { pumpkin.build(scene::creatures::kPumpkinClips, {}, replay); });
     take("eyes", [&] {
         eyes.createBuffers(pool_);
         eyes.placeAll();
