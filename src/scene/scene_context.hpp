@@ -11,11 +11,6 @@
 #include "render/texture_manager.hpp"
 #include "scene/scene_sound.hpp"
 
-namespace sound {
-class SoundSystem;
-class SceneSounds;
-}  // namespace sound
-
 namespace scene {
 
 // What the scene's objects are given instead of reaching for the process's single instances:

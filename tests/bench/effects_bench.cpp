@@ -36,16 +36,6 @@ double residentMb() {
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
-gfx::PresentParameters parameters(std::uint32_t w, std::uint32_t h) {
-    gfx::PresentParameters p;
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    return p;
-}
-
 // Every emitter full of long-lived particles in front of a camera at the origin looking down +z.
 void fill(effects::EffectSet& set) {
     math::srand(1);
@@ -76,7 +66,7 @@ void BM_UpdateAndFillSevenFullEmitters_Recording(benchmark::State& state) {
     gfx::FakeSystem system;
     system.adapters.emplace_back();
     gfx::RecordingDriver driver(system);
-    gfx::PresentParameters p = parameters(1024, 768);
+    gfx::PresentParameters p = gfx::recordedBackBuffer(1024, 768, true);
     std::unique_ptr<gfx::Device> device;
     driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device);
     render::BufferPool pool;

@@ -30,16 +30,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-gfx::PresentParameters backBuffer() {
-    gfx::PresentParameters p;
-    p.backBufferWidth = kWidth;
-    p.backBufferHeight = kHeight;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    return p;
-}
-
 // A scene loaded on `device` from archive 453, every emitter filled to its capacity with
 // particles that outlive the run.
 struct LoadedScene {
@@ -79,7 +69,7 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
     system.adapters.emplace_back();
     gfx::RecordingDriver driver(system);
     std::unique_ptr<gfx::Device> device;
-    gfx::PresentParameters p = backBuffer();
+    gfx::PresentParameters p = gfx::recordedBackBuffer(kWidth, kHeight, true);
     if (gfx::failed(driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
         state.SkipWithError("no recording device");
         return;

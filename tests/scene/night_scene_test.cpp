@@ -14,21 +14,6 @@ using gfx::RenderState;
 
 class NightRig : public SceneRig {
   protected:
-    // A tiny picture of its own for every effect, so each draw can be told by its texture.
-    void addEffectPictures() {
-        for (const auto& kind : effects::kEmitterKinds) {
-            addPicture(std::string(kind.textureFile));
-        }
-        for (int i = 2; i <= 6; ++i) {
-            addPicture("Texture/eyes/eye0" + std::to_string(i) + ".tga");
-        }
-    }
-    void addPicture(const std::string& path) {
-        std::string name = path;
-        std::replace(name.begin(), name.end(), '/', '\\');
-        const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
-        archive_.add(name, fixtures::tga32(4, 4, rgba));
-    }
     void loadTextures() {
         media::ResourceView view = archive_.view();
         effects::loadSceneTextures(scene_->effects, scene_->eyes, textures_, view);

@@ -28,13 +28,7 @@ class SceneGl : public fixtures::GlTest {
         scene::applySceneDeviceState(*device_);
     }
 
-    scene::SceneContext context() {
-        scene::SceneContext c;
-        c.pool = &pool_;
-        c.textures = &textures_;
-        c.archive = archive_.view();
-        return c;
-    }
+    scene::SceneContext context() { return scenefix::sceneContext(pool_, textures_, archive_); }
 
     void look(math::Vector3 eye, float yawDegrees) {
         const float y = math::toRadians(yawDegrees);

@@ -91,4 +91,16 @@ struct OffscreenGl {
     std::string error;
 };
 
+// A buffer pool and a texture manager of their own on `gl`'s device, for work that wants them
+// fresh (a benchmark that loads anew every round).
+struct DeviceResources {
+    explicit DeviceResources(OffscreenGl& gl) {
+        pool.attach(gl.device.get());
+        textures.initialise(gl.driver.get(), gl.device.get(), gfx::Format::X8R8G8B8, nullptr);
+    }
+
+    render::BufferPool pool;
+    render::TextureManager textures;
+};
+
 }  // namespace fixtures
