@@ -184,14 +184,8 @@ TEST_F(NightRig, SmokeFacesTheViewItIsDrawnThroughAlsoInTheSnapshot) {
             }
             const gfx::Matrix& view = *draw.state.transform(gfx::TransformType::View);
             const math::Vector3 ahead{view.m[0][2], view.m[1][2], view.m[2][2]};
-            const std::size_t stride = sizeof(render::LitVertex);
-            for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
-                math::Vector3 c[3];
-                for (int v = 0; v < 3; ++v) {
-                    std::memcpy(&c[v], draw.vertices.data() + q + v * stride, sizeof c[v]);
-                }
-                const math::Vector3 n = math::cross(math::subtract(c[1], c[0]), math::subtract(c[2], c[0]));
-                const float facing = std::fabs(math::dot(n, ahead)) / (math::length(n) * math::length(ahead));
+            for (const math::Vector3& n : scenefix::quadNormals(draw)) {
+                const float facing = std::fabs(math::dot(n, ahead)) / math::length(ahead);
                 EXPECT_GT(facing, 0.999f) << "frame " << f << (cut ? " (the snapshot)" : "");
                 ++quads;
             }

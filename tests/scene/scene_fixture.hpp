@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "../model/model_fixtures.hpp"
 #include "../render/image_fixtures.hpp"
 #include "effects/effect_set.hpp"
+#include "math/vector.hpp"
 #include "platform/byte_io.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
+#include "render/vertex_kinds.hpp"
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
 #include "scene/night_scene.hpp"
@@ -115,6 +118,21 @@ class Archive {
     std::vector<packer::PackEntry> entries_;
     std::vector<std::uint8_t> bytes_;
 };
+
+// The unit normal of every camera-facing quad (six lit vertices) of a particle draw.
+inline std::vector<math::Vector3> quadNormals(const gfx::RecordedDraw& draw) {
+    std::vector<math::Vector3> normals;
+    const std::size_t stride = sizeof(render::LitVertex);
+    for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
+        math::Vector3 c[3];
+        for (int v = 0; v < 3; ++v) {
+            std::memcpy(&c[v], draw.vertices.data() + q + v * stride, sizeof c[v]);
+        }
+        const math::Vector3 n = math::cross(math::subtract(c[1], c[0]), math::subtract(c[2], c[0]));
+        normals.push_back(math::scale(n, 1.0f / math::length(n)));
+    }
+    return normals;
+}
 
 // The context of a scene on `pool` and `textures` over `archive`.
 inline scene::SceneContext sceneContext(render::BufferPool& pool, render::TextureManager& textures,

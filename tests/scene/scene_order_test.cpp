@@ -316,16 +316,8 @@ TEST_F(OrderRig, TheShakeGoesIntoTheViewAloneNotTheListenerOrTheParticles) {
         if (draw.textureIds[0] != smoke) {
             continue;
         }
-        const std::size_t stride = sizeof(render::LitVertex);
-        for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
-            math::Vector3 c3[3];
-            for (int v = 0; v < 3; ++v) {
-                std::memcpy(&c3[v], draw.vertices.data() + q + v * stride, sizeof c3[v]);
-            }
-            const math::Vector3 n = math::cross(math::subtract(c3[1], c3[0]), math::subtract(c3[2], c3[0]));
-            const auto facing = [&](const math::Vector3& a) {
-                return std::fabs(math::dot(n, a)) / math::length(n);
-            };
+        for (const math::Vector3& n : scenefix::quadNormals(draw)) {
+            const auto facing = [&](const math::Vector3& a) { return std::fabs(math::dot(n, a)); };
             EXPECT_GT(facing(steady), 0.999999f);
             EXPECT_GT(facing(steady), facing(shaken));
             ++quads;
