@@ -97,7 +97,6 @@ class NightScene : public ShotHost {
     void drawBlendedEffects(const effects::Renderer& r);
 
     void loadCreatures();
-    void loadSky();
     void loadTracksAndMap();
     void playSchedules(float ms);
     void updateEffects(float step);

@@ -61,31 +61,9 @@ void NightScene::loadCreatures() {
     loadCreature(pumpkin, &pumpkinSchedule, creatures::kPumpkin, context_, *sound_);
 }
 
-void NightScene::loadSky() {
-    if (context_.pool != nullptr) {
-        sky.create(*context_.pool);
-    }
-    sky.setSetCount(1);
-    for (int slot = 0; slot < SkyBox::kFaces; ++slot) {
-        sky.setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
-    }
-    sky.setBrightness(255);
-    sky.loadTextures(context_);
-}
-
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
-    if (context_.pool == nullptr) {
-        return;
-    }
-    gfx::Format format = gfx::Format::X8R8G8B8;
-    gfx::SurfacePtr target;
-    if (gfx::succeeded(device.getRenderTarget(target)) && target != nullptr) {
-        gfx::SurfaceDesc desc;
-        target->getDesc(desc);
-        format = desc.format;
-    }
-    transition.create(device, *context_.pool, format);
+    transition.restore(device, context_);
 }
 
 int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed) {
@@ -103,7 +81,7 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
         eyes.placeAll();
         effects.setUp(*context_.pool);
     }
-    loadSky();
+    sky.load(context_);
     restoreDeviceObjects(device);
     transition.direction = ShotTransition::kFadingOut;
     transition.fadeRate = 30.0f;

@@ -69,12 +69,8 @@ TEST_F(SceneGl, TheSkyTurnsWithTheCameraButNeverComesCloser) {
     archive_.add("Texture\\SkyBox\\Sky.jpg", fixtures::tga32(1, 1, {0, 255, 0, 255}));
     scene::SceneContext c = context();
     scene::SkyBox sky;
-    ASSERT_EQ(sky.create(pool_), gfx::kOk);
-    sky.setSetCount(1);
-    for (int slot = 0; slot < scene::SkyBox::kFaces; ++slot) {
-        sky.setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
-    }
-    sky.loadTextures(c);
+    sky.load(c);
+    ASSERT_NE(sky.buffer(), render::kNoBuffer);
     auto frameFrom = [&](math::Vector3 eye, float yaw, const std::string& name) {
         device_->beginScene();
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
