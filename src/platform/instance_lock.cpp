@@ -103,6 +103,15 @@ std::string displayLockName() {
         return "none";
     }
     std::string name(display);
+    // One display, whichever of its screens: a host that runs a saver per screen names them
+    // ":0.0", ":0.1", and those processes share their locks.
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        const std::size_t dot = name.find('.', colon);
+        if (dot != std::string::npos) {
+            name.erase(dot);
+        }
+    }
     for (char& c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '.' || c == ':' || c == '-' || c == '_';
