@@ -98,7 +98,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"fps", "", "show the frame rate", [](HostOptions& o, std::string_view) { o.showFps = true; }},
     {"no-fps", "", "hide the frame rate", [](HostOptions& o, std::string_view) { o.showFps = false; }},
-    {"delay", "USECS", "least time from one frame to the next (default 16666 when hosted)",
+    {"delay", "USECS", "least time from one frame to the next (default 33333, doubled on battery)",
      [](HostOptions& o, std::string_view v) {
          if (const auto us = parseUnsigned(v)) {
              o.delayUs = *us;

@@ -24,6 +24,7 @@
 #include "platform/hosted_window_system.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/message_box.hpp"
+#include "platform/power_supply.hpp"
 #include "platform/window_system.hpp"
 #include "render/device_enumeration.hpp"
 #include "render/device_host.hpp"
@@ -200,7 +201,12 @@ class SaverApp {
     // The host's -fps, -no-sound and -volume over the stored settings, for this run only.
     void applyHostOptions();
     // Sleeps out the rest of the host's frame delay after a frame that started at `frameStart`.
-    void waitForNextFrame(std::uint32_t frameStart);
+    // Sleeps out the rest of the frame's delay (a host's, or the battery's) after a frame that
+    // started at `frameStart`; true when it had one to sleep out.
+    bool waitForNextFrame(std::uint32_t frameStart);
+    // Starts asking whether the machine runs on its battery, unless the run takes its frames as
+    // fast as they come.
+    void watchPower();
     // What the device layer asks of the application: its log, its main window and the virtual
     // operations above.
     class DeviceLayerHost final : public render::DeviceHost {
@@ -247,6 +253,7 @@ class SaverApp {
     platform::StandardErrorMessageBoxes hostedBoxes_;
     // Stopped at the end of `run`, before the host's connection closes.
     platform::DisplayWatchdog displayWatchdog_;
+    std::unique_ptr<platform::PowerWatch> power_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

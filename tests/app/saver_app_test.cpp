@@ -194,7 +194,7 @@ TEST_F(SaverRun, NoWindowMeansNoDeviceAnErrorBoxAndExitStatusOne) {
     EXPECT_TRUE(saver->mayRun);
     saver->run();
     ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(recorder.shown[0].text, "Could not find any compatible Direct3D\ndevices.");
+    EXPECT_EQ(recorder.shown[0].text, "Could not find any compatible OpenGL 3.3\ndevices.");
     EXPECT_EQ(recorder.shown[0].caption, "Error!");
     EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
     EXPECT_EQ(saver->exitStatus(), 1);

@@ -29,7 +29,7 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Not_table_alpha texture complete\r\nLoad Loading Texture complete.\r\n"
                b"Draw Loading Screen complete.\r\nUnload Loading Data complete.\r\n"
                b"Load Digit textures complete\r\n")
-DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
+DIALOG_TITLE = "Gravemoor 3D Screensaver Configuration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
 # The background of windows handed to the saver: a colour no frame of the scene has, so that the
 # saver's frames are told from the window's own background.
@@ -67,6 +67,11 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("SDL_VIDEODRIVER", None)
+        # The dialog these scenarios drive is the English one, whatever the machine's locale (the
+        # German one is driven by tests/ui/config_dialog_e2e.sh).
+        for key in ("LC_ALL", "LC_MESSAGES"):
+            self.env.pop(key, None)
+        self.env["LANG"] = "C.UTF-8"
         self.processes = []
         self.helpers = []
 
@@ -522,7 +527,8 @@ def no_display(s):
     for args in (["/s"], ["/t"], ["/p", "1234"]):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
-        check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+        check("Error!: Could not open a display (no display).\nThe saver needs an X11 or Wayland display"
+              in s.stderr and "Direct3D" not in s.stderr, "said %r" % s.stderr)
     p = s.start("/c")
     check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
     check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
