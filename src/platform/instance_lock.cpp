@@ -103,8 +103,8 @@ std::string displayLockName() {
         return "none";
     }
     std::string name(display);
-    // One display, whichever of its screens: a host that runs a saver per screen names them
-    // ":0.0", ":0.1", and those processes share their locks.
+    // An X display names its screen after a dot (":0.1"); a host runs one process per screen of one
+    // display, and those share the display's locks (one of them plays the sound).
     const std::size_t colon = name.rfind(':');
     if (colon != std::string::npos) {
         const std::size_t dot = name.find('.', colon);

@@ -55,6 +55,11 @@ TEST_F(InstanceLock, EachDisplayHasLocksOfItsOwn) {
     EXPECT_TRUE(anotherProcessTakes(dir, LockKind::Saver));
     ::setenv("DISPLAY", ":7", 1);
     EXPECT_FALSE(anotherProcessTakes(dir, LockKind::Saver));
+    // The screens of one display share its locks: a host's process per screen plays sound once.
+    ::setenv("DISPLAY", ":7.1", 1);
+    EXPECT_EQ(path(LockKind::Audio), (dir / "gravemoor-audio-:7.lock").string());
+    EXPECT_FALSE(anotherProcessTakes(dir, LockKind::Saver));
+    ::setenv("DISPLAY", ":7", 1);
 }
 
 TEST_F(InstanceLock, TheFolderIsTheUsersOwnAndClosedToOthers) {
