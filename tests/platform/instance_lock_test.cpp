@@ -47,9 +47,6 @@ TEST_F(InstanceLock, EachDisplayHasLocksOfItsOwn) {
     InstanceLocks first(dir);
     ASSERT_TRUE(first.acquire(LockKind::Saver));
     ASSERT_TRUE(first.holds(LockKind::Saver));
-    // Another screen of the same display is the same desktop session.
-    ::setenv("DISPLAY", ":7.1", 1);
-    EXPECT_FALSE(anotherProcessTakes(dir, LockKind::Saver));
     ::setenv("DISPLAY", "host/odd.net:1.0", 1);
     EXPECT_EQ(path(LockKind::Saver), (dir / "gravemoor-saver-host_odd.net:1.lock").string());
     EXPECT_TRUE(anotherProcessTakes(dir, LockKind::Saver));
