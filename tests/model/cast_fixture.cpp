@@ -11,7 +11,6 @@
 #include "effects/scene_textures.hpp"
 #include "math/view_matrices.hpp"
 #include "media/media_archive.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
 #include "render/vertex_kinds.hpp"
@@ -60,37 +59,11 @@ const std::vector<std::uint8_t>& castArchive() {
 }
 
 bool CastFrame::open(std::string& error) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
+    if (!gl_.open({kWidth, kHeight})) {
+        error = gl_.error;
         return false;
     }
-    gfx::PresentParameters p;
-    p.backBufferWidth = kWidth;
-    p.backBufferHeight = kHeight;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.backBufferCount = 1;
-    p.swapEffect = gfx::SwapEffect::Discard;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    if (driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                              device_) != gfx::kOk) {
-        error = "no device";
-        return false;
-    }
-    pool_.attach(device_.get());
-    textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
-    opened_ = true;
     return true;
-}
-
-CastFrame::~CastFrame() {
-    if (opened_) {
-        textures_.releaseAll();
-        textures_.detach();
-    }
 }
 
 bool CastFrame::load(const CastMember& member, const char* clip, model::Model& out) {
@@ -99,10 +72,10 @@ bool CastFrame::load(const CastMember& member, const char* clip, model::Model& o
     std::vector<std::uint8_t> bytes;
     std::uint32_t size = 0;
     if (media::mediaArchive().extract(bytes, size, member.mesh, view, nullptr) != 1 ||
-        out.loadModel(member.mesh, bytes, pool_) != gfx::kOk) {
+        out.loadModel(member.mesh, bytes, gl_.pool) != gfx::kOk) {
         return false;
     }
-    out.loadModelTextures(textures_, view);
+    out.loadModelTextures(gl_.textures, view);
     if (clip != nullptr) {
         if (media::mediaArchive().extract(bytes, size, clip, view, nullptr) != 1 ||
             out.loadAnimation(clip, bytes) != gfx::kOk) {
@@ -118,7 +91,7 @@ bool CastFrame::load(const CastMember& member, const char* clip, model::Model& o
 
 std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& member, float timeMs, float yaw,
                                            float zoom, const std::string& name) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     d.beginScene();
     scene::applySceneDeviceState(d);
     d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
@@ -144,7 +117,7 @@ std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& me
 
 void CastFrame::drawAsTheMapDoes(model::Model& m, const CastMember& member, float height,
                                  const math::Frustum& frustum) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     d.setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
     d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
     d.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
@@ -181,7 +154,7 @@ void CastFrame::drawAsTheMapDoes(model::Model& m, const CastMember& member, floa
 }
 
 std::vector<std::uint32_t> CastFrame::finish(const std::string& folder, const std::string& name) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     d.endScene();
     d.present();
     gfx::FrontBufferCopy copy;
@@ -195,7 +168,7 @@ std::vector<std::uint32_t> CastFrame::finish(const std::string& folder, const st
 std::vector<std::uint32_t> CastFrame::drawInScene(model::Model& m, const CastMember& member, float timeMs,
                                                   float distance, float headingDeg, bool overGround,
                                                   const std::string& folder, const std::string& name) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     d.beginScene();
     scene::applySceneDeviceState(d);
     d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, overGround ? kLitGround : kNightSky, 1.0f, 0);
@@ -233,13 +206,13 @@ std::vector<std::uint32_t> CastFrame::drawInScene(model::Model& m, const CastMem
 }
 
 void CastFrame::drawSkullFire(float headingDeg, float viewPitchDeg) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     if (!fireReady_) {
-        fire_.createEmitters(pool_);
+        fire_.createEmitters(gl_.pool);
         effects::EyeRing eyes;
         const std::vector<std::uint8_t>& archive = castArchive();
         media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
-        effects::loadSceneTextures(fire_, eyes, textures_, view);
+        effects::loadSceneTextures(fire_, eyes, gl_.textures, view);
         fireReady_ = true;
     }
     effects::ParticleSystem& fire = fire_.emitter(effects::Emitter::SkullFire);
@@ -269,7 +242,7 @@ void CastFrame::drawSkullFire(float headingDeg, float viewPitchDeg) {
     d.setRenderState(gfx::RenderState::Lighting, 0);
     d.setRenderState(gfx::RenderState::CullMode, gfx::Cull::Ccw);
     d.setVertexShader(render::kLitVertexFormat);
-    fire.draw(90.0f, viewPitchDeg, effects::Renderer{d, pool_, textures_});
+    fire.draw(90.0f, viewPitchDeg, effects::Renderer{d, gl_.pool, gl_.textures});
     d.setRenderState(gfx::RenderState::ZWriteEnable, 1);
     d.setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
 }

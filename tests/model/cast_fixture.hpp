@@ -8,9 +8,7 @@
 #include "effects/effect_set.hpp"
 #include "math/matrix.hpp"
 #include "model/model.hpp"
-#include "platform/gfx/driver.hpp"
-#include "render/buffer_pool.hpp"
-#include "render/texture_manager.hpp"
+#include "support/offscreen_gl.hpp"
 
 namespace cast_test {
 
@@ -48,7 +46,6 @@ class CastFrame {
 
     // False (with the reason) where this machine has no headless OpenGL 3.3.
     bool open(std::string& error);
-    ~CastFrame();
 
     // Loads the member's mesh and textures, and its clip `clip` when one is named.
     bool load(const CastMember& member, const char* clip, model::Model& out);
@@ -75,14 +72,10 @@ class CastFrame {
     void drawSkullFire(float headingDeg, float viewPitchDeg);
     std::vector<std::uint32_t> finish(const std::string& folder, const std::string& name);
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
+    fixtures::OffscreenGl gl_;
     effects::EffectSet fire_;
     bool fireReady_ = false;
     math::Matrix view_ = math::Matrix::identity();
-    bool opened_ = false;
 };
 
 // A pixel visibly different from the backdrop.
