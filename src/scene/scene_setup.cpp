@@ -146,6 +146,11 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     return 0;
 }
 
+void NightScene::releaseDeviceObjects() {
+    transition.release();
+    device_ = nullptr;
+}
+
 void NightScene::soundsLoaded() {
     crowSchedule.buildCrow(crowCalls(), context_.random);
 }

@@ -11,7 +11,10 @@ namespace gfx::gl {
 // An OpenGL 3.3 core context, either on an SDL window or offscreen on EGL (no display needed).
 class GlContext {
   public:
-    virtual ~GlContext() = default;
+    GlContext();
+    virtual ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
     virtual bool makeCurrent() = 0;
     // Shows what was drawn into the window's own framebuffer; nothing offscreen.
     virtual void swap() = 0;
@@ -28,6 +31,9 @@ std::unique_ptr<GlContext> createOffscreenContext(std::string& error);
 // On a window created with SDL_WINDOW_OPENGL. Null, with the reason, when no 3.3 core context can
 // be made there.
 std::unique_ptr<GlContext> createWindowContext(WindowHandle window, std::string& error);
+
+// How many contexts exist now: 0 once a device and everything made on it are gone.
+int liveContextCount();
 
 // Makes `context` current unless it already is; every GL call of a device goes through this.
 bool ensureCurrent(GlContext* context);
