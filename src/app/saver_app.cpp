@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/config_dialog_host.hpp"
+#include "app/host_contexts.hpp"
 #include "math/random.hpp"
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
@@ -536,18 +537,7 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     options.width = developer.width;
     options.height = developer.height;
     if (hostedWindows_ != nullptr) {
-        platform::ForeignWindow* target = &hostedWindows_->foreignWindow();
-        options.windowContext = [target](std::string& error) {
-            gfx::gl::ForeignTarget foreign;
-            foreign.display = target->display();
-            foreign.window = target->window();
-            foreign.visualId = target->visualId();
-            foreign.size = [target](int& width, int& height) {
-                width = target->width();
-                height = target->height();
-            };
-            return gfx::gl::createForeignWindowContext(foreign, error);
-        };
+        drawIntoHostSurface(hostedWindows_->hostWindow(), options);
     }
     // The window system starts the display first, with its own settings; no display, no driver.
     if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {

@@ -59,4 +59,20 @@ struct ForeignTarget {
 // kept at the window's size.
 std::unique_ptr<GlContext> createForeignWindowContext(const ForeignTarget& target, std::string& error);
 
+// A Wayland surface of our own (a layer surface) on the client's connection, which the caller keeps
+// open for the context's whole life.
+struct WaylandTarget {
+    void* display = nullptr;  // the wl_display*
+    void* surface = nullptr;  // the wl_surface*
+    // The size in pixels the buffers are to have now; the context follows it after each swap.
+    std::function<void(int& width, int& height)> size;
+    // Called when buffers of a new size are attached from the next commit on.
+    std::function<void()> sizeApplied;
+};
+
+// An OpenGL 3.3 core context through EGL on Wayland that draws into `target`'s surface. Swaps do
+// not wait for the compositor's frame callbacks, which a hidden surface never gets: the caller
+// paces its frames.
+std::unique_ptr<GlContext> createWaylandWindowContext(const WaylandTarget& target, std::string& error);
+
 }  // namespace gfx::gl

@@ -120,7 +120,7 @@ class GlDriver : public Driver {
         WindowHandle window = params.deviceWindow != nullptr ? params.deviceWindow : focusWindow;
         std::unique_ptr<GlContext> context;
         std::string error;
-        const bool probedContext = options_.offscreen && spare_;
+        const bool probedContext = (options_.offscreen || options_.hostSurfaceOnly) && spare_;
         if (probedContext) {
             context = std::move(spare_);
         } else if (options_.offscreen) {
@@ -230,7 +230,7 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
     out.reset();
     std::vector<Adapter> adapters;
     bool ownsVideo = false;
-    if (options.offscreen) {
+    if (options.offscreen || options.hostSurfaceOnly) {
         Adapter a;
         const std::uint32_t sizes[][2] = {{640, 480},
                                           {800, 600},
@@ -291,7 +291,19 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
         }
     }
     std::unique_ptr<GlContext> spare;
-    GlCapabilities caps = probe(spare, !options.offscreen, error);
+    GlCapabilities caps;
+    if (options.hostSurfaceOnly) {
+        if (options.windowContext) {
+            spare = options.windowContext(error);
+        }
+        if (spare) {
+            caps = probeContext(*spare);
+        } else if (error.empty()) {
+            error = "no surface to draw into";
+        }
+    } else {
+        caps = probe(spare, !options.offscreen, error);
+    }
     if (!caps.valid) {
         if (error.empty()) {
             error = "no OpenGL 3.3";
