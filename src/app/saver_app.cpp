@@ -74,7 +74,12 @@ void SaverApp::drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSyst
 
 platform::WindowSystem& SaverApp::windowSystem() {
     if (!windowSystem_) {
-        windowSystem_ = std::make_unique<platform::SdlWindowSystem>();
+        auto sdl = std::make_unique<platform::SdlWindowSystem>();
+        // The saver's own windows; the dialog and previews stay where their X windows are.
+        if (mode == SaverMode::Saver || mode == SaverMode::Test) {
+            sdl->preferWayland();
+        }
+        windowSystem_ = std::move(sdl);
     }
     return *windowSystem_;
 }
@@ -565,7 +570,7 @@ gfx::WindowHandle SaverApp::DeviceLayerHost::deviceWindow() {
 bool SaverApp::DeviceLayerHost::clientSize(std::uint32_t& width, std::uint32_t& height) {
     int w = 0;
     int h = 0;
-    if (!app_.windowSystem().clientSize(app_.mainWindow, w, h) || w <= 0 || h <= 0) {
+    if (!app_.windowSystem().pixelSize(app_.mainWindow, w, h) || w <= 0 || h <= 0) {
         return false;
     }
     width = static_cast<std::uint32_t>(w);

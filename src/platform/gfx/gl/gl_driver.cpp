@@ -1,5 +1,7 @@
 #include "platform/gfx/gl/gl_driver.hpp"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -226,6 +228,23 @@ Format formatOfSdlPixelFormat(std::uint32_t f) {
     }
 }
 
+DisplayMode desktopInPixels(const std::vector<DisplayMode>& modes, const DisplayMode& desktop) {
+    DisplayMode best = desktop;
+    for (const DisplayMode& m : modes) {
+        // Same proportions: width * desktop height == height * desktop width, but for the half
+        // pixel a fractional scale rounds the desktop's size by.
+        const auto cross = static_cast<std::int64_t>(m.width) * desktop.height;
+        const auto other = static_cast<std::int64_t>(m.height) * desktop.width;
+        const bool proportional = std::abs(cross - other) <= static_cast<std::int64_t>(m.width + m.height) / 2;
+        if (proportional && m.width >= best.width && m.height >= best.height &&
+            (m.width > best.width || m.height > best.height)) {
+            best.width = m.width;
+            best.height = m.height;
+        }
+    }
+    return best;
+}
+
 Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& out, std::string& error) {
     out.reset();
     std::vector<Adapter> adapters;
@@ -279,6 +298,11 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
                     static_cast<std::uint32_t>(desktop.w), static_cast<std::uint32_t>(desktop.h),
                     static_cast<std::uint32_t>(desktop.refresh_rate), formatOfSdlPixelFormat(desktop.format)};
                 a.desktopReadable = a.desktop.format != Format::Unknown;
+                // Windows there are made for high pixel densities: desktop settings then draw at the
+                // output's own pixel size, not the scaled one.
+                if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+                    a.desktop = desktopInPixels(a.modes, a.desktop);
+                }
             }
             adapters.push_back(std::move(a));
         }
