@@ -43,9 +43,10 @@ def wait_until(predicate, what, timeout=WAIT):
 
 
 class Sway:
-    """A headless sway of its own, with one output of 800 x 600 pixels at `scale`."""
+    """A headless sway of its own, with `outputs` outputs of 800 x 600 pixels at `scale`, side by
+    side."""
 
-    def __init__(self, exe, scale):
+    def __init__(self, exe, scale, outputs=1):
         self.user = None
         if os.geteuid() == 0:
             self.user = pwd.getpwnam("nobody")
@@ -61,7 +62,9 @@ class Sway:
         config = os.path.join(self.runtime, "sway.config")
         with open(config, "w") as f:
             f.write("xwayland disable\n")
-            f.write("output HEADLESS-1 resolution %dx%d scale %d\n" % (WIDTH, HEIGHT, scale))
+            for i in range(outputs):
+                f.write("output HEADLESS-%d resolution %dx%d scale %d position %d 0\n" %
+                        (i + 1, WIDTH, HEIGHT, scale, i * WIDTH // scale))
         os.chmod(config, 0o644)
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -69,6 +72,7 @@ class Sway:
             "XDG_RUNTIME_DIR": self.runtime,
             "XDG_CONFIG_HOME": os.path.join(self.runtime, "config"),
             "WLR_BACKENDS": "headless",
+            "WLR_HEADLESS_OUTPUTS": str(outputs),
             "WLR_RENDERER": "pixman",
             "WLR_LIBINPUT_NO_DEVICES": "1",
             "LIBGL_ALWAYS_SOFTWARE": "1",
@@ -99,12 +103,20 @@ class Sway:
             return {}
         return {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
 
-    def spawn(self, args, **kwargs):
-        return subprocess.Popen(args, env=self.env, cwd=self.runtime, **self.as_user(), **kwargs)
+    def spawn(self, args, cwd=None, env=None, **kwargs):
+        return subprocess.Popen(args, env=env or self.env, cwd=cwd or self.runtime, **self.as_user(), **kwargs)
 
-    def start(self, *args):
+    def folder(self, name):
+        """A working folder of the runtime folder's owner, for one saver's log."""
+        path = os.path.join(self.runtime, name)
+        os.makedirs(path)
+        if self.user is not None:
+            os.chown(path, self.user.pw_uid, self.user.pw_gid)
+        return path
+
+    def start(self, *args, cwd=None, env=None):
         err = open(os.path.join(self.runtime, "stderr-%d.txt" % len(self.procs)), "wb")
-        p = self.spawn([self.exe] + list(args), stdout=subprocess.DEVNULL, stderr=err)
+        p = self.spawn([self.exe] + list(args), cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
         p.stderr_path = err.name
         self.procs.append(p)
         return p
@@ -113,8 +125,8 @@ class Sway:
         with open(p.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
 
-    def log(self):
-        path = os.path.join(self.runtime, "Saver_Log.txt")
+    def log(self, folder=None):
+        path = os.path.join(folder or self.runtime, "Saver_Log.txt")
         return open(path, "rb").read() if os.path.exists(path) else b""
 
     def forget_log(self):
@@ -122,10 +134,11 @@ class Sway:
         if os.path.exists(path):
             os.remove(path)
 
-    def screenshot(self, name):
-        """The output as the compositor shows it, in pixels: (width, height, rgb bytes)."""
+    def screenshot(self, name, output=None):
+        """An output (the only one unless named) as the compositor shows it, in pixels: (width,
+        height, rgb bytes)."""
         path = os.path.join(self.runtime, name + ".png")
-        subprocess.run(["grim", path], env=self.env, check=True, cwd=self.runtime, **self.as_user())
+        subprocess.run(["grim"] + (["-o", output] if output else []) + [path], env=self.env, check=True, cwd=self.runtime, **self.as_user())
         keep = os.environ.get("GRAVEMOOR_E2E_SHOTS")
         if keep:
             os.makedirs(keep, exist_ok=True)
@@ -218,24 +231,24 @@ def sharpness(shot):
     return inside / across if across else 0.0
 
 
-def moves(sway, first_name):
-    first = sway.screenshot(first_name)
+def moves(sway, first_name, output=None):
+    first = sway.screenshot(first_name, output)
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         time.sleep(0.5)
-        later = sway.screenshot(first_name + "-later")
+        later = sway.screenshot(first_name + "-later", output)
         if later[2] != first[2]:
             return True
     return False
 
 
-def draws_and_moves(sway, empty, name, scale):
+def draws_and_moves(sway, empty, name, scale, output=None, folder=None):
     # The scene itself, not the loading screen before it.
-    wait_until(lambda: b"All Data Was Loaded." in sway.log(), "the scene's set-up in the log")
-    loading = sway.screenshot(name + "-loaded")
-    wait_until(lambda: sway.screenshot(name + "-loaded")[2] != loading[2], "a frame after the set-up")
-    wait_until(lambda: covers(sway.screenshot(name), empty), "the scene over the whole output")
-    check(moves(sway, name), "the picture on the output does not change")
+    wait_until(lambda: b"All Data Was Loaded." in sway.log(folder), "the scene's set-up in the log")
+    loading = sway.screenshot(name + "-loaded", output)
+    wait_until(lambda: sway.screenshot(name + "-loaded", output)[2] != loading[2], "a frame after the set-up")
+    wait_until(lambda: covers(sway.screenshot(name, output), empty), "the scene over the whole output")
+    check(moves(sway, name, output), "the picture on the output does not change")
     if scale > 1:
         ratio = sharpness(sway.screenshot(name + "-sharp"))
         print("%s: sharpness %.2f at scale %d" % (name, ratio, scale))
@@ -283,6 +296,46 @@ def saver_run(sway, scale):
     ends_with_teardown(sway, p, 0, "SIGTERM of /s")
 
 
+def one_per_output(sway):
+    """A locker's way: one process per output, each on its own, neither taking an instance lock;
+    only the one holding the audio lock plays, and when it ends the other takes the sound over."""
+    empty = sway.screenshot("empty-2", "HEADLESS-2")
+    players = []
+    for output in ("HEADLESS-1", "HEADLESS-2"):
+        folder = sway.folder(output)
+        conf = os.path.join(folder, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % os.path.join(folder, "out.wav"))
+        env = dict(sway.env, ALSOFT_CONF=conf)
+        players.append((sway.start("--layer-shell", "--output", output, "--log", cwd=folder, env=env), folder))
+    for (p, folder), output in zip(players, ("HEADLESS-1", "HEADLESS-2")):
+        draws_and_moves(sway, empty, output, 1, output, folder)
+
+    def plays(folder):
+        return b"SoundSys Init Comlete." in sway.log(folder)
+    (first, first_folder), (second, second_folder) = players
+    wait_until(lambda: plays(first_folder) or plays(second_folder), "one of them playing")
+    time.sleep(1.5)
+    check(plays(first_folder) != plays(second_folder), "both play")
+    player, other_folder = (first, second_folder) if plays(first_folder) else (second, first_folder)
+    player.send_signal(signal.SIGTERM)
+    sway.finish(player)
+    wait_until(lambda: plays(other_folder), "the other output's process taking the sound over")
+    for p, folder in players:
+        if p.poll() is None:
+            p.send_signal(signal.SIGTERM)
+        check(sway.finish(p) == -signal.SIGTERM, "ended with %s: %s" % (p.returncode, sway.stderr(p)))
+        check(sway.log(folder).endswith(b"Log finished\r\n"), "no teardown in %s's log" % folder)
+
+
+def two_outputs(exe):
+    sway = Sway(exe, 1, outputs=2)
+    try:
+        one_per_output(sway)
+    finally:
+        sway.close()
+
+
 def layer_shell(exe):
     sway = Sway(exe, 1)
     try:
@@ -309,7 +362,8 @@ def saver_full_screen(exe):
         sway.close()
 
 
-SCENARIOS = {"layer_shell": layer_shell, "scale_two": scale_two, "saver_full_screen": saver_full_screen}
+SCENARIOS = {"layer_shell": layer_shell, "scale_two": scale_two, "saver_full_screen": saver_full_screen,
+             "two_outputs": two_outputs}
 
 
 def main():
