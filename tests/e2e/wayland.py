@@ -267,6 +267,13 @@ def layer_shell_run(sway, scale):
     # Ended by SIGTERM, as hosts end their hacks: the teardown, then death by that signal.
     p = sway.start("--layer-shell", "--no-sound", "--log")
     draws_and_moves(sway, empty, "layer-shell", scale)
+    if scale == 1:
+        # The output's scale changes under the running saver: a configure event with the new size,
+        # and buffers at the output's pixels again.
+        check(sway.swaymsg("output", "HEADLESS-1", "scale", "2").returncode == 0, "swaymsg cannot rescale")
+        time.sleep(0.5)
+        draws_and_moves(sway, empty, "layer-shell-rescaled", 2)
+        sway.swaymsg("output", "HEADLESS-1", "scale", "1")
     p.send_signal(signal.SIGTERM)
     ends_with_teardown(sway, p, -signal.SIGTERM, "SIGTERM")
     check(differing_fraction(sway.screenshot("after-sigterm"), empty) < 0.01, "the surface stayed after the saver")

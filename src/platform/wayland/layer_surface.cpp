@@ -57,6 +57,8 @@ struct LayerSurface::Impl {
     int appliedScale = 1;
     int appliedLogicalWidth = -1;
     int appliedLogicalHeight = -1;
+    int appliedPixelWidth = 0;
+    int appliedPixelHeight = 0;
     std::uint32_t appliedFraction = 0;
     bool closed = false;
     bool connectionLost = false;
@@ -242,6 +244,8 @@ void LayerSurface::Impl::applyScale() {
     }
     appliedLogicalWidth = logicalWidth;
     appliedLogicalHeight = logicalHeight;
+    appliedPixelWidth = pixels(logicalWidth);
+    appliedPixelHeight = pixels(logicalHeight);
 }
 
 LayerSurface::LayerSurface(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -373,6 +377,11 @@ bool LayerSurface::pump() {
     if (wl_display_dispatch_pending(d) < 0 || wl_display_get_error(d) != 0) {
         s.connectionLost = true;
         return false;
+    }
+    // A new scale with the same pixels (scale 2 on half the surface): the buffers already have the
+    // right size and take the new scale with the next commit. A new size waits for its buffers.
+    if (s.pixels(s.logicalWidth) == s.appliedPixelWidth && s.pixels(s.logicalHeight) == s.appliedPixelHeight) {
+        s.applyScale();
     }
     return !s.closed;
 }
