@@ -195,13 +195,14 @@ def cells(shot, across=4, down=4):
     return out
 
 
-def covers(shot, empty):
-    """Every cell of the output shows something other than the empty desktop: the scene's sky, hills
-    and ground are nowhere the compositor's bare background."""
-    check(shot[:2] == (WIDTH, HEIGHT), "the screenshot is %dx%d, not the output's %dx%d" %
-          (shot[0], shot[1], WIDTH, HEIGHT))
-    # Not one colour either: a scene, not a cleared surface.
-    return differing_fraction(shot, empty) > 0.95 and len(set(cells(shot, 8, 8))) > 16
+def covers(shot, empty, size=(WIDTH, HEIGHT)):
+    """The scene covers the output at its pixel size: the compositor's bare background (one colour,
+    that of the empty desktop) shows nowhere, and the picture is no single colour either."""
+    check(shot[:2] == size, "the screenshot is %dx%d, not the output's %dx%d" % (shot[0], shot[1], *size))
+    width, height, rgb = shot
+    bare = empty[2][0:3]
+    samples = [rgb[i:i + 3] for i in range(0, width * height * 3, 3 * 7)]
+    return sum(1 for p in samples if p == bare) < 0.05 * len(samples) and len(set(cells(shot, 8, 8))) > 16
 
 
 def differing_fraction(a, b):
@@ -242,12 +243,12 @@ def moves(sway, first_name, output=None):
     return False
 
 
-def draws_and_moves(sway, empty, name, scale, output=None, folder=None):
+def draws_and_moves(sway, empty, name, scale, output=None, folder=None, size=(WIDTH, HEIGHT)):
     # The scene itself, not the loading screen before it.
     wait_until(lambda: b"All Data Was Loaded." in sway.log(folder), "the scene's set-up in the log")
     loading = sway.screenshot(name + "-loaded", output)
     wait_until(lambda: sway.screenshot(name + "-loaded", output)[2] != loading[2], "a frame after the set-up")
-    wait_until(lambda: covers(sway.screenshot(name, output), empty), "the scene over the whole output")
+    wait_until(lambda: covers(sway.screenshot(name, output), empty, size), "the scene over the whole output")
     check(moves(sway, name, output), "the picture on the output does not change")
     if scale > 1:
         ratio = sharpness(sway.screenshot(name + "-sharp"))
@@ -274,6 +275,12 @@ def layer_shell_run(sway, scale):
         time.sleep(0.5)
         draws_and_moves(sway, empty, "layer-shell-rescaled", 2)
         sway.swaymsg("output", "HEADLESS-1", "scale", "1")
+        # And its mode: the surface and the buffers follow to the new size.
+        check(sway.swaymsg("output", "HEADLESS-1", "resolution", "640x480").returncode == 0,
+              "swaymsg cannot change the mode")
+        time.sleep(0.5)
+        draws_and_moves(sway, empty, "layer-shell-resized", 1, size=(640, 480))
+        sway.swaymsg("output", "HEADLESS-1", "resolution", "%dx%d" % (WIDTH, HEIGHT))
     p.send_signal(signal.SIGTERM)
     ends_with_teardown(sway, p, -signal.SIGTERM, "SIGTERM")
     check(differing_fraction(sway.screenshot("after-sigterm"), empty) < 0.01, "the surface stayed after the saver")
