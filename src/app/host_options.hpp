@@ -10,10 +10,10 @@ namespace app {
 
 // Where a screensaver host asks the saver to draw.
 enum class HostTarget : std::uint8_t {
-    None,      // no host option: the Windows-style switches decide (with host options: Window)
-    WindowId,  // -window-id ID: a window the host made
-    Root,      // -root: $XSCREENSAVER_WINDOW, else the screen's root window
-    Window,    // -window: a window of our own, as /t
+    None,        // no host option: the Windows-style switches decide (with host options: Window)
+    WindowId,    // -window-id ID: a window the host made
+    Root,        // -root: $XSCREENSAVER_WINDOW, else the screen's root window
+    Window,      // -window: a window of our own, as /t
     LayerShell,  // --layer-shell: a layer surface of our own on a Wayland compositor's output
 };
 
@@ -43,7 +43,8 @@ struct HostOptions {
     std::vector<std::string> errors;  // each ends the process with status 1
 
     bool hosted() const {
-        return target == HostTarget::WindowId || target == HostTarget::Root || target == HostTarget::LayerShell;
+        return target == HostTarget::WindowId || target == HostTarget::Root ||
+               target == HostTarget::LayerShell;
     }
 };
 

@@ -10,9 +10,9 @@
 namespace platform {
 
 // The window system of a saver drawing into a host's window (XScreenSaver, a locker, a settings
-// preview, a Wayland compositor's layer surface): the one window there is is the host's, its size is followed as the host changes it, and
-// no input ever reaches the saver; the host decides when it ends. A termination signal or the
-// window's end closes it.
+// preview, a Wayland compositor's layer surface): the one window there is is the host's, its size
+// is followed as the host changes it, and no input ever reaches the saver; the host decides when it
+// ends. A termination signal or the window's end closes it.
 class HostedWindowSystem final : public WindowSystem {
   public:
     explicit HostedWindowSystem(std::unique_ptr<HostWindow> window);

@@ -28,7 +28,9 @@ TEST(SdlPixelFormats, MapByLayoutNotByBitCount) {
 TEST(SdlDesktop, AScaledDesktopIsTakenAtTheOutputsOwnMode) {
     using gfx::DisplayMode;
     using gfx::Format;
-    const auto mode = [](std::uint32_t w, std::uint32_t h) { return DisplayMode{w, h, 60, Format::X8R8G8B8}; };
+    const auto mode = [](std::uint32_t w, std::uint32_t h) {
+        return DisplayMode{w, h, 60, Format::X8R8G8B8};
+    };
     struct Case {
         std::vector<DisplayMode> modes;
         DisplayMode desktop;

@@ -64,7 +64,9 @@ struct LayerSurface::Impl {
     bool connectionLost = false;
 
     ~Impl();
-    bool fractionalScaling() const { return fractional != nullptr && viewport != nullptr && preferredScale != 0; }
+    bool fractionalScaling() const {
+        return fractional != nullptr && viewport != nullptr && preferredScale != 0;
+    }
     int integerScale() const { return chosen != nullptr ? std::max(chosen->scale, 1) : 1; }
     int pixels(int logical) const {
         if (fractionalScaling()) {
@@ -101,8 +103,8 @@ void outputName(void* data, wl_output*, const char* name) {
     static_cast<Output*>(data)->name = name;
 }
 void outputDescription(void*, wl_output*, const char*) {}
-const wl_output_listener kOutputListener = {outputGeometry, outputMode,        outputDone,
-                                            outputScale,    outputName,        outputDescription};
+const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDone,
+                                            outputScale,    outputName, outputDescription};
 
 void xdgPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
 void xdgSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
@@ -116,7 +118,8 @@ void xdgName(void* data, zxdg_output_v1*, const char* name) {
 void xdgDescription(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener kXdgOutputListener = {xdgPosition, xdgSize, xdgDone, xdgName, xdgDescription};
 
-void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                    uint32_t version) {
     auto* s = static_cast<LayerSurface::Impl*>(data);
     auto bind = [&](const wl_interface* kind, uint32_t most) {
         return wl_registry_bind(registry, name, kind, std::min(version, most));
@@ -152,7 +155,8 @@ void registryGlobalRemove(void* data, wl_registry*, uint32_t name) {
 }
 const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
 
-void layerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+void layerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
+                    uint32_t height) {
     auto* s = static_cast<LayerSurface::Impl*>(data);
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     // Anchored to every edge, the compositor always decides the size; 0 would leave it to us, and
@@ -313,16 +317,16 @@ std::unique_ptr<LayerSurface> LayerSurface::open(const LayerSurfaceOptions& opti
     }
     const std::uint32_t layer = options.layer == ShellLayer::Overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
                                                                      : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND;
-    s->layer = zwlr_layer_shell_v1_get_layer_surface(s->shell, s->surface,
-                                                     s->chosen != nullptr ? s->chosen->output : nullptr, layer,
-                                                     "gravemoor");
+    s->layer = zwlr_layer_shell_v1_get_layer_surface(
+        s->shell, s->surface, s->chosen != nullptr ? s->chosen->output : nullptr, layer, "gravemoor");
     zwlr_layer_surface_v1_add_listener(s->layer, &kLayerListener, s.get());
     zwlr_layer_surface_v1_set_size(s->layer, 0, 0);
-    zwlr_layer_surface_v1_set_anchor(s->layer,
-                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_anchor(
+        s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer,
+                                                     ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wl_surface_commit(s->surface);
     while (!s->configured && !s->closed) {
         if (wl_display_dispatch(s->display) < 0) {
@@ -380,7 +384,8 @@ bool LayerSurface::pump() {
     }
     // A new scale with the same pixels (scale 2 on half the surface): the buffers already have the
     // right size and take the new scale with the next commit. A new size waits for its buffers.
-    if (s.pixels(s.logicalWidth) == s.appliedPixelWidth && s.pixels(s.logicalHeight) == s.appliedPixelHeight) {
+    if (s.pixels(s.logicalWidth) == s.appliedPixelWidth &&
+        s.pixels(s.logicalHeight) == s.appliedPixelHeight) {
         s.applyScale();
     }
     return !s.closed;

@@ -235,7 +235,8 @@ DisplayMode desktopInPixels(const std::vector<DisplayMode>& modes, const Display
         // pixel a fractional scale rounds the desktop's size by.
         const auto cross = static_cast<std::int64_t>(m.width) * desktop.height;
         const auto other = static_cast<std::int64_t>(m.height) * desktop.width;
-        const bool proportional = std::abs(cross - other) <= static_cast<std::int64_t>(m.width + m.height) / 2;
+        const bool proportional =
+            std::abs(cross - other) <= static_cast<std::int64_t>(m.width + m.height) / 2;
         if (proportional && m.width >= best.width && m.height >= best.height &&
             (m.width > best.width || m.height > best.height)) {
             best.width = m.width;
