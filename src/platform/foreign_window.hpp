@@ -22,6 +22,8 @@ class ForeignWindow final : public HostWindow {
     ForeignWindow& operator=(const ForeignWindow&) = delete;
 
     void* display() const;  // the Xlib Display*
+    // The connection's socket, for watching it hang up.
+    int connectionSocket() const;
     unsigned long window() const;
     unsigned long visualId() const;
     int width() const override { return width_; }

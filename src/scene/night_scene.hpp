@@ -8,6 +8,7 @@
 #include "math/frustum.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+#include "render/state_row.hpp"
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
 #include "scene/scene_camera.hpp"
@@ -25,8 +26,6 @@ namespace scene {
 class NightScene : public ShotHost {
   public:
     static constexpr int kSkeletons = 4;
-    // The map object whose place the bat's sound follows (one of the nine bats).
-    static constexpr int kBatObject = 11;
 
     // Builds every object from the context's archive, seeding the generator first. Always 0.
     int loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed);
@@ -82,6 +81,22 @@ class NightScene : public ShotHost {
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
 
   private:
+    // One step of the scene draw: the states it sets, then what it draws (nothing for a step that
+    // only sets states).
+    struct DrawStep {
+        render::StateRow states;
+        void (NightScene::*draw)(const effects::Renderer&);
+    };
+    void clearTargets(const effects::Renderer& r);
+    void drawSky(const effects::Renderer& r);
+    void drawOpaqueMap(const effects::Renderer& r);
+    void drawCreatures(const effects::Renderer& r);
+    void drawPumpkin(const effects::Renderer& r);
+    void drawSmoke(const effects::Renderer& r);
+    void drawEyes(const effects::Renderer& r);
+    void drawTransparentMap(const effects::Renderer& r);
+    void drawBlendedEffects(const effects::Renderer& r);
+
     void loadCreatures();
     void loadSky();
     void loadTracksAndMap();
