@@ -302,12 +302,32 @@ def layer_shell_run(sway, scale):
 
 def saver_run(sway, scale):
     """/s with no X display: SDL's Wayland driver, full screen at the output's pixels, ended by
-    SIGTERM with its teardown and status 0 (no crash after it)."""
+    SIGTERM and by a key with its teardown and status 0 (no crash after it); /t as well."""
     empty = sway.screenshot("empty")
     p = sway.start("/s", "--log")
     draws_and_moves(sway, empty, "saver", scale)
     p.send_signal(signal.SIGTERM)
     ends_with_teardown(sway, p, 0, "SIGTERM of /s")
+
+    # A key ends it as it ends the saver everywhere (a virtual keyboard: the headless output has
+    # no devices of its own).
+    if shutil.which("wtype") is not None:
+        sway.forget_log()
+        p = sway.start("/s", "--log")
+        wait_until(lambda: b"All Data Was Loaded." in sway.log(), "the scene's set-up in the log")
+        time.sleep(0.5)
+        # The keyboard appears first and the key comes once the saver has taken it.
+        sway.spawn(["wtype", "-s", "1500", "-k", "space"]).wait(15)
+        ends_with_teardown(sway, p, 0, "a key under /s")
+    else:
+        print("the key is not tried: wtype is not installed")
+
+    # /t, the saver in a window of its own, ends by SIGTERM as cleanly.
+    sway.forget_log()
+    p = sway.start("/t", "--log")
+    wait_until(lambda: b"All Data Was Loaded." in sway.log(), "the windowed saver's set-up in the log")
+    p.send_signal(signal.SIGTERM)
+    ends_with_teardown(sway, p, 0, "SIGTERM of /t")
 
 
 def one_per_output(sway):
