@@ -315,9 +315,13 @@ def saver_run(sway, scale):
         sway.forget_log()
         p = sway.start("/s", "--log")
         wait_until(lambda: b"All Data Was Loaded." in sway.log(), "the scene's set-up in the log")
-        time.sleep(0.5)
-        # The keyboard appears first and the key comes once the saver has taken it.
-        sway.spawn(["wtype", "-s", "1500", "-k", "space"]).wait(15)
+        # Each wtype is a keyboard of its own that comes and goes: the key counts only once the
+        # saver has taken that keyboard, which a busy machine may not manage in the second
+        # given, so it is pressed again until the saver ends.
+        deadline = time.monotonic() + WAIT
+        while p.poll() is None and time.monotonic() < deadline:
+            sway.spawn(["wtype", "-s", "1000", "-k", "space"]).wait(15)
+            time.sleep(0.5)
         ends_with_teardown(sway, p, 0, "a key under /s")
     else:
         print("the key is not tried: wtype is not installed")
