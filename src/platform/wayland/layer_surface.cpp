@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fractional-scale-v1-client.h"
+#include "platform/clock.hpp"
+#include "platform/termination_signal.hpp"
 #include "viewporter-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
@@ -20,6 +22,7 @@ namespace {
 
 // The fractional scale's unit: 120 is a scale of 1.
 constexpr std::uint32_t kScaleUnit = 120;
+constexpr std::uint32_t kConfigureWaitMs = 10000;
 
 struct Output {
     wl_output* output = nullptr;
@@ -75,6 +78,8 @@ struct LayerSurface::Impl {
         return logical * integerScale();
     }
     void applyScale();
+    // Reads and dispatches what arrives within `timeoutMs`; false once the connection is gone.
+    bool waitForEvents(int timeoutMs);
     bool roundtrip() {
         if (wl_display_roundtrip(display) < 0) {
             connectionLost = true;
@@ -328,8 +333,19 @@ std::unique_ptr<LayerSurface> LayerSurface::open(const LayerSurfaceOptions& opti
     zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer,
                                                      ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wl_surface_commit(s->surface);
+    // The first configure comes at once from any compositor; a termination signal or a compositor
+    // that never sends it must not keep the saver waiting.
+    const std::uint32_t started = timeGetTime();
     while (!s->configured && !s->closed) {
-        if (wl_display_dispatch(s->display) < 0) {
+        if (terminationRequested()) {
+            error = "asked to end before the surface was configured";
+            return nullptr;
+        }
+        if (timeGetTime() - started > kConfigureWaitMs) {
+            error = "the compositor did not configure the layer surface";
+            return nullptr;
+        }
+        if (!s->waitForEvents(100)) {
             error = "the Wayland connection ended before the surface was configured";
             return nullptr;
         }
@@ -351,35 +367,37 @@ int LayerSurface::height() const {
     return impl_->pixels(impl_->logicalHeight);
 }
 
-bool LayerSurface::pump() {
-    Impl& s = *impl_;
-    if (s.closed || s.connectionLost) {
-        return false;
-    }
-    wl_display* d = s.display;
-    while (wl_display_prepare_read(d) != 0) {
-        if (wl_display_dispatch_pending(d) < 0) {
-            s.connectionLost = true;
+bool LayerSurface::Impl::waitForEvents(int timeoutMs) {
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            connectionLost = true;
             return false;
         }
     }
-    if (wl_display_flush(d) < 0 && errno != EAGAIN) {
-        wl_display_cancel_read(d);
-        s.connectionLost = true;
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        connectionLost = true;
         return false;
     }
-    pollfd fd{wl_display_get_fd(d), POLLIN, 0};
-    const int ready = poll(&fd, 1, 0);
-    if (ready > 0) {
-        if (wl_display_read_events(d) < 0) {
-            s.connectionLost = true;
+    pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) > 0) {
+        if (wl_display_read_events(display) < 0) {
+            connectionLost = true;
             return false;
         }
     } else {
-        wl_display_cancel_read(d);
+        wl_display_cancel_read(display);
     }
-    if (wl_display_dispatch_pending(d) < 0 || wl_display_get_error(d) != 0) {
-        s.connectionLost = true;
+    if (wl_display_dispatch_pending(display) < 0 || wl_display_get_error(display) != 0) {
+        connectionLost = true;
+        return false;
+    }
+    return true;
+}
+
+bool LayerSurface::pump() {
+    Impl& s = *impl_;
+    if (s.closed || s.connectionLost || !s.waitForEvents(0)) {
         return false;
     }
     // A new scale with the same pixels (scale 2 on half the surface): the buffers already have the
