@@ -62,12 +62,12 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-5.4f, -600, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
                {{-7.4f, -600, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
-    shotTrack("lane_past_pumpkins",
-              "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
-              "end to the big pumpkin figure.",
-              {70, -650, -1050}, {75, -680, -450}, 3.0f, 0,
-              {{{88, -650, -700}, {93, -680, -100}, 3.0f, 4},
-               {{95, -650, -520}, {-672, -620, -68}, 1.2f, 10, 20}}),
+    shotTrack(
+        "lane_past_pumpkins",
+        "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
+        "end to the big pumpkin figure.",
+        {70, -650, -1050}, {75, -680, -450}, 3.0f, 0,
+        {{{88, -650, -700}, {93, -680, -100}, 3.0f, 4}, {{95, -650, -520}, {-672, -620, -68}, 1.2f, 10, 20}}),
     // 16: south-east of the hut and well above its ground, across the roof to the chimney.
     shotTrack("roof_and_chimney",
               "From above the garden south-east of the hut, across the roof to the smoking chimney, "

@@ -87,8 +87,8 @@ TEST(Shots, EachLastsTwelveToTwentyFiveSeconds) {
 TEST(Shots, TheViewTurnsCalmly) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded);
-    constexpr float kFastestTurn = 30.0f;   // degrees per second
-    constexpr float kMostTurnChange = 12.0f;  // degrees per second, within half a second
+    constexpr float kFastestTurn = 30.0f;                    // degrees per second
+    constexpr float kMostTurnChange = 12.0f;                 // degrees per second, within half a second
     const int sample = static_cast<int>(1.0f / kFrameStep);  // frames in 100 ms
     constexpr int kSamplesPerHalfSecond = 6;
     for (int t = kFirstShot; t < kTrackCount; ++t) {
@@ -112,9 +112,10 @@ TEST(Shots, TheViewTurnsCalmly) {
                 changeAt = frames[i].time / 10;
             }
         }
-        std::printf("[shot %2d] turns at most %4.1f degrees a second, its rate changing by %4.1f within "
-                    "half a second (at %4.1f s)\n",
-                    t, fastest, change, changeAt);
+        std::printf(
+            "[shot %2d] turns at most %4.1f degrees a second, its rate changing by %4.1f within "
+            "half a second (at %4.1f s)\n",
+            t, fastest, change, changeAt);
         EXPECT_LE(fastest, kFastestTurn) << "shot " << t;
         EXPECT_LE(change, kMostTurnChange) << "shot " << t << " at " << changeAt << " s";
     }
@@ -217,7 +218,8 @@ TEST(Shots, TheHutIsInViewThroughoutTheShotsThatFrameIt) {
         int seen = 0, samples = 0;
         for (std::size_t i = 0; i < d.walks[t].size(); i += sample, ++samples) {
             const Frame& f = d.walks[t][i];
-            seen += boxInView(frameFrustum(f), v(world::kExplosionBox.min), v(world::kExplosionBox.max)) ? 1 : 0;
+            seen +=
+                boxInView(frameFrustum(f), v(world::kExplosionBox.min), v(world::kExplosionBox.max)) ? 1 : 0;
         }
         std::printf("[shot %2d] explosion box in view %3.0f%% of the shot\n", t, 100.0f * seen / samples);
         const bool throughout = seen == samples;
