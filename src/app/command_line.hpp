@@ -22,8 +22,7 @@ std::string commandLineText(const std::vector<std::string>& args);
 // Switches for developers, of the form --name. They never reach `parseCommandLine`, which would
 // read their dash as a mode switch.
 struct DeveloperSwitches {
-    bool log = false;   // --log: write the diagnostic log
-    bool help = false;  // --help: say what the switches are and stop
+    bool log = false;  // --log: write the diagnostic log
     // --record DIR: render the saver's frames offscreen with a fixed time step into DIR as PNGs.
     bool record = false;
     std::string recordDirectory;
@@ -51,6 +50,11 @@ struct DeveloperSwitches {
     bool lookAtGiven = false;
     std::array<float, 3> eye{};
     std::array<float, 3> lookAt{};
+    // Where the battery rule asks: --power-supply DIR reads DIR in place of /sys/class/power_supply,
+    // --no-upower leaves UPower out, --mains never counts as on battery (benchmarks).
+    std::string powerSupplyFolder;
+    bool noUPower = false;
+    bool mains = false;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 
