@@ -31,9 +31,9 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("forest_edge",
               "A slow move down the road into the forest, looking aside between the trunks at eyes "
               "blinking in the dark.",
-              {75, -640, -2020}, {-250, -560, -2650}, 1.3f, 10,
-              {{{80, -640, -2160}, {-330, -560, -2720}, 1.3f, 4},
-               {{85, -640, -2260}, {-420, -560, -2760}, 1.0f, 4, 10}}),
+              {75, -640, -2020}, {-150, -560, -2700}, 1.3f, 10,
+              {{{80, -640, -2160}, {-190, -560, -2760}, 1.3f, 4},
+               {{85, -640, -2260}, {-230, -560, -2790}, 1.0f, 4, 10}}),
     // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
     shotTrack("moon_over_oak",
               "Looking up past the dead oak's bare branches at the moon while a witch rides across "
