@@ -51,6 +51,9 @@ struct DeveloperSwitches {
     bool lookAtGiven = false;
     std::array<float, 3> eye{};
     std::array<float, 3> lookAt{};
+    // --dxt: compress textures to DXT even where the renderer declines it (a software rasteriser),
+    // so that the compressed path and its cache run on such a machine too.
+    bool forceDxt = false;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 

@@ -383,6 +383,8 @@ int SaverApp::startSaver() {
                 return 0;
             }
         }
+        // The pictures were prepared on workers meanwhile; the last of them become textures here.
+        render::textureManager().finishPending();
         log.write("All Data Was Loaded.");
         lastFrameTime = frameClock();
         modelViewStart_ = lastFrameTime;
@@ -535,6 +537,7 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     options.offscreen = developer.offscreen();
     options.width = developer.width;
     options.height = developer.height;
+    options.compressedOnSoftware = developer.forceDxt;
     if (hostedWindows_ != nullptr) {
         platform::ForeignWindow* target = &hostedWindows_->foreignWindow();
         options.windowContext = [target](std::string& error) {

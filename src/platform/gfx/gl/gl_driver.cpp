@@ -85,7 +85,7 @@ class GlDriver : public Driver {
             ok = caps_.isDepthTarget(checkFormat);
         } else if (resourceType == ResourceType::Texture) {
             ok = (usage & Usage::RenderTarget) ? caps_.isColourTarget(checkFormat)
-                                               : caps_.isTextureFormat(checkFormat);
+                                               : caps_.isTextureFormat(checkFormat, options_.compressedOnSoftware);
         } else {
             ok = caps_.isColourTarget(checkFormat);
         }

@@ -19,6 +19,8 @@ struct GlDriverOptions {
     // Devices draw into a window that is not SDL's (a screensaver host's): each device gets its
     // context from here instead of from the window it is created for.
     std::function<std::unique_ptr<GlContext>(std::string& error)> windowContext;
+    // Offer the DXT texture formats on a software rasteriser too, which declines them otherwise.
+    bool compressedOnSoftware = false;
 };
 
 // The stand-in for creating the Direct3D object: the adapters are SDL's displays (or the offscreen
