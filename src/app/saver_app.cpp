@@ -21,6 +21,7 @@
 #include "render/device_state.hpp"
 #include "render/frame_cycle.hpp"
 #include "render/loading_screen.hpp"
+#include "render/texture_cache.hpp"
 #include "render/texture_manager.hpp"
 #include "ui/config_dialog_model.hpp"
 #include "ui/enumeration_modes.hpp"
@@ -353,6 +354,7 @@ int SaverApp::startSaver() {
     }
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
+        render::textureManager().setCacheDirectory(render::defaultTextureCacheDirectory());
         const int created = render::createDevice(
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/texture_loader.hpp"
 #include "platform/message_box.hpp"
+#include "platform/gfx/format_info.hpp"
+#include "render/texture_cache.hpp"
 #include "render/texture_preparation.hpp"
 
 namespace render {
@@ -49,6 +52,10 @@ void TextureManager::initialise(const gfx::Driver* driver, gfx::Device* device, 
 }
 
 TextureManager::TextureManager() = default;
+
+void TextureManager::setCacheDirectory(std::string directory) {
+    cache_ = directory.empty() ? nullptr : std::make_shared<const TextureCache>(std::move(directory));
+}
 TextureManager::~TextureManager() = default;
 
 TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size_t size,
@@ -88,9 +95,21 @@ TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size
     if (!preparation_) {
         preparation_ = std::make_unique<TexturePreparation>();
     }
-    preparation_->submit(index, std::move(copy), [format, caps](const std::vector<std::uint8_t>& picture) {
-        return gfx::prepareTextureFromFileInMemory(picture.empty() ? nullptr : picture.data(), picture.size(),
-                                                   gfx::kFromFile, gfx::kFromFile, 0, format, 0, caps);
+    // Compressing is the costly step, so only compressed textures are kept for the next run.
+    std::shared_ptr<const TextureCache> cache = gfx::isCompressedFormat(format) ? cache_ : nullptr;
+    preparation_->submit(index, std::move(copy), [format, caps, cache](const std::vector<std::uint8_t>& picture) {
+        const std::uint8_t* data = picture.empty() ? nullptr : picture.data();
+        if (cache) {
+            if (std::optional<gfx::PreparedTexture> kept = cache->load(data, picture.size(), format, caps)) {
+                return std::move(*kept);
+            }
+        }
+        gfx::PreparedTexture made = gfx::prepareTextureFromFileInMemory(data, picture.size(), gfx::kFromFile,
+                                                                        gfx::kFromFile, 0, format, 0, caps);
+        if (cache) {
+            cache->store(data, picture.size(), format, caps, made);
+        }
+        return made;
     });
     preparation_->takeReady([this](std::int32_t tag, const gfx::PreparedTexture& prepared,
                                    const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });

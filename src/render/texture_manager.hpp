@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace render {
 
 class TexturePreparation;
+class TextureCache;
 
 constexpr std::size_t kTextureNameLength = 128;  // including the terminating NUL
 constexpr std::int32_t kMaxTextures = 1000;
@@ -51,6 +53,9 @@ class TextureManager {
 
     // Takes the slot at once; the picture is prepared on a worker and becomes the slot's texture
     // in the order asked for, on this thread, by the next call here or by finishPending.
+    // Keeps the compressed textures made in `directory` for the next run (empty: keeps none).
+    void setCacheDirectory(std::string directory);
+
     TextureRef createFromMemory(const std::uint8_t* bytes, std::size_t size, std::string_view name,
                                 std::string_view folder, bool share);
     // Makes the textures of every slot asked for so far, showing the warning of each that fails
@@ -93,6 +98,7 @@ class TextureManager {
     // Jobs asked for and not yet taken; made on the first one, gone when they are all taken. Whether
     // they are taken yet is not seen from outside, so a const look at a slot may take them.
     mutable std::unique_ptr<TexturePreparation> preparation_;
+    std::shared_ptr<const TextureCache> cache_;
 };
 
 // The one manager the system shares.

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "image_fixtures.hpp"
 #include "platform/message_box.hpp"
@@ -237,6 +241,40 @@ TEST_F(TextureManagerTest, MakesTexturesAndWarningsInTheOrderAsked) {
     for (std::int32_t i = 0; i < 24; ++i) {
         EXPECT_EQ(manager_->entry(i)->loaded, i % 3 != 2) << i;
     }
+}
+
+TEST_F(TextureManagerTest, CompressedTexturesComeFromTheCacheOnTheNextRunAndADamagedEntryIsMadeAgain) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gravemoor-manager-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 2), static_cast<std::uint8_t>(255 - i), 90, 255});
+    }
+    const auto bytes = fixtures::tga32(16, 8, rgba);
+    auto levelsOfARun = [&] {
+        make();
+        manager_->setCacheDirectory(dir.string());
+        const auto ref = manager_->createFromMemory(bytes.data(), bytes.size(), "wall.tga", "Texture\\", true);
+        EXPECT_TRUE(manager_->entry(ref.index)->loaded);
+        std::vector<std::vector<std::uint8_t>> levels;
+        for (std::uint32_t l = 0; l < textureAt(ref.index)->getLevelCount(); ++l) {
+            levels.push_back(*gfx::recordedLevel(textureAt(ref.index), l));
+        }
+        return levels;
+    };
+    const auto first = levelsOfARun();
+    ASSERT_EQ(first.size(), 5u);
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        files.push_back(f.path());
+    }
+    ASSERT_EQ(files.size(), 1u);  // one entry, nothing left aside
+    EXPECT_EQ(levelsOfARun(), first);
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << "not a texture";
+    EXPECT_EQ(levelsOfARun(), first);
+    EXPECT_GT(std::filesystem::file_size(files[0]), 100u);  // made again and kept
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TextureManagerTest, HoldsAThousandSlotsAndReleasesEveryLoadedTexture) {
