@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "effects/scene_textures.hpp"
+#include "media/media_archive.hpp"
 #include "math/random.hpp"
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
@@ -15,6 +16,9 @@
 namespace app {
 
 namespace {
+
+// The unpacked scene entries held ahead of the loaders at a time.
+constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {
@@ -115,6 +119,13 @@ int SceneSaver::loadScene(gfx::Device& device) {
     if (developer.track >= 0) {
         scene->playOnlyTrack(developer.track);
     }
+    // The scene's loaders ask for one entry after another; workers unpack the rest meanwhile,
+    // until the effect textures, the last of them, are loaded.
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    if (archive.data != nullptr) {
+        media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
+    }
     return scene->loadScene(device, context, seed);
 }
 
@@ -122,6 +133,7 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
     effects::loadSceneTextures(scene->effects, scene->eyes, render::textureManager(), archive);
+    media::mediaArchive().endPrefetch();
     return 0;
 }
 
