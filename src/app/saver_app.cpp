@@ -355,6 +355,7 @@ int SaverApp::startSaver() {
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
         render::textureManager().setCacheDirectory(render::defaultTextureCacheDirectory());
+        beforeLoading();
         const int created = render::createDevice(
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.

@@ -111,6 +111,16 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
     return 0;
 }
 
+void SceneSaver::beforeLoading() {
+    // The scene's loaders ask for one entry after another; workers unpack them ahead, from while
+    // the device is made until the effect textures, the last of them, are loaded.
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    if (archive.data != nullptr) {
+        media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
+    }
+}
+
 int SceneSaver::loadScene(gfx::Device& device) {
     scene::SceneContext context =
         scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
@@ -118,13 +128,6 @@ int SceneSaver::loadScene(gfx::Device& device) {
     sceneLoaded_ = true;
     if (developer.track >= 0) {
         scene->playOnlyTrack(developer.track);
-    }
-    // The scene's loaders ask for one entry after another; workers unpack the rest meanwhile,
-    // until the effect textures, the last of them, are loaded.
-    media::ResourceView archive;
-    media::openMediaResource(archive, media::resource_id::kSceneArchive);
-    if (archive.data != nullptr) {
-        media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
     }
     return scene->loadScene(device, context, seed);
 }
