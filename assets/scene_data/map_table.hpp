@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "assets/scene_data/track_table.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 // The scene map as a table: the model slots, then the objects placed with them. Objects name
 // their slot and their track; the names become indices when this compiles, and a name that
@@ -79,8 +79,6 @@ constexpr ObjectDefinition flyer(std::string_view name, int slot, Kind kind, flo
     return o;
 }
 
-namespace world = scene::world;
-
 // The bats fly as one loose flock on one path, a few tens of units apart, their wings out of step.
 constexpr ObjectDefinition bat(std::string_view name, Point offset, float animationStart) {
     return flyer(name, slotIndex("bat"), Kind::Plain, world::kBatHeight, trackIndex("bat_loop"), 0, offset,
@@ -112,5 +110,7 @@ inline constexpr std::array<ObjectDefinition, 18> kObjects{{
     flyer("skull_c", slotIndex("skull3"), Kind::Skull, world::kSkullHeight,
           trackIndex("skull_patch_graveyard"), 5),
 }};
+// The saver's bat sound follows this object.
+static_assert(kObjects[world::kBatSoundObject].slot == slotIndex("bat"));
 
 }  // namespace assets::scene_data

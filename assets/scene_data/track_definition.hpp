@@ -4,12 +4,16 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "assets/scene_data/landmarks.hpp"
+#include "world/named_places.hpp"
 
 // A track as it is written down: the points a follower passes through, each with its speed, an
 // optional pause and an optional look target for the stretch that starts there. The Bezier
 // handles between them are derived when the track is built (track_points.hpp).
 namespace assets::scene_data {
+
+using ::world::at;
+using ::world::Point;
+namespace mark = ::world::mark;
 
 enum class TrackUse {
     FlightPath,  // a flyer's open path; it jumps from the end back to the start, far out of sight

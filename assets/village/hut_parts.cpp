@@ -136,7 +136,7 @@ Mesh roof() {
 
 // The stone stack, its mouth open to the embers at exactly the chimney point.
 Mesh chimney() {
-    const float top = scene::world::kChimneyTop.y;
+    const float top = world::kChimneyTop.y;
     const Vec3 c{place::kChimney.x, 0, place::kChimney.z};
     Mesh m;
     m.append(box({70, top - 14 + 620, 70}).translate({c.x, (top - 14 - 620) * 0.5f, c.z}));

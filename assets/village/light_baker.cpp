@@ -5,12 +5,14 @@
 #include <cmath>
 #include <thread>
 
-#include "assets/village/places.hpp"
 #include "assets/village/ray_caster.hpp"
 #include "assets/village/texel_samples.hpp"
-#include "scene/world_layout.hpp"
+#include "world/named_places.hpp"
+#include "world/world_layout.hpp"
 
 namespace assets::village {
+
+namespace place = ::world::place;
 
 namespace {
 
@@ -85,7 +87,7 @@ class Baker {
   public:
     Baker(const std::vector<Part>& parts, const std::vector<PointLight>& lights, const BakeSettings& s)
         : parts_(parts), lights_(lights), settings_(s), caster_(triangles(parts)), surfaces_(parts) {
-        const scene::world::Point d = scene::world::kMoonlightDirection;
+        const world::Point d = world::kMoonlightDirection;
         toMoon_ = normalize(Vec3{-d.x, -d.y, -d.z});
         basis(toMoon_, moonT_, moonB_);
     }

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/village/places.hpp"
+#include "world/named_places.hpp"
 
 // Where the village's small things stand: tables relative to the landmarks, heights from the
 // ground when they are built.
 namespace assets::village {
+
+using ::world::Place;
+namespace place = ::world::place;
 
 struct SmallPumpkin {
     Place at;

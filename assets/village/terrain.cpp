@@ -37,7 +37,7 @@ float slopeAt(std::size_t i) {
 
 // Rolling land round -800, rising into hills beyond the eye ring.
 float baseHeight(float x, float z) {
-    float h = -805.0f + 44.0f * (fractalNoise(x / 900.0f + 7.3f, z / 900.0f + 2.1f, 3, 11) - 0.5f) +
+    float h = world::kGround + 44.0f * (fractalNoise(x / 900.0f + 7.3f, z / 900.0f + 2.1f, 3, 11) - 0.5f) +
               14.0f * (fractalNoise(x / 230.0f, z / 230.0f, 2, 12) - 0.5f);
     const float r = std::sqrt(x * x + z * z);
     const float hills = 0.55f + 0.9f * fractalNoise(x / 1400.0f + 3.0f, z / 1400.0f - 5.0f, 2, 13);

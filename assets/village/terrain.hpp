@@ -2,11 +2,14 @@
 
 #include <vector>
 
-#include "assets/village/places.hpp"
+#include "world/named_places.hpp"
 
 // The shape of the land: one height function that the ground mesh samples and every prop stands
 // on, and the lane that runs north to south through the village.
 namespace assets::village {
+
+using ::world::Place;
+namespace place = ::world::place;
 
 float smoothstep(float edge0, float edge1, float x);
 

@@ -11,7 +11,7 @@
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
 #include "scene/scene_device_state.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace app {
 namespace {
@@ -35,7 +35,7 @@ bool sameName(const std::string& path, std::string_view name) {
 }  // namespace
 
 bool mapPlacement(const std::string& meshPath, ModelViewRequest& request) {
-    namespace w = scene::world;
+    namespace w = ::world;
     struct Placed {
         std::string_view mesh;
         w::Point centre;

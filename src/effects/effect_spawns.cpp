@@ -1,12 +1,12 @@
 #include "effects/effect_set.hpp"
 #include "math/scalar.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace effects {
 
 namespace {
 
-constexpr scene::world::Point kChimney = scene::world::kChimneyTop;
+constexpr world::Point kChimney = world::kChimneyTop;
 constexpr float kChimneyRadius = 2.0f;
 constexpr float kFullBrightness = 255.0f;
 
@@ -75,9 +75,10 @@ void EffectSet::smokeRound() {
 
 void EffectSet::fogSpawn() {
     const RandomSource& frand = random_;
-    const float x = 2071.0f * frand() - 942.0f;
-    const float y = 220.0f * frand() - 680.0f;
-    const float z = 4381.0f * frand() - 2012.0f;
+    constexpr world::Box box = world::kFogBox;
+    const float x = (box.max.x - box.min.x) * frand() + box.min.x;
+    const float y = (box.max.y - box.min.y) * frand() + box.min.y;
+    const float z = (box.max.z - box.min.z) * frand() + box.min.z;
     const float size = 750.0f * frand() + 175.0f;
     const float life = 90.0f * frand() + 110.0f;
     emitter(Emitter::Fog).spawn(x, y, z, 0.0f, 0.0f, 0.0f, 1.0f, size, size, life, 125.0f, kFadeInAndOut);

@@ -2,13 +2,11 @@
 
 #include "math/scalar.hpp"
 #include "render/vertex_kinds.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace effects {
 
 namespace {
-
-namespace world = scene::world;
 
 constexpr int kMostExtraBlinks = 5;
 constexpr float kOpening = 5.0f;       // units the eyes take to open

@@ -29,8 +29,8 @@ struct EyePair {
 // closing over the last five; closed before and after.
 std::int32_t eyeFrame(float timer);
 
-// Twelve pairs of eyes on a ring of radius 2800 round the world origin, 400 to 700 units below
-// it, facing its centre. Each blinks a few times and then opens somewhere else.
+// Twelve pairs of eyes on the eye ring of the world's layout, facing its centre. Each blinks a few times and
+// then opens somewhere else.
 class EyeRing {
   public:
     // The source the placing draws from (math::frand until one is given).

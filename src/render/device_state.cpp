@@ -2,17 +2,19 @@
 
 #include <cmath>
 
+#include "world/world_layout.hpp"
+
 namespace render {
 
 using gfx::RenderState;
 using gfx::StageState;
 
 gfx::Matrix sceneProjection() {
-    constexpr float kNear = 0.05f;
-    constexpr float kFar = 900.0f;
+    constexpr float kNear = world::kNearPlane;
+    constexpr float kFar = world::kFarPlane;
     gfx::Matrix p;
-    p.m[0][0] = 1.0f / std::tan(0.9424778f / 2.0f);
-    p.m[1][1] = 1.0f / std::tan(0.7679449f / 2.0f);
+    p.m[0][0] = 1.0f / std::tan(world::kFieldOfViewAcross / 2.0f);
+    p.m[1][1] = 1.0f / std::tan(world::kFieldOfViewUp / 2.0f);
     p.m[2][2] = kFar / (kFar - kNear);
     p.m[2][3] = 1.0f;
     p.m[3][2] = -kNear * kFar / (kFar - kNear);

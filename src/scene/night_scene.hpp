@@ -25,8 +25,6 @@ namespace scene {
 class NightScene : public ShotHost {
   public:
     static constexpr int kSkeletons = 4;
-    // The map object whose place the bat's sound follows (one of the nine bats).
-    static constexpr int kBatObject = 11;
 
     // Builds every object from the context's archive, seeding the generator first. Always 0.
     int loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed);

@@ -1,6 +1,7 @@
 #include "scene/scene_device_state.hpp"
 
 #include "render/device_state.hpp"
+#include "world/world_layout.hpp"
 
 namespace scene {
 
@@ -57,7 +58,8 @@ void applySceneDeviceState(gfx::Device& d) {
     moon.diffuse = {0.65f, 0.65f, 0.75f, 0.0f};
     moon.specular = {0.95f, 0.95f, 0.95f, 0.0f};
     moon.ambient = {0.45f, 0.45f, 0.55f, 0.0f};
-    moon.direction = {0.55f, -0.65f, 0.05f};
+    moon.direction = {world::kMoonlightDirection.x, world::kMoonlightDirection.y,
+                      world::kMoonlightDirection.z};
     d.setLight(0, moon);
     d.lightEnable(0, true);
     d.setRenderState(RenderState::Lighting, 1);

@@ -2,8 +2,8 @@
 #include "math/view_matrices.hpp"
 #include "scene/camera_shake.hpp"
 #include "scene/night_scene.hpp"
-#include "scene/world_layout.hpp"
 #include "sound/scene_sounds.hpp"
+#include "world/world_layout.hpp"
 
 namespace scene {
 
@@ -104,7 +104,7 @@ void NightScene::soundFollowsCamera() {
         return;
     }
     context_.sounds->listener(*context_.soundSystem, toSound(camera().eye), camera().yaw, camera().pitch);
-    if (const MapObject* bat = map.object(kBatObject)) {
+    if (const MapObject* bat = map.object(world::kBatSoundObject)) {
         context_.sounds->batPosition(*context_.soundSystem, toSound(bat->follow.eye));
     }
 }

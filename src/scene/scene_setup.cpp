@@ -7,8 +7,8 @@
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
 #include "scene/night_scene.hpp"
-#include "scene/world_layout.hpp"
 #include "sound/scene_sounds.hpp"
+#include "world/world_layout.hpp"
 
 namespace scene {
 

@@ -1,7 +1,7 @@
 #include "math/matrix.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_map.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 // The glowing eyes of a flaming skull: camera-facing quads fixed to its sockets.
 namespace scene {

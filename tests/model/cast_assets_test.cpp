@@ -7,10 +7,9 @@
 #include "assets/models/creatures.hpp"
 #include "model/emd_parser.hpp"
 #include "model/esa_parser.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 using assets::models::ModelFile;
-namespace world = scene::world;
 
 namespace {
 

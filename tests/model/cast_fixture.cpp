@@ -11,12 +11,10 @@
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
 #include "scene/scene_device_state.hpp"
-#include "scene/world_layout.hpp"
 #include "tools/archive/rar_packer.hpp"
+#include "world/world_layout.hpp"
 
 namespace cast_test {
-
-namespace world = scene::world;
 
 const std::vector<CastMember>& castMembers() {
     // clang-format off

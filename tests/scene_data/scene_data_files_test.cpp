@@ -4,8 +4,8 @@
 #include <set>
 
 #include "platform/byte_io.hpp"
-#include "scene/world_layout.hpp"
 #include "scene_data_fixture.hpp"
+#include "world/world_layout.hpp"
 #if __has_include("scene/emp_reader.hpp")
 #include "scene/emp_reader.hpp"
 #define GRAVEMOOR_HAS_MAP_READER 1
@@ -14,7 +14,6 @@
 namespace {
 
 using namespace scene_data_test;
-namespace world = scene::world;
 
 TEST(TrackFile, ReadsBackWithNineteenTracksAndTheirFlags) {
     const SceneData& d = sceneData();

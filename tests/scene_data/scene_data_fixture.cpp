@@ -3,12 +3,10 @@
 #include <cstdio>
 
 #include "assets/scene_data/scene_data_files.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace scene_data_test {
 namespace {
-
-namespace world = scene::world;
 
 const std::filesystem::path kStage = std::filesystem::path(GRAVEMOOR_MEDIA_DIR) / "stage453";
 

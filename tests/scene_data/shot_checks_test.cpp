@@ -6,14 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "scene/world_layout.hpp"
 #include "scene_data_fixture.hpp"
 #include "shot_view.hpp"
+#include "world/world_layout.hpp"
 
 namespace {
 
 using namespace scene_data_test;
-namespace world = scene::world;
 using math::Vector3;
 
 constexpr float kClearance = 20.0f;

@@ -9,12 +9,12 @@
 
 #include "media/media_archive.hpp"
 #include "model/emd_parser.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace w = scene::world;
+namespace w = ::world;
 
 std::vector<std::uint8_t> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

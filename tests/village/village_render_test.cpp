@@ -10,7 +10,7 @@
 #include "assets/village/terrain.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(VillageRender, FromTheLaneAtEyeHeightLookingDownTheGroundIsWholeAndTextur
     // The top rows look past the far plane (the view reaches 22 degrees up); every row whose
     // line of sight meets level ground within 760 units (the land dips) must show the village, untextured
     // white nowhere.
-    const float tanHalf = std::tan(scene::world::kFieldOfViewUpDegrees * 0.5f * 0.017453292f);
+    const float tanHalf = std::tan(world::kFieldOfViewUpDegrees * 0.5f * 0.017453292f);
     std::size_t checked = 0;
     for (std::uint32_t y = 0; y < kHeight; ++y) {
         const float below =

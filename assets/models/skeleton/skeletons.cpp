@@ -6,7 +6,7 @@
 #include "assets/models/placement.hpp"
 #include "assets/models/posing.hpp"
 #include "assets/models/skeleton/skeleton_parts.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace assets::models {
 
@@ -77,7 +77,7 @@ std::vector<ModelFile> skeletonFiles() {
                        left = apply(frames[rig.index("hand_l")], {0, -4, 0});
             m.append(spade((right + left) * 0.5f));
         }
-        place(m, fitPlacement(m, scene::world::kSkeletonHeights[i]));
+        place(m, fitPlacement(m, world::kSkeletonHeights[i]));
         const EmdDocument doc =
             exportDocument({creatureMaterial("Skel_01.tga")}, nullptr, {{"Skeleton", &m, 1}});
         files.push_back({"Meshes/Skel" + std::to_string(i + 1) + ".emd", writeEmd(doc)});

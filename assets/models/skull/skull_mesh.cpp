@@ -5,7 +5,7 @@
 #include "assets/models/primitives.hpp"
 #include "assets/models/sides.hpp"
 #include "assets/models/skull/skull_parts.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace assets::models {
 
@@ -156,7 +156,7 @@ Placement skullPlacement() {
 // The sockets go in once the box is settled, so that they sit exactly where the scene puts the
 // eye glows; hollowing only pushes inwards, so the box stays as it is.
 void hollowFace(Mesh& skull) {
-    for (const scene::world::Point& eye : scene::world::kSkullEyeOffsets) {
+    for (const world::Point& eye : world::kSkullEyeOffsets) {
         hollow(skull, eye.x, eye.y, kSocketRadius, 3.0f, 0.95f);
     }
     hollow(skull, 0.0f, kNoseY, 1.8f, 1.5f, 1.5f);

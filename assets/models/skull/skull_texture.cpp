@@ -3,7 +3,7 @@
 #include "assets/image/noise.hpp"
 #include "assets/models/skull/skull_parts.hpp"
 #include "assets/models/texture_paint.hpp"
-#include "scene/world_layout.hpp"
+#include "world/world_layout.hpp"
 
 namespace assets::models {
 
@@ -42,7 +42,7 @@ assets::Canvas skullTexture() {
         if (p.z > -4.0f) {
             return col;
         }
-        for (const scene::world::Point& eye : scene::world::kSkullEyeOffsets) {
+        for (const world::Point& eye : world::kSkullEyeOffsets) {
             const float r = std::hypot(p.x - eye.x, (p.y - eye.y) / 0.95f) / kSocketRadius;
             col = lerpRgba(col, kHollow, smoothstep(1.05f, 0.6f, r));
             col = lerpRgba(col, kGrime, smoothstep(1.35f, 1.0f, r) * smoothstep(0.8f, 1.0f, r) * 0.5f);

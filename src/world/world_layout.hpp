@@ -3,7 +3,7 @@
 // The places the scene's code and its media both rely on. The saver positions and sizes its models
 // with these numbers, and the generators of the village, the cast, the tracks and the map build to
 // them, so both sides read them from here. World units, y up; looking along +z, +x is to the right.
-namespace scene::world {
+namespace world {
 
 struct Point {
     float x, y, z;
@@ -40,7 +40,8 @@ inline constexpr float kSkeletonHeights[4] = {51.9f, 79.2f, 78.2999f, 77.4999f};
 inline constexpr Point kPumpkinCentre{-672.38f, -698.075f, -68.002f};
 inline constexpr float kPumpkinHeight = 409.5f;
 
-// Pairs of eyes in the dark on a ring round the origin, facing its centre.
+// Pairs of eyes in the dark on a ring round the origin, facing its centre, 400 to 700 units below
+// it.
 inline constexpr float kEyeRingRadius = 2800.0f;
 inline constexpr float kEyeRingLowY = -700.0f;
 inline constexpr float kEyeRingHighY = -400.0f;
@@ -54,6 +55,9 @@ inline constexpr Box kFogBox{{-942.0f, -680.0f, -2012.0f}, {1129.0f, -460.0f, 23
 inline constexpr Point kMoonCentre{-6654.0f, 2297.0f, 5591.0f};
 inline constexpr float kMoonHeight = 1864.0f;
 
+// The map object whose place the bat's sound follows: one of the nine bats of the flock.
+inline constexpr int kBatSoundObject = 11;
+
 // The flyers' heights.
 inline constexpr float kWitchHeight = 644.9f;
 inline constexpr float kGhostHeights[2] = {219.6f, 238.1f};
@@ -63,13 +67,16 @@ inline constexpr float kSkullHeight = 35.6f;
 // The skull's eye glows sit at these offsets from its box centre, turned with the skull.
 inline constexpr Point kSkullEyeOffsets[2] = {{5.025f, 0.825f, -12.525f}, {-5.025f, 0.825f, -12.525f}};
 
-// The camera's projection: everything a shot shows lies within the far plane.
+// The camera's projection: everything a shot shows lies within the far plane. The angles in
+// radians are the ones the projection is built from (54 and 44 degrees).
 inline constexpr float kFieldOfViewAcrossDegrees = 54.0f;
 inline constexpr float kFieldOfViewUpDegrees = 44.0f;
+inline constexpr float kFieldOfViewAcross = 0.9424778f;
+inline constexpr float kFieldOfViewUp = 0.7679449f;
 inline constexpr float kNearPlane = 0.05f;
 inline constexpr float kFarPlane = 900.0f;
 
 // The direction the moonlight travels (the scene's directional light), not normalised.
 inline constexpr Point kMoonlightDirection{0.55f, -0.65f, 0.05f};
 
-}  // namespace scene::world
+}  // namespace world
