@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,9 @@
 #include "platform/termination_signal.hpp"
 
 namespace {
+
+// Buffers from this size up are mapped each on its own.
+constexpr int kLargeBufferBytes = 256 * 1024;
 
 // The one application object, in static storage for the whole process: its defaults are read
 // before main runs.
@@ -51,6 +56,10 @@ bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Loading makes and frees many large buffers (unpacked entries, pictures, their mip chains),
+    // several threads at once. With a fixed threshold each such buffer is mapped on its own and goes
+    // back to the system when freed, instead of raising the threshold and staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
     platform::installTerminationHandlers();
     std::vector<std::string> args(argv, argv + argc);
     // A readable name for the dialog's /c, as desktop menus start it.

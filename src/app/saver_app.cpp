@@ -1,6 +1,7 @@
 #include "app/saver_app.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -388,6 +389,8 @@ int SaverApp::startSaver() {
         }
         // The pictures were prepared on workers meanwhile; the last of them become textures here.
         render::textureManager().finishPending();
+        // What loading freed goes back to the system rather than staying with the heap.
+        malloc_trim(0);
         log.write("All Data Was Loaded.");
         lastFrameTime = frameClock();
         modelViewStart_ = lastFrameTime;
