@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, then builds the
-# fuzz targets with clang and runs each for a bounded time under ASan and UBSan.
+# Installs what is missing, builds with warnings as errors, runs every test, checks that the other
+# compiler makes the same media, then builds the fuzz targets with clang and runs each for a bounded time under ASan and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,6 +13,8 @@ scripts/build.sh -DGRAVEMOOR_WERROR=ON
 # own, so that servers never race for a display number and a busy machine cannot starve them.
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE e2e
 ctest --test-dir build --output-on-failure -j 1 --timeout 600 -L e2e
+# The same media from the other compiler, where it is installed.
+scripts/compare-compilers.sh build
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DGRAVEMOOR_FUZZ=ON -DGRAVEMOOR_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -98,13 +98,10 @@ inline Quat normalize(Quat q) {
     return l > 1e-20f ? Quat{q.x / l, q.y / l, q.z / l, q.w / l} : Quat{};
 }
 // Rotation by `degrees` about `axis`; a positive angle turns y towards z about x, z towards x
-// about y and x towards y about z.
-inline Quat axisAngle(Vec3 axis, float degrees) {
-    const Vec3 a = normalize(axis);
-    const float h = radians(degrees) * 0.5f;
-    const float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
-}
+// about y and x towards y about z. Out of line on purpose: inlined with constant angles, one
+// compiler folds the sine to the correctly rounded value while another calls the C library,
+// whose last bit may differ, and the poses (and the files) would depend on the compiler.
+Quat axisAngle(Vec3 axis, float degrees);
 constexpr Vec3 rotate(Quat q, Vec3 v) {
     // v + 2w (u x v) + 2 u x (u x v), u the vector part.
     const Vec3 u{q.x, q.y, q.z};

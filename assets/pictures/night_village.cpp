@@ -71,8 +71,11 @@ void paintBranch(Canvas& canvas, Random& random, Vec2 from, float angle, float l
     const int children = 2 + (random.uniform() < 0.35f ? 1 : 0);
     for (int i = 0; i < children; ++i) {
         const float spread = random.uniform(18.0f, 42.0f) * (i % 2 == 0 ? -1.0f : 1.0f);
-        paintBranch(canvas, random, to, angle + spread + random.uniform(-8.0f, 8.0f),
-                    length * random.uniform(0.6f, 0.78f), width * 0.62f, depth - 1, colour);
+        // Drawn one by one: the order of a call's arguments is the compiler's to choose.
+        const float bend = random.uniform(-8.0f, 8.0f);
+        const float shrink = random.uniform(0.6f, 0.78f);
+        paintBranch(canvas, random, to, angle + spread + bend, length * shrink, width * 0.62f, depth - 1,
+                    colour);
     }
 }
 
@@ -261,8 +264,9 @@ void paintNightVillage(Canvas& canvas, const VillageLayout& layout) {
             continue;
         }
         const Vec2 p = nearRidge[i];
-        paintFir(canvas, {p.x + random.uniform(-2.0f, 2.0f) * px, p.y + 0.012f * f.h},
-                 f.h * random.uniform(0.05f, 0.1f), fromHex(0x0b1224));
+        const float shift = random.uniform(-2.0f, 2.0f);
+        const float size = random.uniform(0.05f, 0.1f);
+        paintFir(canvas, {p.x + shift * px, p.y + 0.012f * f.h}, f.h * size, fromHex(0x0b1224));
     }
     fillPolygon(canvas, nearRidge,
                 linearGradient(f.at(0.0f, horizon), f.at(0.0f, 1.0f),

@@ -61,7 +61,10 @@ Mono makeExplosion() {
             t += -std::log(1.0 - rng.uniform() * 0.999) / rate;
             const std::size_t begin = burst + framesFor(t);
             const double level = rng.range(0.15, 0.55) * (0.4 + 0.6 * std::exp(-t * 0.5));
-            Biquad snap = Biquad::bandPass(rng.range(1800.0, 6500.0), rng.range(1.5, 4.0));
+            // Drawn one by one: the order of a call's arguments is the compiler's to choose.
+            const double centre = rng.range(1800.0, 6500.0);
+            const double q = rng.range(1.5, 4.0);
+            Biquad snap = Biquad::bandPass(centre, q);
             const std::size_t frames = framesFor(0.012);
             for (std::size_t i = 0; i < frames && begin + i < dry.size(); ++i) {
                 const double u = static_cast<double>(i) / kRate;

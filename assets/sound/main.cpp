@@ -45,10 +45,17 @@ int main(int argc, char** argv) {
     std::string sfxDir, musicFile, wavDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs("usage: gravemoor-sounds --sfx DIR --music FILE [--wav DIR]\n", stdout);
+            return 0;
+        }
         if ((arg == "--sfx" || arg == "--music" || arg == "--wav") && i + 1 < argc) {
             (arg == "--sfx" ? sfxDir : arg == "--music" ? musicFile : wavDir) = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: gravemoor-sounds --sfx DIR --music FILE [--wav DIR]\n");
+            std::fprintf(
+                stderr,
+                "gravemoor-sounds: %s %s\nusage: gravemoor-sounds --sfx DIR --music FILE [--wav DIR]\n",
+                arg.rfind("-", 0) == 0 ? "unknown switch or missing value:" : "unexpected", arg.c_str());
             return 2;
         }
     }

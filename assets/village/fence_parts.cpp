@@ -31,8 +31,11 @@ std::vector<Part> fenceParts() {
         const float height = top - ground + 24.0f;
         Mesh post = models::box({14, height, 14}).translate({0, -height * 0.5f, 0});
         if (!p.crow) {
-            post.rotate(models::euler(random.uniform(-5.0f, 5.0f), random.uniform(0.0f, 90.0f),
-                                      random.uniform(-6.0f, 6.0f)));
+            // Drawn one by one: the order of a call's arguments is the compiler's to choose.
+            const float pitch = random.uniform(-5.0f, 5.0f);
+            const float yaw = random.uniform(0.0f, 90.0f);
+            const float roll = random.uniform(-6.0f, 6.0f);
+            post.rotate(models::euler(pitch, yaw, roll));
         }
         post.translate({p.at.x, top, p.at.z});
         wood.append(projectUv(post, 90.0f));
@@ -47,9 +50,10 @@ std::vector<Part> fenceParts() {
                 continue;
             }
             const float lift = std::min(h, tops[i].y - a.y - 12.0f);
-            rails.append(rail(a + Vec3{0, lift + random.uniform(-4.0f, 4.0f), 0},
-                              b + Vec3{0, std::min(h, tops[i + 1].y - b.y - 12.0f), 0},
-                              random.uniform(2.0f, 9.0f)));
+            const float wobble = random.uniform(-4.0f, 4.0f);
+            const float sag = random.uniform(2.0f, 9.0f);
+            rails.append(rail(a + Vec3{0, lift + wobble, 0},
+                              b + Vec3{0, std::min(h, tops[i + 1].y - b.y - 12.0f), 0}, sag));
         }
     }
     rails.mapUv({0, 0}, {0.25f, 3.0f});

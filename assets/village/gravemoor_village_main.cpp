@@ -2,25 +2,57 @@
 // and light maps, Meshes/moon.EMD, the sky pictures) under <folder> and prints its figures.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "assets/village/village.hpp"
 
+namespace {
+
+constexpr const char* kUsage = "usage: gravemoor-village <folder> [--threads N]\n";
+
+int usageError(const char* why, const char* what) {
+    std::fprintf(stderr, "gravemoor-village: %s%s\n%s", why, what, kUsage);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--threads") == 0)) {
-        std::fprintf(stderr, "usage: gravemoor-village <folder> [--threads N]\n");
-        return 2;
+    const char* folder = nullptr;
+    int threads = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--threads") {
+            char* end = nullptr;
+            const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || n < 1 || n > 1024) {
+                return usageError("--threads takes a count from 1 to 1024", "");
+            }
+            threads = static_cast<int>(n);
+            ++i;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usageError("unknown switch ", arg.c_str());
+        } else if (folder != nullptr) {
+            return usageError("one folder only, not also ", arg.c_str());
+        } else {
+            folder = argv[i];
+        }
     }
-    const int threads =
-        argc == 4 ? std::atoi(argv[3]) : static_cast<int>(std::thread::hardware_concurrency());
+    if (folder == nullptr) {
+        return usageError("no folder given", "");
+    }
     try {
         const assets::village::VillageBuild build = assets::village::buildVillage(std::max(1, threads));
         for (const assets::village::VillageFile& f : build.files) {
-            const std::filesystem::path target = std::filesystem::path(argv[1]) / f.path;
+            const std::filesystem::path target = std::filesystem::path(folder) / f.path;
             std::filesystem::create_directories(target.parent_path());
             std::ofstream out(target, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(f.bytes.data()),

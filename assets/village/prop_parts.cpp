@@ -79,7 +79,10 @@ Mesh headstone(const Headstone& h, Random& random) {
     if (h.cross) {
         stone.append(box({h.width * 1.5f, 14.0f, 11.0f}).translate({0, h.height * 0.72f, 0}));
     }
-    stone.rotate(models::euler(random.uniform(-7.0f, 7.0f), h.yaw, random.uniform(-6.0f, 6.0f)));
+    // Drawn one by one: the order of a call's arguments is the compiler's to choose.
+    const float pitch = random.uniform(-7.0f, 7.0f);
+    const float roll = random.uniform(-6.0f, 6.0f);
+    stone.rotate(models::euler(pitch, h.yaw, roll));
     stone.translate(onGround(h.at));
     return projectUv(stone, 80.0f).setMaterial(kHeadstone);
 }
@@ -121,8 +124,10 @@ Mesh railing() {
             }
             const float ground = groundHeight(p.x, p.z);
             const float height = 72.0f + random.uniform(-4.0f, 4.0f);
+            const float pitch = random.uniform(-3.0f, 3.0f);
+            const float roll = random.uniform(-3.0f, 3.0f);
             Mesh bar = box({3.0f, height + 12.0f, 3.0f})
-                           .rotate(models::euler(random.uniform(-3.0f, 3.0f), 0, random.uniform(-3.0f, 3.0f)))
+                           .rotate(models::euler(pitch, 0, roll))
                            .translate({p.x, ground + height * 0.5f - 6.0f, p.z});
             bar.append(
                 models::cone(3.2f, 0.0f, 9.0f, 4, false).translate({p.x, ground + height - 6.0f, p.z}));

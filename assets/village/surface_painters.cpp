@@ -296,7 +296,9 @@ CutOut paintCutOut(Surface s, int size) {
         });
         // Blades from the bottom edge, longest in the middle, so the tuft's outline is a mound.
         for (int i = 0; i < size / 2; ++i) {
-            const float u = 0.5f + (r.uniform() + r.uniform() - 1.0f) * 0.42f;
+            const float first = r.uniform();
+            const float second = r.uniform();
+            const float u = 0.5f + (first + second - 1.0f) * 0.42f;
             const float middle = 1.0f - std::fabs(u - 0.5f) * 1.8f;
             const float len = r.uniform(0.3f, 0.92f) * (0.45f + 0.55f * middle);
             const float lean = r.uniform(-0.12f, 0.12f) + (u - 0.5f) * 0.3f;

@@ -22,8 +22,7 @@ std::string commandLineText(const std::vector<std::string>& args);
 // Switches for developers, of the form --name. They never reach `parseCommandLine`, which would
 // read their dash as a mode switch.
 struct DeveloperSwitches {
-    bool log = false;   // --log: write the diagnostic log
-    bool help = false;  // --help: say what the switches are and stop
+    bool log = false;  // --log: write the diagnostic log
     // --record DIR: render the saver's frames offscreen with a fixed time step into DIR as PNGs.
     bool record = false;
     std::string recordDirectory;
@@ -54,6 +53,11 @@ struct DeveloperSwitches {
     // --dxt: compress textures to DXT even where the renderer declines it (a software rasteriser),
     // so that the compressed path and its cache run on such a machine too.
     bool forceDxt = false;
+    // Where the battery rule asks: --power-supply DIR reads DIR in place of /sys/class/power_supply,
+    // --no-upower leaves UPower out, --mains never counts as on battery (benchmarks).
+    std::string powerSupplyFolder;
+    bool noUPower = false;
+    bool mains = false;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 

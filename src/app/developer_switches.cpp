@@ -177,9 +177,21 @@ constexpr DeveloperSwitch kSwitches[] = {
          s.forceDxt = true;
          return std::string();
      }},
-    {"--help", "", "this text",
+    {"--power-supply", "DIR",
+     "read the power supplies from DIR, laid out as /sys/class/power_supply, and\nnot from UPower",
+     [](S& s, V v) {
+         s.powerSupplyFolder = v;
+         s.noUPower = true;
+         return v.empty() ? std::string("--power-supply needs a folder") : std::string();
+     }},
+    {"--no-upower", "", "do not ask UPower whether the machine runs on its battery",
      [](S& s, V) {
-         s.help = true;
+         s.noUPower = true;
+         return std::string();
+     }},
+    {"--mains", "", "run as on mains power whatever the battery says (for benchmarks)",
+     [](S& s, V) {
+         s.mains = true;
          return std::string();
      }},
 };
@@ -197,8 +209,13 @@ std::string switchHelpLines(std::string_view name, std::string_view value, std::
     if (!value.empty()) {
         head += " " + std::string(value);
     }
-    head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
     std::string text;
+    if (head.size() + 1 > kHelpColumn) {
+        // A long name has the help below it, at the column of the others.
+        text = head + "\n";
+        head = std::string(kHelpColumn, ' ');
+    }
+    head.resize(kHelpColumn, ' ');
     for (bool first = true; first || !help.empty(); first = false) {
         const std::size_t end = std::min(help.find('\n'), help.size());
         text += first ? head : std::string(kHelpColumn, ' ');

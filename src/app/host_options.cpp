@@ -88,7 +88,8 @@ constexpr OptionRow kOptions[] = {
      [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::Window); }},
     {"window-id", "ID", "draw into the window ID (decimal or 0x hex)",
      [](HostOptions& o, std::string_view v) {
-         if (const auto id = parseWindowId(v)) {
+         // 0 is no window: it must not stand for the root window, which -root asks for.
+         if (const auto id = parseWindowId(v); id && *id != 0) {
              o.windowId = *id;
              setTarget(o, HostTarget::WindowId);
          } else {
@@ -97,7 +98,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"fps", "", "show the frame rate", [](HostOptions& o, std::string_view) { o.showFps = true; }},
     {"no-fps", "", "hide the frame rate", [](HostOptions& o, std::string_view) { o.showFps = false; }},
-    {"delay", "USECS", "least time from one frame to the next (default 16666 when hosted)",
+    {"delay", "USECS", "least time from one frame to the next (default 33333, doubled on battery)",
      [](HostOptions& o, std::string_view v) {
          if (const auto us = parseUnsigned(v)) {
              o.delayUs = *us;

@@ -52,9 +52,6 @@ HostOptions takeHostOptions(std::vector<std::string>& args, const char* xscreens
 // one warning and is dropped.
 void setAsideLeftovers(HostOptions& options, std::vector<std::string>& args);
 
-// The frame delay when a host gave none: a frame every 1/60 s.
-inline constexpr std::uint32_t kDefaultHostedDelayUs = 16666;
-
 // What -help prints of the host options, from the same table that reads them.
 std::string hostOptionsHelp();
 

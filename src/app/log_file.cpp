@@ -8,10 +8,12 @@ void LogFile::open(const std::string& fileName) {
     if (!enabled) {
         return;
     }
+    std::unique_lock lock(mutex_);
     isOpen = false;
     // Binary, so the line ends are CR LF exactly as written.
     stream_.open(fileName, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!stream_.is_open()) {
+        lock.unlock();
         platform::showMessageBox("Cant create log  file", "Warning", platform::MessageBoxIcon::None);
         return;
     }
@@ -20,12 +22,14 @@ void LogFile::open(const std::string& fileName) {
 }
 
 void LogFile::write(std::string_view text) {
+    std::lock_guard lock(mutex_);
     if (enabled && isOpen) {
         writeLine(text);
     }
 }
 
 void LogFile::close() {
+    std::lock_guard lock(mutex_);
     if (enabled && isOpen) {
         writeLine("");
         writeLine("Log finished");

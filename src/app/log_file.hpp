@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,8 @@ namespace app {
 
 // The developer's trace: one line per milestone, exactly as given, each ended by CR LF and
 // flushed at once, so the file is complete up to the last line even when the process dies.
-// Nothing is created or written unless `enabled`.
+// Nothing is created or written unless `enabled`. The display's watchdog may close it from a
+// thread of its own while the main thread writes.
 class LogFile {
   public:
     LogFile() = default;
@@ -27,6 +29,7 @@ class LogFile {
 
   private:
     void writeLine(std::string_view text);
+    std::mutex mutex_;
     std::ofstream stream_;
 };
 

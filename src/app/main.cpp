@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/desktop_commands.hpp"
 #include "app/host_options.hpp"
 #include "app/offscreen_window_system.hpp"
 #include "app/scene_saver.hpp"
+#include "app/xscreensaver_entry.hpp"
 #include "platform/foreign_window.hpp"
 #include "platform/hosted_window_system.hpp"
 #include "platform/termination_signal.hpp"
+#include "ui/gtk_message_boxes.hpp"
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr int kLargeBufferBytes = 256 * 1024;
 // The one application object, in static storage for the whole process: its defaults are read
 // before main runs.
 app::SceneSaver saver;
+// The boxes of every mode with a desktop; a hosted run sends its boxes to standard error instead.
+ui::GtkMessageBoxes desktopBoxes;
 
 // Opens the host's window for drawing; false, with the reason, when it cannot be.
 bool drawIntoHostWindow(std::uint64_t window, std::string& error) {
@@ -61,6 +66,7 @@ int main(int argc, char** argv) {
     // back to the system when freed, instead of raising the threshold and staying in the heap.
     mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
     platform::installTerminationHandlers();
+    platform::setMessageBoxSink(&desktopBoxes);
     std::vector<std::string> args(argv, argv + argc);
     // A readable name for the dialog's /c, as desktop menus start it.
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -68,12 +74,31 @@ int main(int argc, char** argv) {
             args[i] = "/c";
         }
     }
+    switch (app::findDesktopCommand(args)) {
+        case app::DesktopCommand::Help:
+            std::fputs(app::modesHelp().c_str(), stdout);
+            std::fputs(app::hostOptionsHelp().c_str(), stdout);
+            std::fputs("\n", stdout);
+            std::fputs(app::developerSwitchesHelp().c_str(), stdout);
+            return 0;
+        case app::DesktopCommand::Version:
+            std::puts(app::versionText().c_str());
+            return 0;
+        case app::DesktopCommand::AddToXScreenSaver:
+            return app::runXScreenSaverCommand(true);
+        case app::DesktopCommand::RemoveFromXScreenSaver:
+            return app::runXScreenSaverCommand(false);
+        case app::DesktopCommand::None:
+            break;
+    }
     saver.host = app::takeHostOptions(args, std::getenv("XSCREENSAVER_WINDOW"));
     saver.developer = app::takeDeveloperSwitches(args);
-    app::setAsideLeftovers(saver.host, args);
-    for (const std::string& unknown : saver.developer.unknown) {
-        std::fprintf(stderr, "gravemoor: unknown developer switch %s ignored\n", unknown.c_str());
+    if (!saver.developer.unknown.empty()) {
+        // A mistyped option must not start a full-screen saver or the dialog instead.
+        std::fprintf(stderr, "%s\n", app::unknownSwitchText(saver.developer.unknown.front()).c_str());
+        return 2;
     }
+    app::setAsideLeftovers(saver.host, args);
     for (const std::string& warning : saver.host.warnings) {
         std::fprintf(stderr, "gravemoor: %s\n", warning.c_str());
     }
@@ -82,11 +107,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gravemoor: %s\n", error.c_str());
         }
         return 1;
-    }
-    if (saver.developer.help || saver.host.help) {
-        std::fputs(app::developerSwitchesHelp().c_str(), stdout);
-        std::fputs(app::hostOptionsHelp().c_str(), stdout);
-        return 0;
     }
     if (saver.host.display) {
         setenv("DISPLAY", saver.host.display->c_str(), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.hpp"
+#include "platform/termination_signal.hpp"
 
 namespace app {
 
@@ -60,6 +61,12 @@ bool OffscreenWindowSystem::peekEvent(Event& out) {
     if (!pending_.empty()) {
         out = pending_.front();
         pending_.pop_front();
+        return true;
+    }
+    // A termination signal closes the picture as it closes a window on the desktop.
+    if (!closing_ && !windows_.empty() && platform::terminationRequested()) {
+        closing_ = true;
+        out = Event{EventKind::Close, windows_.front().id, 0};
         return true;
     }
     return timers_.takeDue(platform::timeGetTime(), out);

@@ -40,6 +40,7 @@ class OffscreenWindowSystem final : public platform::WindowSystem {
     int height_;
     platform::WindowId nextId_ = 1;
     std::vector<Window> windows_;
+    bool closing_ = false;
     std::deque<platform::Event> pending_;
     platform::TimerTable timers_;
 };

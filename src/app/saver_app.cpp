@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "app/config_dialog_host.hpp"
+#include "app/dialog_language.hpp"
+#include "app/frame_pacing.hpp"
 #include "math/random.hpp"
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
@@ -95,7 +97,7 @@ void SaverApp::reportFatal(std::string_view text) {
 }
 
 void SaverApp::create(std::string_view commandLine) {
-    media::textTable().loadResource();
+    media::textTable().loadResource(dialogTextResourceFromEnvironment());
     setDefaults();
     if (developer.log) {
         logEnabled = true;
@@ -114,6 +116,9 @@ void SaverApp::create(std::string_view commandLine) {
         log.open("Saver_Log.txt");
     } else if (mode == SaverMode::Config) {
         log.open("Config_Log.txt");
+    }
+    if (hosted()) {
+        watchHostDisplay();
     }
 
     // Without a display the dialog cannot be shown, and the adapters' failure would say less.
@@ -143,12 +148,12 @@ void SaverApp::create(std::string_view commandLine) {
         // neither blocks nor yields to others.
         mayRun = true;
     } else if (showsWindows) {
-        mayRun = locks_.acquire(LockKind::Saver) && !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = locks_.acquire(LockKind::Saver) && !locks_.heldElsewhere(LockKind::Dialog);
     } else if (mode == SaverMode::Config) {
-        mayRun = locks_.acquire(LockKind::Dialog) && !platform::InstanceLocks::heldElsewhere(LockKind::Saver);
+        mayRun = locks_.acquire(LockKind::Dialog) && !locks_.heldElsewhere(LockKind::Saver);
     } else {
-        mayRun = !platform::InstanceLocks::heldElsewhere(LockKind::Saver) &&
-                 !platform::InstanceLocks::heldElsewhere(LockKind::Dialog);
+        mayRun = !locks_.heldElsewhere(LockKind::Saver) &&
+                 !locks_.heldElsewhere(LockKind::Dialog);
     }
     if (!mayRun) {
         locks_.release(LockKind::Saver);
@@ -264,7 +269,23 @@ bool SaverApp::createWindows() {
     return true;
 }
 
+void SaverApp::watchHostDisplay() {
+    const bool watching = displayWatchdog_.watch(hostedWindows_->foreignWindow().connectionSocket(), [this] {
+        stopSoundAtOnce();
+        log.close();
+        std::fputs("gravemoor: the display connection was lost; ending\n", stderr);
+    });
+    if (!watching) {
+        std::fputs("gravemoor: the display connection cannot be watched\n", stderr);
+    }
+}
+
 void SaverApp::run() {
+    // The connection closes after the run; nothing may watch it then.
+    struct StopWatching {
+        platform::DisplayWatchdog& watchdog;
+        ~StopWatching() { watchdog.stop(); }
+    } stopWatching{displayWatchdog_};
     if (!mayRun) {
         return;
     }
@@ -368,7 +389,7 @@ int SaverApp::startSaver() {
             return 0;
         }
         if (created == render::kNoDeviceCreated) {
-            reportFatal("Could not find any compatible Direct3D\ndevices.");
+            reportFatal(render::kNoCompatibleDeviceText);
             return 0;
         }
         developerRun_.afterLoading(*device);
@@ -396,6 +417,7 @@ int SaverApp::startSaver() {
         modelViewStart_ = lastFrameTime;
     }
     ws.setTimer(mainWindow, kFrameRateTimer, 1000);
+    watchPower();
     // A termination signal that came during the start must not be forgotten, nor may a preview
     // whose window went away in the meantime wait for events that never come.
     quitRequested = platform::terminationRequested() || !ws.isWindow(mainWindow);
@@ -410,8 +432,7 @@ int SaverApp::startSaver() {
             if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
             }
-            if (hosted()) {
-                waitForNextFrame(frameStart);
+            if (!developerRun_.active() && waitForNextFrame(frameStart)) {
                 continue;
             }
         }
@@ -420,6 +441,7 @@ int SaverApp::startSaver() {
             platform::sleepMilliseconds(2);
         }
     }
+    power_.reset();
     developerRun_.finish();
     if (developerRun_.failed()) {
         exitStatus_ = EXIT_FAILURE;
@@ -530,12 +552,30 @@ void SaverApp::applyHostOptions() {
     }
 }
 
-void SaverApp::waitForNextFrame(std::uint32_t frameStart) {
-    // A host's delay is the least time from one frame to the next; the swap interval keeps frames
-    // from coming faster than the display shows them in any case.
-    const std::uint32_t delayMs = host.delayUs.value_or(kDefaultHostedDelayUs) / 1000;
+void SaverApp::watchPower() {
+    if (developerRun_.active() || developer.mains || mode == SaverMode::Preview) {
+        return;
+    }
+    platform::PowerWatchOptions options;
+    options.askUPower = !developer.noUPower;
+    if (!developer.powerSupplyFolder.empty()) {
+        options.supplyFolder = developer.powerSupplyFolder;
+    }
+    power_ = std::make_unique<platform::PowerWatch>(std::move(options));
+}
+
+bool SaverApp::waitForNextFrame(std::uint32_t frameStart) {
+    // The delay is the least time from one frame to the next; the swap interval keeps frames from
+    // coming faster than the display shows them in any case.
+    const bool onBattery = power_ != nullptr && power_->onBattery();
+    const std::optional<std::uint32_t> delayUs = frameDelayUs(hosted(), host.delayUs, onBattery);
+    if (!delayUs) {
+        return false;
+    }
+    const std::uint32_t delayMs = *delayUs / 1000;
     const std::uint32_t spent = platform::timeGetTime() - frameStart;
     platform::sleepMilliseconds(spent < delayMs ? delayMs - spent : 1);
+    return true;
 }
 
 gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
@@ -559,15 +599,12 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
         };
     }
     // The window system starts the display first, with its own settings; no display, no driver.
+    // Why it failed goes into the enumeration's error box.
     if (!options.offscreen && windowSystem().displays(kMaxDisplays).empty()) {
+        enumeration.driverFailure = "no display";
         return gfx::kFail;
     }
-    std::string error;
-    const gfx::Result made = gfx::gl::createGlDriver(options, out, error);
-    if (gfx::failed(made)) {
-        std::fprintf(stderr, "gravemoor: no OpenGL device: %s\n", error.c_str());
-    }
-    return made;
+    return gfx::gl::createGlDriver(options, out, enumeration.driverFailure);
 }
 
 void SaverApp::releaseDevice() {

@@ -19,10 +19,12 @@
 #include "app/saver_mode.hpp"
 #include "app/saver_settings.hpp"
 #include "media/default_settings.hpp"
+#include "platform/display_watchdog.hpp"
 #include "platform/event.hpp"
 #include "platform/hosted_window_system.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/message_box.hpp"
+#include "platform/power_supply.hpp"
 #include "platform/window_system.hpp"
 #include "render/device_enumeration.hpp"
 #include "render/device_host.hpp"
@@ -91,6 +93,8 @@ class SaverApp {
     virtual void frameMove(gfx::Device& device, float elapsedMs);
     virtual void render(gfx::Device& device);
     virtual int finalCleanup() { return 0; }
+    // Silences the sound at once, from any thread, without the teardown: the display is gone.
+    virtual void stopSoundAtOnce() {}
 
     // --- The sequence. ---
     // Everything up to the windows of the mode; `commandLine` as `commandLineText` gives it.
@@ -200,7 +204,12 @@ class SaverApp {
     // The host's -fps, -no-sound and -volume over the stored settings, for this run only.
     void applyHostOptions();
     // Sleeps out the rest of the host's frame delay after a frame that started at `frameStart`.
-    void waitForNextFrame(std::uint32_t frameStart);
+    // Sleeps out the rest of the frame's delay (a host's, or the battery's) after a frame that
+    // started at `frameStart`; true when it had one to sleep out.
+    bool waitForNextFrame(std::uint32_t frameStart);
+    // Starts asking whether the machine runs on its battery, unless the run takes its frames as
+    // fast as they come.
+    void watchPower();
     // What the device layer asks of the application: its log, its main window and the virtual
     // operations above.
     class DeviceLayerHost final : public render::DeviceHost {
@@ -231,6 +240,8 @@ class SaverApp {
     bool dispatchPendingEvents();
     void runConfig();
     void sayConfigNeedsADisplay();
+    // A hosted run ends within a second of its display's end, whatever the main thread is doing.
+    void watchHostDisplay();
     void paintPreview(platform::WindowId window);
 
     DeviceLayerHost deviceHost_{*this};
@@ -243,6 +254,9 @@ class SaverApp {
     std::unique_ptr<platform::RegistryKey> settingsWrite_;
     platform::HostedWindowSystem* hostedWindows_ = nullptr;
     platform::StandardErrorMessageBoxes hostedBoxes_;
+    // Stopped at the end of `run`, before the host's connection closes.
+    platform::DisplayWatchdog displayWatchdog_;
+    std::unique_ptr<platform::PowerWatch> power_;
     bool shutdownDone_ = false;
     int exitStatus_ = 0;
 };

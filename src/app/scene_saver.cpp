@@ -171,12 +171,20 @@ void SceneSaver::startSound() {
     if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
         std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
     }
-    // The crows' clip schedule holds the crow ids, which exist only from here on.
-    scene->soundsLoaded();
+    // The crows' clip schedule holds the crow ids, which exist only from here on, and only with
+    // the sound effects: without them the schedule from the set-up stays.
+    if (settings.sfx) {
+        scene->soundsLoaded();
+    }
 }
 
 void SceneSaver::beforeShutdown() {
     sceneSounds.tearDown(soundSystem, soundSettings(settings));
+}
+
+void SceneSaver::stopSoundAtOnce() {
+    // The library locks its own state: this may run beside the main thread.
+    soundSystem.library().stop();
 }
 
 void SceneSaver::frameMove(gfx::Device& device, float elapsedMs) {

@@ -40,8 +40,8 @@ class EyeRing {
     // Every pair to a random place, part-way through its first blink.
     void placeAll();
     void update(float step);
-    // Cut out with the alpha test, unblended; leaves additive blending set, culling back on and the
-    // alpha test off, as the effects after it expect.
+    // Cut out with the alpha test, unblended; then the effects' additive blending, culling and no
+    // alpha test again.
     void draw(const Renderer& renderer);
 
     void setFrameTexture(std::size_t frame, const render::TextureRef& texture);

@@ -1,4 +1,7 @@
+#include <array>
+
 #include "effects/eye_ring.hpp"
+#include "render/state_row.hpp"
 #include "render/vertex_kinds.hpp"
 
 namespace effects {
@@ -7,34 +10,32 @@ namespace {
 
 using gfx::RenderState;
 using gfx::StageState;
+using render::set;
 
 constexpr std::uint32_t kEyeCorners = 4;
 
-void setCutOutStates(gfx::Device& d) {
-    d.setTextureStageState(0, StageState::ColorOp, gfx::TextureOp::Modulate);
-    d.setTextureStageState(0, StageState::ColorArg1, gfx::TextureArg::Texture);
-    d.setTextureStageState(0, StageState::ColorArg2, gfx::TextureArg::Diffuse);
-    d.setTextureStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
-    d.setTextureStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
-    d.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
-    d.setRenderState(RenderState::CullMode, gfx::Cull::None);
-    d.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    d.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-    d.setRenderState(RenderState::AlphaTestEnable, 1);
-    d.setRenderState(RenderState::AlphaRef, kEyeAlphaReference);
-}
+// Cut out with the alpha test, unblended, from both sides.
+constexpr std::array kCutOutStates{set(0, StageState::ColorOp, gfx::TextureOp::Modulate),
+                                   set(0, StageState::ColorArg1, gfx::TextureArg::Texture),
+                                   set(0, StageState::ColorArg2, gfx::TextureArg::Diffuse),
+                                   set(0, StageState::AlphaOp, gfx::TextureOp::Modulate),
+                                   set(0, StageState::AlphaArg1, gfx::TextureArg::Texture),
+                                   set(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse),
+                                   set(RenderState::CullMode, gfx::Cull::None),
+                                   set(RenderState::SrcBlend, gfx::Blend::SrcAlpha),
+                                   set(RenderState::DestBlend, gfx::Blend::InvSrcAlpha),
+                                   set(RenderState::AlphaTestEnable, 1),
+                                   set(RenderState::AlphaRef, kEyeAlphaReference)};
 
-void setAdditiveStates(gfx::Device& d) {
-    d.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    d.setRenderState(RenderState::DestBlend, gfx::Blend::One);
-    d.setRenderState(RenderState::CullMode, gfx::Cull::Ccw);
-    d.setRenderState(RenderState::AlphaTestEnable, 0);
-}
+// Back to additive blending, culling and no alpha test.
+constexpr std::array kRestoreStates{
+    set(RenderState::SrcBlend, gfx::Blend::SrcAlpha), set(RenderState::DestBlend, gfx::Blend::One),
+    set(RenderState::CullMode, gfx::Cull::Ccw), set(RenderState::AlphaTestEnable, 0)};
 
 }  // namespace
 
 void EyeRing::draw(const Renderer& renderer) {
-    setCutOutStates(renderer.device);
+    render::applyStates(renderer.device, kCutOutStates);
     for (const EyePair& p : pairs_) {
         auto* v = static_cast<render::LitVertex*>(renderer.pool.lockVertices(p.vertexBuffer));
         if (v == nullptr) {
@@ -48,7 +49,7 @@ void EyeRing::draw(const Renderer& renderer) {
         renderer.textures.apply(0, frameTexture(static_cast<std::size_t>(p.frame)));
         renderer.device.drawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
     }
-    setAdditiveStates(renderer.device);
+    render::applyStates(renderer.device, kRestoreStates);
 }
 
 }  // namespace effects

@@ -47,5 +47,7 @@ inline constexpr std::uint8_t kMinUnpackVersion = 13;
 inline constexpr std::uint8_t kUnpackVersion = 20;
 inline constexpr std::uint32_t kAttributeFolder = 0x10;
 inline constexpr std::uint32_t kAttributeFile = 0x20;
+// The largest entry the reader unpacks (1 GiB); the packer makes none larger.
+inline constexpr std::uint32_t kMaxEntryBytes = 1u << 30;
 
 }  // namespace media::archive

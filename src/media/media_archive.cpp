@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 
 #include "media/archive_format.hpp"
 #include "media/archive_prefetch.hpp"
@@ -27,7 +28,7 @@ constexpr std::uint8_t kMaxUnpackVersion = kUnpackVersion;
 // can give: a stored entry its packed size, a compressed one 260 bytes per packed bit (every code
 // takes at least one bit and yields at most 260 bytes; a few bytes of slack for a last code that
 // runs into the padding).
-constexpr std::uint32_t kMaxEntrySize = 1u << 30;
+constexpr std::uint32_t kMaxEntrySize = kMaxEntryBytes;
 constexpr std::uint64_t kMaxBytesPerPackedByte = 260 * 8;
 constexpr std::uint64_t kPackedSlackBytes = 4;
 
@@ -69,14 +70,30 @@ struct Block {
     std::uint64_t next = 0;  // where the block after this one starts
 };
 
-enum class Walk { End, File, SubBlock };
+// End: the archive's last byte or its end block was reached; Cut: a block is cut short or
+// cannot be a block at all, so whatever follows is lost.
+enum class Walk { End, Cut, File, SubBlock };
+
+// Whether the bytes from `start` on, too few for a file header, are a whole end block.
+bool endBlockAt(const ResourceView& view, std::uint32_t start) {
+    const std::uint32_t left = view.size - start;
+    if (left < kEndBlockBytes) {
+        return false;
+    }
+    platform::ByteReader r(std::span<const std::uint8_t>(view.data + start, kEndBlockBytes));
+    r.skip(2);
+    const std::uint8_t type = r.u8();
+    r.skip(2);
+    const std::uint16_t headerSize = r.u16();
+    return type == kTypeEnd && headerSize >= kBlockHeaderBytes && headerSize <= left;
+}
 
 Walk nextBlock(ResourceView& view, Block& block) {
     for (;;) {
         const std::uint32_t start = view.offset;
         std::array<std::uint8_t, kBlockReadBytes> h{};
         if (!readBytes(view, h.data(), kBlockReadBytes)) {
-            return Walk::End;
+            return start >= view.size || endBlockAt(view, start) ? Walk::End : Walk::Cut;
         }
         platform::ByteReader r(h);
         r.skip(2);  // header CRC
@@ -84,7 +101,8 @@ Walk nextBlock(ResourceView& view, Block& block) {
         const std::uint16_t flags = r.u16();
         const std::uint16_t headerSize = r.u16();
         if (headerSize < kBlockHeaderBytes) {
-            return Walk::End;
+            view.offset = start;
+            return Walk::Cut;
         }
         const std::uint32_t dataSize = r.u32();
         // In 64 bits a huge data size cannot wrap round to a position at or before the start.
@@ -108,7 +126,8 @@ Walk nextBlock(ResourceView& view, Block& block) {
             const std::uint32_t nameBytes = std::min<std::uint32_t>(storedNameBytes, kMaxNameBytes);
             std::array<std::uint8_t, kMaxNameBytes> name{};
             if (nameBytes > 0 && !readBytes(view, name.data(), nameBytes)) {
-                return Walk::End;  // the name runs past the archive: it was cut short
+                view.offset = start;
+                return Walk::Cut;  // the name runs past the archive
             }
             e.name.assign(reinterpret_cast<const char*>(name.data()), nameBytes);
             block.next = next;
@@ -118,8 +137,15 @@ Walk nextBlock(ResourceView& view, Block& block) {
             view.offset = start;
             return Walk::SubBlock;
         }
-        if (next >= view.size) {
+        if (type == kTypeEnd) {
             return Walk::End;
+        }
+        if (next >= view.size) {
+            if (next == view.size) {
+                return Walk::End;
+            }
+            view.offset = start;
+            return Walk::Cut;
         }
         view.offset = static_cast<std::uint32_t>(next);
     }
@@ -162,16 +188,15 @@ struct Extraction {
         }
         const std::span<const std::uint8_t> packed(view.data + e.dataOffset, e.packedSize);
 
+        // The claimed size is only a bound: the output grows as bytes really come.
         if (requested) {
-            out.assign(e.unpackedSize, 0);
+            std::vector<std::uint8_t>().swap(out);
             produced = 0;
         }
         if (stored) {
             if (requested) {
                 const std::uint32_t n = std::min(e.unpackedSize, e.packedSize);
-                if (n > 0) {
-                    std::memcpy(out.data(), packed.data(), n);
-                }
+                out.assign(packed.begin(), packed.begin() + n);
                 produced = n;
             }
         } else {
@@ -179,8 +204,8 @@ struct Extraction {
                 unpacker = std::make_unique<Unpacker20>();
             }
             std::uint32_t made = 0;
-            std::uint8_t* target = requested && !out.empty() ? out.data() : nullptr;
-            if (!unpacker->decompress(packed, e.unpackedSize, target, made, (e.flags & kEntrySolid) != 0)) {
+            if (!unpacker->decompress(packed, e.unpackedSize, requested ? &out : nullptr, made,
+                                      (e.flags & kEntrySolid) != 0)) {
                 return false;
             }
             if (requested) {
@@ -299,19 +324,32 @@ bool entryNameMatches(std::string_view entryName, std::string_view path) {
     return true;
 }
 
-std::vector<ArchiveEntryInfo> listEntries(const ResourceView& archive) {
-    std::vector<ArchiveEntryInfo> entries;
+ArchiveListing listArchive(const ResourceView& archive) {
+    ArchiveListing listing;
     ResourceView view = archive;
     bool solid = false;
     if (!openArchive(view, solid)) {
-        return entries;
+        listing.problem = "it has no archive header (not a RAR archive, or cut short)";
+        return listing;
     }
     Block block;
-    while (nextBlock(view, block) == Walk::File) {
-        entries.push_back(block.info);
+    Walk walk;
+    while ((walk = nextBlock(view, block)) == Walk::File) {
+        if (block.next > view.size) {
+            listing.problem = "entry " + block.info.name + " runs past the end (cut short)";
+            return listing;
+        }
+        listing.entries.push_back(block.info);
         moveTo(view, block.next);
     }
-    return entries;
+    if (walk == Walk::Cut) {
+        listing.problem = "the block at byte " + std::to_string(view.offset) + " is damaged or cut short";
+    }
+    return listing;
+}
+
+std::vector<ArchiveEntryInfo> listEntries(const ResourceView& archive) {
+    return listArchive(archive).entries;
 }
 
 }  // namespace media

@@ -32,13 +32,13 @@ struct ArchiveEntryInfo {
 // The reader for an archive held in memory. Not re-entrant: one extraction at a time, as the
 // loaders use it.
 class MediaArchive {
-public:
+  public:
     // Finds the first entry whose name matches `path` ("Meshes/Crow.emd", "Digits\\digit_0.jpg"),
     // unpacks it and checks its CRC-32. On success `out` holds exactly the entry's bytes, `size`
     // their count, and the result is 1. On failure `out` is empty, `size` is 0 and the result is 0.
     // `password` is consulted only for encrypted entries; it may be null.
-    int extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path, ResourceView& view,
-                const char* password);
+    int extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path,
+                ResourceView& view, const char* password);
 
     // Starts unpacking the entries of `view` ahead on worker threads, holding at most about
     // `budgetBytes` of them; extract takes them from there with the same result. endPrefetch stops
@@ -68,5 +68,15 @@ bool readArchiveSolid(const ResourceView& view, bool& solid);
 // Every file and folder block up to the end of the archive or its first sub-block, for listings.
 // An unrecognised marker or truncated archive header gives an empty list.
 std::vector<ArchiveEntryInfo> listEntries(const ResourceView& view);
+
+// The same, and whether the walk reached the archive's end, its end block or its first
+// sub-block: `problem` says why not (a header cut short, a block that runs past the end or is no
+// block); the entries before it are kept.
+struct ArchiveListing {
+    std::vector<ArchiveEntryInfo> entries;
+    std::string problem;
+    bool complete() const { return problem.empty(); }
+};
+ArchiveListing listArchive(const ResourceView& view);
 
 }  // namespace media

@@ -20,6 +20,8 @@ constexpr std::uint32_t kSceneArchive = 453;
 constexpr std::uint32_t kMusic = 468;
 constexpr std::uint32_t kAudioLibrary = 471;
 constexpr std::uint32_t kTextTable = 474;
+// The same keys in English, for every locale but German.
+constexpr std::uint32_t kEnglishTextTable = 475;
 constexpr std::uint32_t kLoadingPicture = 478;
 constexpr std::uint32_t kLoadingCornerFirst = 479;
 constexpr std::uint32_t kLoadingCornerLast = 481;

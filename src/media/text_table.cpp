@@ -56,9 +56,9 @@ void TextTable::load(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-bool TextTable::loadResource() {
+bool TextTable::loadResource(std::uint32_t id) {
     ResourceView view;
-    if (!findResource("CustomData", resource_id::kTextTable, view)) {
+    if (!findResource("CustomData", id, view)) {
         load(nullptr, 0);
         return false;
     }

@@ -19,8 +19,9 @@ class TextTable {
     // Replaces the table with the lines of `data`: up to each LF, without CR, LF or zero bytes;
     // key lines get their inner ASCII capitals lowered. Lines past the 200th are ignored.
     void load(const std::uint8_t* data, std::size_t size);
-    // Loads the resource; a missing resource leaves an empty table (every lookup then gives "").
-    bool loadResource();
+    // Loads the resource "CustomData" `id`; a missing resource leaves an empty table (every lookup
+    // then gives "").
+    bool loadResource(std::uint32_t id);
 
     // The value of the first key line that matches `key` (any case), or "".
     std::string lookupText(std::string_view key) const;

@@ -339,8 +339,14 @@ void Unpacker20::flush() {
         } else {
             const std::uint8_t* win = window_.get();
             const std::uint32_t first = std::min(count, kWindowSize - wrPos_);
-            std::memcpy(output_ + produced_, win + wrPos_, first);
-            std::memcpy(output_ + produced_ + first, win, count - first);
+            // Doubling, but never past the entry's size.
+            const std::size_t needed = static_cast<std::size_t>(produced_) + count;
+            if (needed > output_->capacity()) {
+                output_->reserve(
+                    std::min<std::size_t>(outputSize_, std::max(needed, 2 * output_->capacity())));
+            }
+            output_->insert(output_->end(), win + wrPos_, win + wrPos_ + first);
+            output_->insert(output_->end(), win, win + (count - first));
             produced_ += count;
         }
     }
@@ -529,12 +535,19 @@ bool Unpacker20::runAudio(std::int64_t& remaining) {
 }
 
 bool Unpacker20::decompress(std::span<const std::uint8_t> packed, std::uint32_t unpackedSize,
-                            std::uint8_t* output, std::uint32_t& produced, bool solid) {
+                            std::vector<std::uint8_t>* output, std::uint32_t& produced, bool solid) {
     if (!solid) {
         resetState();
     }
     windowDirty_ = true;
     output_ = output;
+    if (output_ != nullptr) {
+        // Room for what such data usually yield at once, so most entries never move; a claim beyond
+        // that is paid for only as the bytes come.
+        output_->clear();
+        output_->reserve(
+            std::min<std::uint64_t>(unpackedSize, std::max<std::uint64_t>(kWindowSize, packed.size() * 8)));
+    }
     outputSize_ = unpackedSize;
     produced_ = 0;
     stopped_ = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "media/decode_table.hpp"
 
@@ -30,14 +31,15 @@ class Unpacker20 {
     // Allocates the window and the input buffer; throws std::bad_alloc when memory is short.
     Unpacker20();
 
-    // Decodes one entry's `packed` bytes towards `unpackedSize` bytes. `output` is the requested
-    // entry's buffer of exactly `unpackedSize` bytes, which the window is flushed into while
-    // `produced` counts up; null when the entry is decoded only so that a solid successor finds
-    // its state. `solid` continues the previous entry's window, tables and distances.
+    // Decodes one entry's `packed` bytes towards `unpackedSize` bytes. `output`, the requested
+    // entry's bytes, grows as the window is flushed into it, never beyond `unpackedSize` (a claim
+    // costs no memory until the data back it), while `produced` counts up; null when the entry is
+    // decoded only so that a solid successor finds its state. `solid` continues the previous
+    // entry's window, tables and distances.
     // Returns false when the data ran out before the entry was complete: the decoder would
     // otherwise go on decoding bits that are not there.
-    bool decompress(std::span<const std::uint8_t> packed, std::uint32_t unpackedSize, std::uint8_t* output,
-                    std::uint32_t& produced, bool solid);
+    bool decompress(std::span<const std::uint8_t> packed, std::uint32_t unpackedSize,
+                    std::vector<std::uint8_t>* output, std::uint32_t& produced, bool solid);
 
   private:
     // The packed data pass through an 8 KiB buffer; these positions trigger its refill. Between
@@ -96,7 +98,7 @@ class Unpacker20 {
     std::uint32_t inGuard_ = 0;  // inPos_ at or beyond this needs serviceInput()
 
     // Output of the current entry.
-    std::uint8_t* output_ = nullptr;
+    std::vector<std::uint8_t>* output_ = nullptr;
     std::uint32_t outputSize_ = 0;
     std::uint32_t produced_ = 0;
     bool stopped_ = false;

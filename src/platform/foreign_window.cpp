@@ -92,6 +92,10 @@ void* ForeignWindow::display() const {
     return impl_->display;
 }
 
+int ForeignWindow::connectionSocket() const {
+    return ConnectionNumber(impl_->display);
+}
+
 unsigned long ForeignWindow::window() const {
     return impl_->window;
 }

@@ -20,6 +20,8 @@ class ForeignWindow {
     ForeignWindow& operator=(const ForeignWindow&) = delete;
 
     void* display() const;  // the Xlib Display*
+    // The connection's socket, for watching it hang up.
+    int connectionSocket() const;
     unsigned long window() const;
     unsigned long visualId() const;
     int width() const { return width_; }

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -20,23 +20,30 @@ const char* kindName(LockKind kind) {
     return kind == LockKind::Saver ? "saver" : kind == LockKind::Dialog ? "dialog" : "audio";
 }
 
-bool usableDirectory(const char* dir) {
-    if (dir == nullptr || dir[0] != '/') {
-        return false;
-    }
+// Empty when `path` is a real folder (no link) of this user's that others cannot enter; else why not.
+std::string whyNotOurs(const std::string& path) {
     struct stat st {};
-    return ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
+    if (::lstat(path.c_str(), &st) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return "not a folder";
+    }
+    if (st.st_uid != ::getuid()) {
+        return "owned by another user";
+    }
+    if ((st.st_mode & 077) != 0) {
+        return "open to other users";
+    }
+    return {};
 }
 
-int openLockFile(LockKind kind) {
-    const std::string path = lockFilePath(kind);
-    int fd;
-    do {
-        // No symlinks: in a shared temporary folder a planted link must not make us create or
-        // lock someone else's file.
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+// Makes `path` (not its parents) 0700 when it is missing; then it must be ours.
+std::string makeOurs(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::strerror(errno);
+    }
+    return whyNotOurs(path);
 }
 
 bool tryLock(int fd, int operation) {
@@ -47,25 +54,102 @@ bool tryLock(int fd, int operation) {
     return r == 0;
 }
 
+int openNoFollow(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace
 
-std::string lockFilePath(LockKind kind) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (usableDirectory(runtime)) {
-        return std::string(runtime) + "/gravemoor-" + kindName(kind) + ".lock";
+std::string chooseLockFolder(const char* runtimeDir, const std::string& fallback, std::string& said) {
+    said.clear();
+    if (runtimeDir != nullptr && runtimeDir[0] == '/') {
+        const std::string why = makeOurs(runtimeDir);
+        if (why.empty()) {
+            return runtimeDir;
+        }
+        said = std::string("the runtime folder ") + runtimeDir + " is not used for locks: " + why;
     }
-    std::error_code ec;
-    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        tmp = "/tmp";
+    const std::string why = makeOurs(fallback);
+    if (why.empty()) {
+        return fallback;
     }
-    return (tmp / ("gravemoor-" + std::to_string(::getuid()) + "-" + kindName(kind) + ".lock")).string();
+    said += (said.empty() ? "" : "; ") + fallback + " is not used for locks: " + why;
+    return {};
 }
+
+const std::string& processLockFolder() {
+    static const std::string folder = [] {
+        std::string said;
+        std::string chosen = chooseLockFolder(std::getenv("XDG_RUNTIME_DIR"),
+                                              "/tmp/gravemoor-" + std::to_string(::getuid()), said);
+        if (!said.empty()) {
+            std::fprintf(stderr, "gravemoor: %s\n", said.c_str());
+        }
+        return chosen;
+    }();
+    return folder;
+}
+
+std::string displayLockName() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        display = std::getenv("WAYLAND_DISPLAY");
+    }
+    if (display == nullptr || display[0] == '\0') {
+        return "none";
+    }
+    std::string name(display);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == ':' || c == '-' || c == '_';
+        if (!plain) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+std::string lockFilePath(const std::string& folder, LockKind kind) {
+    if (folder.empty()) {
+        return {};
+    }
+    return folder + "/gravemoor-" + kindName(kind) + "-" + displayLockName() + ".lock";
+}
+
+InstanceLocks::InstanceLocks() : InstanceLocks(processLockFolder()) {}
+
+InstanceLocks::InstanceLocks(std::string folder) : folder_(std::move(folder)) {}
 
 InstanceLocks::~InstanceLocks() {
     release(LockKind::Saver);
     release(LockKind::Dialog);
     release(LockKind::Audio);
+}
+
+int InstanceLocks::openLockFile(LockKind kind) const {
+    const std::string path = lockFilePath(folder_, kind);
+    if (path.empty()) {
+        return -1;
+    }
+    // The folder is ours alone, so whatever stands at the name that is not a plain file (a link, a
+    // pipe, a folder) is a leftover to be replaced, not a guard to be trusted.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "gravemoor: %s was not a plain file; replaced\n", path.c_str());
+        if (::unlink(path.c_str()) != 0 && ::rmdir(path.c_str()) != 0) {
+            return -1;
+        }
+    }
+    const int fd = openNoFollow(path);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool InstanceLocks::acquire(LockKind kind) {
@@ -75,6 +159,7 @@ bool InstanceLocks::acquire(LockKind kind) {
     }
     const int fd = openLockFile(kind);
     if (fd < 0) {
+        std::fprintf(stderr, "gravemoor: no %s lock could be made; running without it\n", kindName(kind));
         return true;
     }
     // Another process that only looks holds a shared lock for a moment; an owner holds on. So
@@ -100,7 +185,7 @@ void InstanceLocks::release(LockKind kind) {
     }
 }
 
-bool InstanceLocks::heldElsewhere(LockKind kind) {
+bool InstanceLocks::heldElsewhere(LockKind kind) const {
     const int fd = openLockFile(kind);
     if (fd < 0) {
         return false;

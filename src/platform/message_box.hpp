@@ -21,14 +21,8 @@ class MessageBoxSink {
                       SDL_Window* owner) = 0;
 };
 
-// SDL's message box when there is a display to show it on, standard error otherwise.
-class DesktopMessageBoxes : public MessageBoxSink {
-  public:
-    void show(std::string_view text, std::string_view caption, MessageBoxIcon icon,
-              SDL_Window* owner) override;
-};
-
-// Writes every box to standard error as "Caption: text".
+// Writes every box to standard error as "Caption: text". Boxes go here until the application
+// installs the desktop's own.
 class StandardErrorMessageBoxes : public MessageBoxSink {
   public:
     void show(std::string_view text, std::string_view caption, MessageBoxIcon icon,

@@ -11,23 +11,27 @@ std::uint32_t bitCountOf(gfx::Format format) {
     return format == gfx::Format::A8R8G8B8 || format == gfx::Format::X8R8G8B8 ? 32 : 16;
 }
 
-std::string enumerationErrorText(std::uint32_t code) {
+std::string enumerationErrorText(std::uint32_t code, std::string_view reason) {
     switch (code) {
         case kErrNoDirect3D:
-            return "Could not initialize Direct3D. You may\n"
-                   "want to check that the latest version of\n"
-                   "DirectX is correctly installed on your\n"
-                   "system.";
+            if (reason.starts_with("no display")) {
+                return "Could not open a display (" + std::string(reason) +
+                       ").\n"
+                       "The saver needs an X11 or Wayland display:\n"
+                       "check that DISPLAY or WAYLAND_DISPLAY names one.";
+            }
+            return "Could not create an OpenGL 3.3 context" +
+                   (reason.empty() ? std::string(".") : "\n(" + std::string(reason) + ").") +
+                   "\nCheck that the Mesa or vendor OpenGL driver\nis installed on your system.";
         case kErrNoCompatibleDevice:
-            return "Could not find any compatible Direct3D\n"
-                   "devices.";
+            return std::string(kNoCompatibleDeviceText);
         default:
             return "Generic application error.";
     }
 }
 
 std::uint32_t DeviceEnumeration::report(std::uint32_t code) {
-    const std::string text = enumerationErrorText(code);
+    const std::string text = enumerationErrorText(code, driverFailure);
     write(text);
     platform::showMessageBox(text, "Error!", platform::MessageBoxIcon::Error, nullptr);
     return code;
@@ -36,6 +40,7 @@ std::uint32_t DeviceEnumeration::report(std::uint32_t code) {
 std::uint32_t DeviceEnumeration::enumerate(const DriverFactory& factory) {
     adapterCount = 0;
     direct3d.reset();
+    driverFailure.clear();
     if (!factory || gfx::failed(factory(direct3d)) || !direct3d) {
         direct3d.reset();
         return report(kErrNoDirect3D);

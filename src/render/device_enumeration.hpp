@@ -56,8 +56,13 @@ struct SelectedMode {
 // 32 for A8R8G8B8 and X8R8G8B8, 16 for every other format.
 std::uint32_t bitCountOf(gfx::Format format);
 
-// The text of an enumeration error code.
-std::string enumerationErrorText(std::uint32_t code);
+// The text of an enumeration error code; `reason` is why the driver could not be made, as its
+// factory said ("no display", "no OpenGL 3.3 core context", ...).
+std::string enumerationErrorText(std::uint32_t code, std::string_view reason = {});
+
+// The text of a device that could not be created on any of the enumerated modes.
+inline constexpr std::string_view kNoCompatibleDeviceText =
+    "Could not find any compatible OpenGL 3.3\ndevices.";
 
 // One item of a combo box: its text and its data.
 struct ComboItem {
@@ -95,6 +100,8 @@ class DeviceEnumeration {
     std::uint32_t currentAdapter = 0;
     std::unique_ptr<gfx::Driver> direct3d;
     LogSink* log = nullptr;
+    // Why the factory could not make the driver; the factory may set it, `enumerate` clears it.
+    std::string driverFailure;
 
   private:
     std::uint32_t report(std::uint32_t code);

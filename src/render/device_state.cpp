@@ -1,7 +1,9 @@
 #include "render/device_state.hpp"
 
+#include <array>
 #include <cmath>
 
+#include "render/state_row.hpp"
 #include "world/world_layout.hpp"
 
 namespace render {
@@ -21,18 +23,30 @@ gfx::Matrix sceneProjection() {
     return p;
 }
 
+namespace {
+
+constexpr auto kLinear = gfx::TextureFilter::Linear;
+
+// Filtered, untextured-white friendly, lighting off, depth on, no culling.
+constexpr std::array kBaseDefaults{
+    set(0, StageState::MinFilter, kLinear),
+    set(0, StageState::MagFilter, kLinear),
+    set(0, StageState::MipFilter, kLinear),
+    set(1, StageState::MinFilter, kLinear),
+    set(1, StageState::MagFilter, kLinear),
+    set(1, StageState::MipFilter, kLinear),
+    set(0, StageState::ColorArg2, gfx::TextureArg::Diffuse),
+    set(0, StageState::AlphaOp, gfx::TextureOp::Modulate),
+    set(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse),
+    set(RenderState::ZEnable, gfx::ZBuffer::True),
+    set(RenderState::CullMode, gfx::Cull::None),
+    set(RenderState::Lighting, 0),
+};
+
+}  // namespace
+
 void applyBaseDeviceState(gfx::Device& d) {
-    for (std::uint32_t stage = 0; stage < 2; ++stage) {
-        d.setTextureStageState(stage, StageState::MinFilter, gfx::TextureFilter::Linear);
-        d.setTextureStageState(stage, StageState::MagFilter, gfx::TextureFilter::Linear);
-        d.setTextureStageState(stage, StageState::MipFilter, gfx::TextureFilter::Linear);
-    }
-    d.setTextureStageState(0, StageState::ColorArg2, gfx::TextureArg::Diffuse);
-    d.setTextureStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
-    d.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
-    d.setRenderState(RenderState::ZEnable, gfx::ZBuffer::True);
-    d.setRenderState(RenderState::CullMode, gfx::Cull::None);
-    d.setRenderState(RenderState::Lighting, 0);
+    applyStates(d, kBaseDefaults);
     d.setTransform(gfx::TransformType::Projection, sceneProjection());
 }
 

@@ -55,9 +55,15 @@ bool readTrack(platform::ByteReader& in, CameraTrack& t, std::string& error) {
             return false;
         }
     }
-    if (!computeSegmentLengths(t)) {
-        error = "has a segment with no length";
-        return false;
+    switch (computeSegmentLengths(t)) {
+        case SegmentLengthFault::None:
+            break;
+        case SegmentLengthFault::NoLength:
+            error = "has a segment with no length";
+            return false;
+        case SegmentLengthFault::NotFinite:
+            error = "has a segment whose length is not finite";
+            return false;
     }
     return true;
 }

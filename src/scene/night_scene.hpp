@@ -8,6 +8,7 @@
 #include "math/frustum.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+#include "render/state_row.hpp"
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
 #include "scene/scene_camera.hpp"
@@ -78,6 +79,22 @@ class NightScene : public ShotHost {
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
 
   private:
+    // One step of the scene draw: the states it sets, then what it draws (nothing for a step that
+    // only sets states).
+    struct DrawStep {
+        render::StateRow states;
+        void (NightScene::*draw)(const effects::Renderer&);
+    };
+    void clearTargets(const effects::Renderer& r);
+    void drawSky(const effects::Renderer& r);
+    void drawOpaqueMap(const effects::Renderer& r);
+    void drawCreatures(const effects::Renderer& r);
+    void drawPumpkin(const effects::Renderer& r);
+    void drawSmoke(const effects::Renderer& r);
+    void drawEyes(const effects::Renderer& r);
+    void drawTransparentMap(const effects::Renderer& r);
+    void drawBlendedEffects(const effects::Renderer& r);
+
     void loadCreatures();
     void loadSky();
     void loadTracksAndMap();

@@ -1,81 +1,80 @@
 #include "effects/renderer.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/night_scene.hpp"
+#include "scene/scene_draw_states.hpp"
 
 namespace scene {
-
-using gfx::RenderState;
-using gfx::StageState;
 
 namespace {
 
 constexpr gfx::Color kOpaqueBlack = 0xFF000000;
-constexpr std::uint32_t kAmbientGrey = 0xFF7D7D7D;
 
 }  // namespace
 
 void NightScene::sceneDraw(gfx::Device& d) {
-    render::BufferPool& pool = *context_.pool;
-    render::TextureManager& textures = *context_.textures;
-    const effects::Renderer renderer{d, pool, textures};
-    d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kOpaqueBlack, 1.0f, 0);
-
-    d.setRenderState(RenderState::AlphaBlendEnable, 0);
-    d.setRenderState(RenderState::ZEnable, gfx::ZBuffer::False);
-    sky.draw(d, pool, textures, 0);
-
-    d.setRenderState(RenderState::ZEnable, gfx::ZBuffer::True);
-    d.setRenderState(RenderState::ZWriteEnable, 1);
-    d.setRenderState(RenderState::AlphaBlendEnable, 0);
-    d.setRenderState(RenderState::Ambient, kAmbientGrey);
-    d.setRenderState(RenderState::Lighting, 0);
-    d.setRenderState(RenderState::FogEnable, 0);
-    // Stage 1 lays a model's light map over its colour.
-    d.setTextureStageState(1, StageState::TexCoordIndex, 1);
-    d.setTextureStageState(1, StageState::ColorOp, gfx::TextureOp::Modulate);
-    d.setTextureStageState(1, StageState::ColorArg1, gfx::TextureArg::Texture);
-    d.setTextureStageState(1, StageState::ColorArg2, gfx::TextureArg::Current);
-
-    d.setRenderState(RenderState::Lighting, 1);
-    map.draw(d, pool, textures, frustum, SceneMap::kOpaquePass);
-
-    d.setRenderState(RenderState::Lighting, 1);
-    crow.drawModel(d, frustum);
-    if (skeletonChoice >= 0 && skeletonChoice < kSkeletons) {
-        skeletons[static_cast<std::size_t>(skeletonChoice)].drawModel(d, frustum);
+    const effects::Renderer r{d, *context_.pool, *context_.textures};
+    // The frame from the clear on: each step's states, then what it draws.
+    static constexpr DrawStep kSteps[] = {
+        {{}, &NightScene::clearTargets},
+        {draw_states::kSky, &NightScene::drawSky},
+        {draw_states::kOpaqueScene, nullptr},
+        {draw_states::kLightMapStage, nullptr},
+        {draw_states::kLit, &NightScene::drawOpaqueMap},
+        {draw_states::kLit, &NightScene::drawCreatures},
+        {draw_states::kUnlit, &NightScene::drawPumpkin},
+        {draw_states::kEffects, nullptr},
+        {draw_states::kSmoke, &NightScene::drawSmoke},
+        {draw_states::kSmokeDone, nullptr},
+        {{}, &NightScene::drawEyes},
+        {{}, &NightScene::drawTransparentMap},
+        {draw_states::kBlendedEffects, &NightScene::drawBlendedEffects},
+        {draw_states::kOverlayHandover, nullptr},
+    };
+    for (const DrawStep& step : kSteps) {
+        render::applyStates(d, step.states);
+        if (step.draw != nullptr) {
+            (this->*step.draw)(r);
+        }
     }
-    d.setRenderState(RenderState::Lighting, 0);
-    pumpkin.drawModel(d, frustum);
+}
 
-    d.setRenderState(RenderState::AlphaTestEnable, 0);
-    d.setRenderState(RenderState::AlphaBlendEnable, 0);
-    d.setRenderState(RenderState::DestBlend, gfx::Blend::One);
-    d.setRenderState(RenderState::CullMode, gfx::Cull::Ccw);
-    d.setRenderState(RenderState::Lighting, 0);
-    d.setVertexShader(render::kLitVertexFormat);
+void NightScene::clearTargets(const effects::Renderer& r) {
+    r.device.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kOpaqueBlack, 1.0f, 0);
+}
 
-    d.setRenderState(RenderState::AlphaBlendEnable, 1);
-    d.setRenderState(RenderState::ZWriteEnable, 0);
-    effects.drawSmoke(viewYaw_, viewPitch_, renderer);
-    d.setRenderState(RenderState::ZWriteEnable, 1);
-    d.setRenderState(RenderState::AlphaBlendEnable, 0);
+void NightScene::drawSky(const effects::Renderer& r) {
+    sky.draw(r.device, r.pool, r.textures, 0);
+}
 
-    eyes.draw(renderer);
-    map.draw(d, pool, textures, frustum, SceneMap::kTransparentPass);
+void NightScene::drawOpaqueMap(const effects::Renderer& r) {
+    map.draw(r.device, r.pool, r.textures, frustum, SceneMap::kOpaquePass);
+}
 
-    d.setRenderState(RenderState::AlphaBlendEnable, 1);
-    d.setRenderState(RenderState::ZWriteEnable, 0);
-    d.setRenderState(RenderState::Lighting, 0);
-    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, renderer);
+void NightScene::drawCreatures(const effects::Renderer& r) {
+    crow.drawModel(r.device, frustum);
+    if (skeletonChoice >= 0 && skeletonChoice < kSkeletons) {
+        skeletons[static_cast<std::size_t>(skeletonChoice)].drawModel(r.device, frustum);
+    }
+}
 
-    // What the overlays after the scene expect.
-    d.setRenderState(RenderState::ZWriteEnable, 1);
-    d.setRenderState(RenderState::AlphaBlendEnable, 1);
-    d.setRenderState(RenderState::DestBlend, gfx::Blend::One);
-    d.setRenderState(RenderState::AlphaTestEnable, 0);
-    d.setRenderState(RenderState::ZEnable, gfx::ZBuffer::False);
-    d.setRenderState(RenderState::Lighting, 0);
-    d.setVertexShader(render::kLitVertexFormat);
+void NightScene::drawPumpkin(const effects::Renderer& r) {
+    pumpkin.drawModel(r.device, frustum);
+}
+
+void NightScene::drawSmoke(const effects::Renderer& r) {
+    effects.drawSmoke(viewYaw_, viewPitch_, r);
+}
+
+void NightScene::drawEyes(const effects::Renderer& r) {
+    eyes.draw(r);
+}
+
+void NightScene::drawTransparentMap(const effects::Renderer& r) {
+    map.draw(r.device, r.pool, r.textures, frustum, SceneMap::kTransparentPass);
+}
+
+void NightScene::drawBlendedEffects(const effects::Renderer& r) {
+    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, r);
 }
 
 void NightScene::drawFrame(gfx::Device& d) {

@@ -1,6 +1,8 @@
+#include <array>
 #include <cmath>
 
 #include "math/matrix.hpp"
+#include "render/state_row.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_map.hpp"
 
@@ -14,6 +16,23 @@ namespace {
 constexpr int kGhostLayers = 6;
 constexpr float kGhostLayerGrowth = 3.5f;
 constexpr std::uint8_t kFollowerRotationOrder = 5;
+
+using render::set;
+
+// A plain object is drawn unlit inside the lit opaque pass, which goes on lit after it.
+constexpr std::array kPlainStates{set(RenderState::Lighting, 0)};
+constexpr std::array kPlainDoneStates{set(RenderState::Lighting, 1)};
+
+// A ghost's copies take their alpha from the texture factor, unlit and without depth writes,
+// each blended over the last; afterwards depth writes, lighting and the diffuse alpha are back.
+constexpr std::array kGhostStates{set(0, StageState::AlphaOp, gfx::TextureOp::Modulate),
+                                  set(0, StageState::AlphaArg1, gfx::TextureArg::Texture),
+                                  set(0, StageState::AlphaArg2, gfx::TextureArg::TFactor),
+                                  set(RenderState::Lighting, 0), set(RenderState::ZWriteEnable, 0)};
+constexpr std::array kGhostLayerStates{set(RenderState::SrcBlend, gfx::Blend::SrcAlpha),
+                                       set(RenderState::DestBlend, gfx::Blend::InvSrcAlpha)};
+constexpr std::array kGhostDoneStates{set(RenderState::ZWriteEnable, 1), set(RenderState::Lighting, 1),
+                                      set(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse)};
 
 // Depth of a world point in view space.
 float viewDepth(const gfx::Matrix& v, const std::array<float, 3>& p) {
@@ -76,9 +95,9 @@ void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::Textu
         m.setAnimationTime(o.animationTime);
         m.alphaReference = static_cast<std::uint32_t>(s->alphaReference);
         if (kind == emp::kKindPlain) {
-            device.setRenderState(RenderState::Lighting, 0);
+            render::applyStates(device, kPlainStates);
             m.drawModel(device, frustum);
-            device.setRenderState(RenderState::Lighting, 1);
+            render::applyStates(device, kPlainDoneStates);
         } else if (kind == emp::kKindGhost) {
             drawGhost(device, o, m, frustum);
         } else {
@@ -93,24 +112,17 @@ void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::Textu
 
 void SceneMap::drawGhost(gfx::Device& device, const MapObject& o, model::Model& m,
                          const math::Frustum& frustum) {
-    device.setTextureStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
-    device.setTextureStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
-    device.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::TFactor);
-    device.setRenderState(RenderState::Lighting, 0);
     m.blendOpaquePass = true;
-    device.setRenderState(RenderState::ZWriteEnable, 0);
+    render::applyStates(device, kGhostStates);
     // Six widening copies, the outer ones fainter.
     for (int i = 0; i < kGhostLayers; ++i) {
         const auto alpha = static_cast<std::uint32_t>((5 - i) * 20 + 20);
         device.setRenderState(RenderState::TextureFactor, (alpha << 24) | 0xFFFFFF);
-        device.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-        device.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+        render::applyStates(device, kGhostLayerStates);
         m.fitSizeY(o.placement.size + kGhostLayerGrowth * static_cast<float>(i));
         m.drawModel(device, frustum);
     }
-    device.setRenderState(RenderState::ZWriteEnable, 1);
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setTextureStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
+    render::applyStates(device, kGhostDoneStates);
     m.blendOpaquePass = false;
 }
 

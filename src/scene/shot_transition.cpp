@@ -1,12 +1,29 @@
 #include "scene/shot_transition.hpp"
 
+#include <array>
 #include <cmath>
 
+#include "render/state_row.hpp"
 #include "render/vertex_kinds.hpp"
 
 namespace scene {
 
 using gfx::RenderState;
+using render::set;
+
+namespace {
+
+// The cross-fade is drawn over the finished frame without a depth test, first darkening it, then
+// adding the snapshot.
+constexpr std::array kOnTopStates{set(RenderState::ZEnable, gfx::ZBuffer::False)};
+constexpr std::array kDarkenStates{set(RenderState::AlphaBlendEnable, 1),
+                                   set(RenderState::SrcBlend, gfx::Blend::Zero),
+                                   set(RenderState::DestBlend, gfx::Blend::InvSrcAlpha)};
+constexpr std::array kAddStates{set(RenderState::SrcBlend, gfx::Blend::SrcAlpha),
+                                set(RenderState::DestBlend, gfx::Blend::One)};
+constexpr std::array kDoneStates{set(RenderState::ZEnable, gfx::ZBuffer::True)};
+
+}  // namespace
 
 gfx::Result ShotTransition::create(gfx::Device& device, render::BufferPool& pool, gfx::Format format) {
     release();
@@ -78,26 +95,23 @@ void ShotTransition::draw(gfx::Device& device, render::BufferPool& pool) {
     if (alpha == 0.0f || quad_ == render::kNoBuffer) {
         return;
     }
-    device.setRenderState(RenderState::ZEnable, gfx::ZBuffer::False);
+    render::applyStates(device, kOnTopStates);
     const auto a = static_cast<std::uint32_t>(std::trunc(alpha)) & 0xFF;
     // First darken the frame by (1 - a), then add the snapshot weighted by a.
     pool.fillScreenQuad(quad_, 0, 0, 1, 1, (a << 24) | 0xFFFFFF, 0, 0, 1, 1);
     device.setVertexShader(render::kScreenVertexFormat);
     pool.bindVertices(0, quad_);
     device.setTexture(0, nullptr);
-    device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    device.setRenderState(RenderState::SrcBlend, gfx::Blend::Zero);
-    device.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+    render::applyStates(device, kDarkenStates);
     device.drawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
 
-    device.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    device.setRenderState(RenderState::DestBlend, gfx::Blend::One);
+    render::applyStates(device, kAddStates);
     const std::uint32_t tint = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
     pool.fillScreenQuad(quad_, 0, 0, 1, 1, (a << 24) | tint, 0, 0, 1, 1);
     device.setTexture(0, snapshot_);
     device.drawPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 2);
     device.setTexture(0, nullptr);
-    device.setRenderState(RenderState::ZEnable, gfx::ZBuffer::True);
+    render::applyStates(device, kDoneStates);
 }
 
 }  // namespace scene

@@ -1,4 +1,7 @@
+#include <array>
+
 #include "math/matrix.hpp"
+#include "render/state_row.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_map.hpp"
 #include "world/world_layout.hpp"
@@ -13,6 +16,19 @@ namespace {
 // The quad's corners and texture coordinates, two triangles.
 constexpr float kEyeCorners[6][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1},
                                      {1, 1, 1, 0},   {1, -1, 1, 1}, {-1, 1, 0, 0}};
+
+using render::set;
+
+// A glow is blended over what is behind it, unlit, without writing depth; then the opaque pass's
+// lighting and depth writes are back.
+constexpr std::array kEyeGlowStates{set(RenderState::SrcBlend, gfx::Blend::SrcAlpha),
+                                    set(RenderState::DestBlend, gfx::Blend::InvSrcAlpha),
+                                    set(RenderState::ZWriteEnable, 0),
+                                    set(RenderState::Lighting, 0),
+                                    set(RenderState::AlphaBlendEnable, 1),
+                                    render::vertexFormat(render::kLitVertexFormat)};
+constexpr std::array kEyeGlowDoneStates{set(RenderState::Lighting, 1), set(RenderState::ZWriteEnable, 1),
+                                        set(RenderState::AlphaBlendEnable, 0)};
 
 }  // namespace
 
@@ -44,17 +60,10 @@ void SceneMap::drawEye(gfx::Device& device, render::BufferPool& pool, render::Te
     // The corners are in world units already.
     device.setTransform(gfx::TransformType::World, math::identity());
     textures.apply(0, eyeTexture_);
-    device.setRenderState(RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-    device.setRenderState(RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-    device.setRenderState(RenderState::ZWriteEnable, 0);
-    device.setRenderState(RenderState::Lighting, 0);
-    device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    device.setVertexShader(render::kLitVertexFormat);
+    render::applyStates(device, kEyeGlowStates);
     pool.bindVertices(0, eyeQuad_);
     device.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2);
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::ZWriteEnable, 1);
-    device.setRenderState(RenderState::AlphaBlendEnable, 0);
+    render::applyStates(device, kEyeGlowDoneStates);
 }
 
 }  // namespace scene

@@ -43,7 +43,10 @@ bool CameraTrackSet::advancePause(float& step) {
         if (cursor_.pauseRemaining > 0.0f) {
             return false;
         }
-        step = -cursor_.pauseRemaining;
+        // Only an overshoot replaces the step: a pause that ends exactly leaves the whole step.
+        if (cursor_.pauseRemaining < 0.0f) {
+            step = -cursor_.pauseRemaining;
+        }
         cursor_.pauseRemaining = 0.0f;
     }
     return true;

@@ -43,7 +43,7 @@ bool degenerate(const CameraTrack& track, int s) {
 
 }  // namespace
 
-bool computeSegmentLengths(CameraTrack& track) {
+SegmentLengthFault computeSegmentLengths(CameraTrack& track) {
     track.segmentCount = track.pointCount >= 4 ? (track.pointCount - 1) / evd::kPointsPerSegment : 0;
     for (int s = 0; s < track.segmentCount; ++s) {
         float length = 0.0f;
@@ -53,12 +53,15 @@ bool computeSegmentLengths(CameraTrack& track) {
             length += math::length(math::subtract(next, previous));
             previous = next;
         }
-        if (!(length > 0.0f) || !std::isfinite(length) || degenerate(track, s)) {
-            return false;
+        if (!std::isfinite(length)) {
+            return SegmentLengthFault::NotFinite;
+        }
+        if (!(length > 0.0f) || degenerate(track, s)) {
+            return SegmentLengthFault::NoLength;
         }
         track.segmentLengths[static_cast<std::size_t>(s)] = length;
     }
-    return true;
+    return SegmentLengthFault::None;
 }
 
 float heading(const math::Vector3& d, float vertical) {

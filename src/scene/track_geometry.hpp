@@ -11,9 +11,13 @@ math::Vector3 segmentPoint(const CameraTrack& track, int s, float t);
 // Parameter of sample j of the polyline that measures a segment (j = 0 .. kSegmentSamples).
 float sampleParameter(float j);
 
-// Arc lengths of every segment along its polyline; sets the segment count. False when a
-// segment has no length or its length is not finite, as a cursor could never leave it.
-bool computeSegmentLengths(CameraTrack& track);
+// What keeps a track's segments from being flown.
+enum class SegmentLengthFault { None, NoLength, NotFinite };
+
+// Arc lengths of every segment along its polyline; sets the segment count. A fault when a
+// segment has no length or its length is not finite (coordinates so far apart that the sum
+// overflows), as a cursor could never leave it.
+SegmentLengthFault computeSegmentLengths(CameraTrack& track);
 
 // Heading of a direction in degrees: [0, 360) with x != 0, 90 or -90 along the z axis, and
 // `vertical` for a direction with no horizontal part (which has no heading of its own).

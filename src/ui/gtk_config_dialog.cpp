@@ -13,6 +13,7 @@
 #include "platform/termination_signal.hpp"
 #include "ui/control_ids.hpp"
 #include "ui/gtk_about_box.hpp"
+#include "ui/gtk_message_boxes.hpp"
 #include "ui/gtk_picture.hpp"
 
 namespace ui {
@@ -337,7 +338,10 @@ int ConfigDialogView::run() {
         running_ = true;
         // SIGTERM and SIGINT only set a flag; the dialog looks at it and ends as Cancel does.
         const guint watch = g_timeout_add(kTerminationCheckMs, onTerminationCheck, this);
+        // Boxes of the dialog's actions stand over it.
+        setMessageBoxOwner(GTK_WINDOW(window_));
         gtk_main();
+        setMessageBoxOwner(nullptr);
         g_source_remove(watch);
     }
     gtk_widget_destroy(window_);
@@ -423,8 +427,9 @@ gboolean ConfigDialogView::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean ConfigDialogView::onTerminationCheck(gpointer data) {
     auto* view = static_cast<ConfigDialogView*>(data);
-    // An open About box ends itself first; quitting from here would end its loop, not ours.
-    if (!view->aboutOpen_ && platform::terminationRequested()) {
+    // An open About box or message box ends itself first; quitting from here would end its loop,
+    // not ours.
+    if (!view->aboutOpen_ && !messageBoxOpen() && platform::terminationRequested()) {
         view->react(view->model_.close());
     }
     return G_SOURCE_CONTINUE;

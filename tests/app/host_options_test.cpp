@@ -49,6 +49,13 @@ TEST(HostOptions, TargetsByPrecedenceWithOneOrTwoDashes) {
 TEST(HostOptions, BadIdsAreErrorsAndBadValuesWarnings) {
     EXPECT_EQ(take({"-window-id", "0x"}).errors.size(), 1u);
     EXPECT_EQ(take({"-window-id", "12ab"}).errors.size(), 1u);
+    // 0 is no window (it would mean the root window, which only -root draws into).
+    for (const char* none : {"0", "0x0", "00"}) {
+        const app::HostOptions zero = take({"-window-id", none});
+        ASSERT_EQ(zero.errors.size(), 1u) << none;
+        EXPECT_NE(zero.errors[0].find("is not a window id"), std::string::npos) << zero.errors[0];
+        EXPECT_NE(zero.target, HostTarget::WindowId) << none;
+    }
     EXPECT_EQ(take({"-window-id"}).errors.size(), 1u);  // no value
     EXPECT_EQ(take({"-root"}, "window").errors.size(), 1u);
     // An unusable value of an option that only tunes the run is ignored with a word.

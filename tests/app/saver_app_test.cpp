@@ -194,7 +194,7 @@ TEST_F(SaverRun, NoWindowMeansNoDeviceAnErrorBoxAndExitStatusOne) {
     EXPECT_TRUE(saver->mayRun);
     saver->run();
     ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(recorder.shown[0].text, "Could not find any compatible Direct3D\ndevices.");
+    EXPECT_EQ(recorder.shown[0].text, "Could not find any compatible OpenGL 3.3\ndevices.");
     EXPECT_EQ(recorder.shown[0].caption, "Error!");
     EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
     EXPECT_EQ(saver->exitStatus(), 1);
@@ -237,15 +237,15 @@ TEST_F(SaverRun, AnOffscreenRunNeitherTakesALockNorYieldsToOne) {
     start("");
     EXPECT_TRUE(saver->mayRun);
     saverAndDialog.release(platform::LockKind::Saver);
-    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+    EXPECT_FALSE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Saver));
 }
 
 TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     start("/t", false);
-    EXPECT_TRUE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
-    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Dialog));
+    EXPECT_TRUE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Saver));
+    EXPECT_FALSE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Dialog));
     saver.reset();
-    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+    EXPECT_FALSE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Saver));
 
     app::SceneSaver config;
     auto desktop = std::make_unique<app_test::FakeWindowSystem>();
@@ -255,8 +255,8 @@ TEST_F(SaverRun, EachModeHoldsItsOwnLockWhileItRuns) {
     config.registryPath = scratch.file("config/gravemoor/registry.reg");
     config.create("gravemoor /c 99");
     EXPECT_EQ(config.argWindow, 99u);
-    EXPECT_TRUE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Dialog));
-    EXPECT_FALSE(platform::InstanceLocks::heldElsewhere(platform::LockKind::Saver));
+    EXPECT_TRUE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Dialog));
+    EXPECT_FALSE(platform::InstanceLocks().heldElsewhere(platform::LockKind::Saver));
 }
 
 TEST_F(SaverRun, ConfigWithoutADisplaySaysSoAndFails) {

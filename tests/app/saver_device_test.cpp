@@ -15,24 +15,26 @@ using platform::EventKind;
 class SaverDevice : public app_test::AppFixture {};
 
 TEST_F(SaverDevice, NoDriverIsTheEnumerationsFailureAnErrorBoxAndExitStatusOne) {
-    saver->driverFactory = [](std::unique_ptr<gfx::Driver>&) { return gfx::kFail; };
+    saver->driverFactory = [this](std::unique_ptr<gfx::Driver>&) {
+        saver->enumeration.driverFailure = "no OpenGL 3.3 core context";
+        return gfx::kFail;
+    };
     start("/s");
     EXPECT_FALSE(saver->mayRun);
     EXPECT_TRUE(fake->windows.empty());
     saver->run();
     const std::string text =
-        "Could not initialize Direct3D. You may\nwant to check that the latest version of\n"
-        "DirectX is correctly installed on your\nsystem.";
+        "Could not create an OpenGL 3.3 context\n(no OpenGL 3.3 core context).\n"
+        "Check that the Mesa or vendor OpenGL driver\nis installed on your system.";
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(recorder.shown[0].text, text);
     EXPECT_EQ(recorder.shown[0].caption, "Error!");
     EXPECT_EQ(recorder.shown[0].icon, platform::MessageBoxIcon::Error);
     EXPECT_EQ(saver->exitStatus(), 1);
     // The log's lines end in CR LF, those inside the text too.
-    EXPECT_EQ(
-        logText(),
-        "Log started\r\nCould not initialize Direct3D. You may\r\nwant to check that the latest version "
-        "of\r\nDirectX is correctly installed on your\r\nsystem.\r\n");
+    EXPECT_EQ(logText(),
+              "Log started\r\nCould not create an OpenGL 3.3 context\r\n(no OpenGL 3.3 core context).\r\n"
+              "Check that the Mesa or vendor OpenGL driver\r\nis installed on your system.\r\n");
 }
 
 TEST_F(SaverDevice, TheRunTakesTheModeTheHardwareOffersAndTheTeardownRestoresTheRamp) {

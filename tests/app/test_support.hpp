@@ -10,8 +10,31 @@
 
 namespace app_test {
 
-// A private folder for one test: its working folder, with run/ as the runtime folder (the
-// instance locks) and config/ as the settings folder; removed afterwards.
+// The runtime folder (the instance locks) of the test process: private (0700) as a session's is,
+// and one for the whole process, since a process chooses its lock folder once.
+class RuntimeFolder {
+  public:
+    RuntimeFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gravemoor-run-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~RuntimeFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    static const std::filesystem::path& path() {
+        static const RuntimeFolder folder;
+        return folder.path_;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A private folder for one test: its working folder, with config/ as the settings folder;
+// removed afterwards. The runtime folder is the process's.
 class ScratchFolder {
   public:
     ScratchFolder() {
@@ -19,8 +42,7 @@ class ScratchFolder {
         path_ = ::mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
-        std::filesystem::create_directory(path_ / "run");
-        ::setenv("XDG_RUNTIME_DIR", (path_ / "run").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", RuntimeFolder::path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
     }
     ~ScratchFolder() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "media/resources.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(TextTable, Windows1252BecomesUtf8) {
 // The table the saver ships, as it is linked into this test.
 TEST(ShippedTextTable, HasEveryKeyWithItsText) {
     media::TextTable table;
-    ASSERT_TRUE(table.loadResource());
+    ASSERT_TRUE(table.loadResource(media::resource_id::kTextTable));
     const std::pair<const char*, const char*> expected[] = {
         {"video_mode_selection", "Videomodus"},
         {"use_desktop_settings", "Desktopeinstellungen"},
@@ -124,6 +125,32 @@ TEST(ShippedTextTable, HasEveryKeyWithItsText) {
     // Exactly seven pieces: nothing would be cut off.
     const std::string whole = table.lookupText("about_window_text");
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '%'), 6);
+}
+
+// The English table answers every key the German one has, the About text in seven pieces too.
+TEST(ShippedTextTable, EnglishHasEveryGermanKey) {
+    media::TextTable german;
+    media::TextTable english;
+    ASSERT_TRUE(german.loadResource(media::resource_id::kTextTable));
+    ASSERT_TRUE(english.loadResource(media::resource_id::kEnglishTextTable));
+    int keys = 0;
+    for (std::size_t i = 0; i + 1 < german.count(); ++i) {
+        const std::string& line = german.line(i);
+        if (line.size() < 3 || line.front() != '#' || line.back() != '#') {
+            continue;
+        }
+        const std::string key = line.substr(1, line.size() - 2);
+        ++keys;
+        EXPECT_FALSE(english.lookupText(key).empty()) << key;
+        if (key != "ok") {
+            EXPECT_NE(english.lookupText(key), german.lookupText(key)) << key;  // not left in German
+        }
+    }
+    EXPECT_GE(keys, 23);
+    EXPECT_EQ(english.lookupText("screensaver_configuration"), "Gravemoor 3D Screensaver Configuration");
+    const std::string about = english.lookupText("about_window_text");
+    EXPECT_EQ(std::count(about.begin(), about.end(), '%'), 6);
+    EXPECT_EQ(media::splitText(about, 7)[0], "Gravemoor 3D Screensaver");
 }
 
 }  // namespace

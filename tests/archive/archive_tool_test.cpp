@@ -1,6 +1,8 @@
 // The gravemoor-archive command-line tool, run as a separate process.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,92 @@ TEST_F(ArchiveTool, FailureLeavesTheOutputFileAsItWas) {
     for (const auto& item : fs::directory_iterator(dir_.path())) {
         EXPECT_NE(item.path().filename().string().front(), '.') << item.path();
     }
+}
+
+TEST_F(ArchiveTool, WritesGoThroughRegularFilesOnly) {
+    makeTree();
+    ASSERT_EQ(run("create " + at("a.rar") + " " + at("tree")).status, 0);
+    const std::string notes = "extract " + at("a.rar") + " notes.txt ";
+    // What is not a regular file is refused and left as it was.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_directory(path("folder"));
+    for (const char* name : {"pipe", "folder"}) {
+        expectFailure(run(notes + "-o " + at(name)), "not a regular file");
+        expectFailure(run("create " + at(name) + " " + at("tree")), "not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+
+    // "-" is standard output.
+    const ToolRun dash = run(notes + "-o -");
+    ASSERT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, std::string(3000, 'n'));
+
+    // An existing file keeps its mode, for extract and create alike.
+    for (const std::string& command :
+         {notes + "-o " + at("private"), "create " + at("private") + " " + at("tree")}) {
+        archive_test::writeFile(path("private"), Bytes{'o', 'l', 'd'});
+        fs::permissions(path("private"), fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(run(command).status, 0) << command;
+        EXPECT_EQ(fs::status(path("private")).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << command;
+    }
+
+    // A link is followed, and said to be: the file it leads to is written, the link stays.
+    archive_test::writeFile(path("real.txt"), Bytes{'o', 'l', 'd'});
+    fs::create_symlink("real.txt", path("link.txt"));
+    const ToolRun linked = run(notes + "-o " + at("link.txt"));
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_NE(linked.err.find("is a link"), std::string::npos) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(archive_test::readFile(path("real.txt")), Bytes(3000, 'n'));
+}
+
+TEST_F(ArchiveTool, ListFailsOnADamagedOrCutArchive) {
+    makeTree();
+    ASSERT_EQ(run("create --stored " + at("stored.rar") + " " + at("tree")).status, 0);
+    const Bytes whole = archive_test::readFile(path("stored.rar"));
+    const ToolRun complete = run("list " + at("stored.rar"));
+    ASSERT_EQ(complete.status, 0) << complete.err;
+    const std::size_t firstBlock = 7 + 13;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes badHeaderSize = whole;
+    badHeaderSize[firstBlock + 5] = 3;  // a block header of 3 bytes
+    badHeaderSize[firstBlock + 6] = 0;
+    const Case cases[] = {
+        {"first block cut", Bytes(whole.begin(), whole.begin() + firstBlock + 10)},
+        {"last entry's data cut", Bytes(whole.begin(), whole.end() - 7 - 100)},
+        {"no block", badHeaderSize},
+    };
+    for (const Case& c : cases) {
+        archive_test::writeFile(path("cut.rar"), c.bytes);
+        const ToolRun listed = run("list " + at("cut.rar"));
+        EXPECT_EQ(listed.status, 1) << c.what;
+        EXPECT_NE(listed.err.find("damaged"), std::string::npos) << c.what << ": " << listed.err;
+        EXPECT_EQ(listed.err.find('\n'), listed.err.size() - 1) << c.what << ": " << listed.err;
+        // What came before the damage is still listed.
+        EXPECT_EQ(complete.out.compare(0, listed.out.size(), listed.out), 0) << c.what;
+    }
+}
+
+TEST_F(ArchiveTool, CreateRefusesAFileOverTheReadersLimitUpFront) {
+    makeTree();
+    // Sparse: no disk space, and the tool must not read it to refuse it.
+    {
+        std::FILE* big = std::fopen(path("tree/big.bin").c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(big), (std::int64_t{1} << 30) + 1), 0);
+        std::fclose(big);
+    }
+    expectFailure(run("create " + at("a.rar") + " " + at("tree")), "more than the 1 GiB");
+    EXPECT_FALSE(fs::exists(path("a.rar")));
+    // Without it the tree packs.
+    fs::remove(path("tree/big.bin"));
+    EXPECT_EQ(run("create " + at("a.rar") + " " + at("tree")).status, 0);
 }
 
 TEST_F(ArchiveTool, LeftOutLinksAreNamed) {

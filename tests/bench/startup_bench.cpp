@@ -85,7 +85,7 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     const std::vector<std::string> saverEnv = {"XDG_RUNTIME_DIR=" + (scratch / "run").string(),
                                                "XDG_CONFIG_HOME=" + (scratch / "config").string()};
     const std::vector<std::string> bareEnv = {"SDL_VIDEODRIVER=offscreen"};
-    const std::vector<std::string> saver = {GRAVEMOOR_EXE, "--benchmark", "--frames",
+    const std::vector<std::string> saver = {GRAVEMOOR_EXE, "--benchmark", "--mains", "--frames",
                                             "1",           "--size",      "800x600"};
     const std::vector<std::string> bare = {GRAVEMOOR_BARE_START};
     std::vector<double> saverMs;

@@ -29,7 +29,7 @@ DEVICE_MADE = (b"Create D3D_Device Complete\r\nInit D3D_Device Complete\r\n"
                b"Load Not_table_alpha texture complete\r\nLoad Loading Texture complete.\r\n"
                b"Draw Loading Screen complete.\r\nUnload Loading Data complete.\r\n"
                b"Load Digit textures complete\r\n")
-DIALOG_TITLE = "Gravemoor 3D Screensaver Konfiguration"
+DIALOG_TITLE = "Gravemoor 3D Screensaver Configuration"
 SETTINGS_KEY = "[HKEY_CURRENT_USER\\Software\\Velkaro Studio\\Gravemoor 3D Screensaver]"
 # The background of windows handed to the saver: a colour no frame of the scene has, so that the
 # saver's frames are told from the window's own background.
@@ -67,6 +67,11 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.env = dict(os.environ, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("SDL_VIDEODRIVER", None)
+        # The dialog these scenarios drive is the English one, whatever the machine's locale (the
+        # German one is driven by tests/ui/config_dialog_e2e.sh).
+        for key in ("LC_ALL", "LC_MESSAGES"):
+            self.env.pop(key, None)
+        self.env["LANG"] = "C.UTF-8"
         self.processes = []
         self.helpers = []
 
@@ -356,8 +361,31 @@ def settings_fifo(s):
     check(os.path.exists(s.settings_path()) and not os.path.isfile(s.settings_path()), "the FIFO was replaced")
 
 
+def message_box_signals(s):
+    """A message box ends when the process is asked to end, as the dialog does; the dialog's boxes
+    stand over it (transient for it)."""
+    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
+    os.mkfifo(s.settings_path())
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        p = s.start("/c")
+        dialog = dialog_window(s, p)
+        dialog_ok(s, p)
+
+        def found():
+            if p.poll() is not None:
+                raise Failure("ended before its message box: %s" % p.stderr.read())
+            return x11_helper.named_windows("Error!")
+        box = wait_until(found, "the message box")[0]
+        d = x11_helper.connect()
+        owner = d.create_resource_object("window", box).get_wm_transient_for()
+        d.close()
+        check(owner is not None and owner.id == dialog, "%s: the box is not over the dialog" % sig.name)
+        os.kill(p.pid, sig)
+        check(s.finish(p, timeout=10) == 1, "%s: exit status %s" % (sig.name, p.returncode))
+
+
 def close_message_box(s, p):
-    """The saver's message box, shown with SDL: found by its caption, closed with Return."""
+    """The saver's message box: found by its caption, closed with Return."""
     def found():
         if p.poll() is not None:
             raise Failure("ended before its message box: %s" % p.stderr.read())
@@ -499,7 +527,8 @@ def no_display(s):
     for args in (["/s"], ["/t"], ["/p", "1234"]):
         p = s.start(*args)
         check(s.finish(p, timeout=10) == 1, "%s exit status %s" % (args, p.returncode))
-        check("Error!: Could not initialize Direct3D. You may\nwant to check" in s.stderr, "said %r" % s.stderr)
+        check("Error!: Could not open a display (no display).\nThe saver needs an X11 or Wayland display"
+              in s.stderr and "Direct3D" not in s.stderr, "said %r" % s.stderr)
     p = s.start("/c")
     check(s.finish(p, timeout=10) == 1, "/c exit status %s" % p.returncode)
     check(s.stderr == "gravemoor: the configuration dialog needs a display\n", "/c said %r" % s.stderr)
@@ -689,7 +718,24 @@ def benchmark_offscreen(s):
           "last line %r" % lines[-1])
 
 
+def offscreen_sigterm(s):
+    """A recording or a benchmark ends on SIGTERM through the teardown, as the windowed modes do."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    out = os.path.join(s.root, "frames")
+    for args in (["--benchmark"], ["--record", out]):
+        p = s.start(*args, "--frames", "1000000", "--size", "64x48", "--log")
+        wait_until(lambda: os.path.exists(os.path.join(s.cwd, "Saver_Log.txt")) and
+                   b"All Data Was Loaded." in s.log(), "%s: the scene loaded" % args[0])
+        s.still_running(p, 0.3)
+        os.kill(p.pid, signal.SIGTERM)
+        check(s.finish(p, timeout=10) == 0, "%s exit status %s" % (args[0], p.returncode))
+        check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "%s log: %r" % (args[0], s.log()))
+
+
 SCENARIOS = {
+    "offscreen_sigterm": offscreen_sigterm,
+    "message_box_signals": message_box_signals,
     "full_screen_key": full_screen_key,
     "test_window": test_window,
     "second_instance": second_instance,

@@ -8,6 +8,7 @@ Usage: hosted.py --exe PATH SCENARIO"""
 import argparse
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -174,6 +175,7 @@ def bad_windows(s):
     """Window ids that are not numbers, or name no window, end at once with a clear line and
     status 1; no dialog ever opens for a host's command line."""
     for args, said in ((["-window-id", "zz"], "not a window id"),
+                       (["--window-id", "0"], "not a window id"),
                        (["--window-id", "0x1fffff0"], "cannot draw into"),
                        (["-root", "-count", "5"], None)):
         env_before = dict(s.env)
@@ -187,8 +189,60 @@ def bad_windows(s):
         s.env = env_before
 
 
+def own_server():
+    """An X server of our own, which the scenario may kill; its process and display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    check(number.isdigit(), "an X server of our own did not start")
+    return server, ":" + number
+
+
+def display_lost_under_host(s, tries=20):
+    """When the X server dies under a hosted saver (a logout, a crash), the saver ends with status 1
+    within about a second, its log closed, also when the server dies in the middle of a frame."""
+    s.env.pop("XSCREENSAVER_WINDOW", None)
+    slowest = 0.0
+    for attempt in range(tries):
+        server, display = own_server()
+        try:
+            s.env["DISPLAY"] = display
+            log = os.path.join(s.cwd, "Saver_Log.txt")
+            if os.path.exists(log):
+                os.remove(log)
+            p = s.start("--root", "--log", "--no-sound")
+
+            def loaded():
+                if p.poll() is not None:
+                    raise Failure("try %d: the saver ended with %s before it drew" % (attempt, p.returncode))
+                return os.path.exists(log) and b"All Data Was Loaded." in open(log, "rb").read()
+            wait_until(loaded, "try %d: the scene loaded" % attempt)
+            # Frames on: the server dies at a different moment of the frame cycle each try.
+            time.sleep(0.2 + 0.037 * attempt)
+            server.kill()
+            server.wait()
+            killed = time.monotonic()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                raise Failure("try %d: the saver outlived its X server by 5 s" % attempt)
+            slowest = max(slowest, time.monotonic() - killed)
+            check(p.returncode == 1, "try %d: exit status %s" % (attempt, p.returncode))
+            check(s.log().endswith(b"Log finished\r\n"), "try %d: log not closed: %r" % (attempt, s.log()[-120:]))
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+    print("slowest end after the server's death: %.3f s" % slowest)
+
+
 SCENARIOS = {f.__name__: f for f in (window_id_follows_host, argb_host_window, root_and_signals,
-                                     monitors_without_locks, one_plays_sound, bad_windows)}
+                                     monitors_without_locks, one_plays_sound, bad_windows,
+                                     display_lost_under_host)}
 
 
 def main():

@@ -27,8 +27,7 @@ struct Unpacked {
 Unpacked unpack(media::Unpacker20& u, const std::vector<std::uint8_t>& packed, std::uint32_t size,
                 bool solid = false) {
     Unpacked r;
-    r.out.assign(size, 0);
-    r.ok = u.decompress(packed, size, r.out.data(), r.produced, solid);
+    r.ok = u.decompress(packed, size, &r.out, r.produced, solid);
     return r;
 }
 
@@ -259,7 +258,7 @@ TEST(Unpacker20, OutputBoundRefusesALastMatchThatOvershoots) {
     // Five asked for: the last flush would pass the end, so nothing is appended at all.
     const Unpacked r = unpack(s.bytes(), 5);
     EXPECT_EQ(r.produced, 0u);
-    EXPECT_EQ(r.out, std::vector<std::uint8_t>(5, 0));
+    EXPECT_TRUE(r.out.empty());
 }
 
 TEST(Unpacker20, RunningOutOfPackedDataFails) {

@@ -128,7 +128,7 @@ TEST(DeviceEnumeration, AdaptersWithoutUsableModesAreSkippedAndNoneIsAnError) {
 
     Enumerated none({small});
     EXPECT_EQ(none.result, render::kErrNoCompatibleDevice);
-    const std::string text = "Could not find any compatible Direct3D\ndevices.";
+    const std::string text = "Could not find any compatible OpenGL 3.3\ndevices.";
     EXPECT_EQ(none.log.log,
               (std::vector<std::string>{"\xD1reate D3D complete", "Cant Enumerate Device List", text}));
     ASSERT_EQ(none.boxes.shown.size(), 1u);
@@ -141,8 +141,12 @@ TEST(DeviceEnumeration, AdaptersWithoutUsableModesAreSkippedAndNoneIsAnError) {
     EXPECT_EQ(noDriver.result, render::kErrNoDirect3D);
     ASSERT_EQ(noDriver.boxes.shown.size(), 1u);
     EXPECT_EQ(noDriver.boxes.shown[0].text,
-              "Could not initialize Direct3D. You may\nwant to check that the latest version of\n"
-              "DirectX is correctly installed on your\nsystem.");
+              "Could not create an OpenGL 3.3 context.\nCheck that the Mesa or vendor OpenGL driver\n"
+              "is installed on your system.");
+    // What the driver's factory said is part of the text, in Linux terms.
+    EXPECT_EQ(render::enumerationErrorText(render::kErrNoDirect3D, "no display: x11 not available"),
+              "Could not open a display (no display: x11 not available).\nThe saver needs an X11 or Wayland "
+              "display:\ncheck that DISPLAY or WAYLAND_DISPLAY names one.");
     EXPECT_EQ(render::enumerationErrorText(0x1234), "Generic application error.");
 }
 

@@ -204,3 +204,28 @@ TEST(TrackAdvance, ACursorOffItsTrackStaysPut) {
 }
 
 }  // namespace
+
+// A pause that runs out exactly with a step leaves the whole step to move and turn with (its time
+// counts twice, as the advance is laid down), as fixed steps of whole pauses meet all the time.
+TEST(TrackAdvancePause, APauseRunningOutExactlyLeavesTheWholeStep) {
+    scene::CameraTrackSet paused;
+    scene::CameraTrackSet unpaused;
+    for (scene::CameraTrackSet* set : {&paused, &unpaused}) {
+        ASSERT_TRUE(tracktest::load(*set, {twoSegments()}));
+        ASSERT_TRUE(set->placeAtSegment(0, 1));
+        set->cursor().distance = 0.5f;
+        set->cursor().yaw = 40.0f;
+    }
+    paused.cursor().pauseRemaining = 2.0f;
+    unpaused.cursor().pauseRemaining = 0.0f;
+    paused.advance(1.0f);
+    EXPECT_NEAR(paused.cursor().distance, 0.5f, 1e-6f);
+    paused.cursor().yaw = 40.0f;  // the first advance turned while it waited
+    paused.advance(1.0f);
+    unpaused.advance(1.0f);
+    EXPECT_EQ(paused.cursor().pauseRemaining, 0.0f);
+    EXPECT_NEAR(paused.cursor().distance, 1.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(paused.cursor().distance, unpaused.cursor().distance);
+    EXPECT_FLOAT_EQ(paused.cursor().yaw, unpaused.cursor().yaw);
+    EXPECT_NE(paused.cursor().yaw, 40.0f);
+}

@@ -141,7 +141,7 @@ const Refusal kRefusals[] = {
              t.points[3].at.x = 3e38f;
          });
      },
-     "no length"},
+     "length is not finite"},
     {"TrailingBytes",
      [] {
          auto b = twoGoodTracks();

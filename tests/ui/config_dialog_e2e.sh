@@ -34,6 +34,9 @@ fi
 touch "$GRAVEMOOR_E2E_INNER"
 
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb
+# The cases drive the German dialog, whatever the machine's locale.
+unset LC_ALL LC_MESSAGES
+export LANG=de_DE.UTF-8
 failures=0
 case_name=
 pid=

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/scene_saver.hpp"
+#include "media/resources.hpp"
 #include "media/text_table.hpp"
 #include "platform/registry_file.hpp"
 #include "ui/config_dialog_model.hpp"
@@ -34,7 +35,7 @@ class ConfigMode : public ::testing::Test {
         folder_ = ::mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
-        media::textTable().loadResource();
+        media::textTable().loadResource(media::resource_id::kTextTable);
     }
     ~ConfigMode() override {
         std::error_code ec;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/archive_format.hpp"
 #include "media/media_archive.hpp"
 #include "rar_packer.hpp"
 
@@ -33,14 +34,18 @@ constexpr std::string_view kUsage =
     "         method (hex: 0x30 stored, 0x33 compressed), unpack version (decimal),\n"
     "         CRC-32 (8 hex digits), flags (4 hex digits; 80e0 marks a folder).\n"
     "extract  the bytes of the first entry matching PATH ('/' or '\\' between folders,\n"
-    "         letters in any case), checked against its CRC-32, to FILE or standard output.\n"
+    "         letters in any case), checked against its CRC-32, to FILE or standard output\n"
+    "         (no -o, or -o -). FILE must be a regular file or not exist yet; a link to one is\n"
+    "         followed, and standard error says so.\n"
     "create   packs every file and folder under DIR, sorted by name, with one fixed time:\n"
     "         compressed (method 0x33) by default, or stored (method 0x30, closed by an end\n"
     "         block) with --stored. Links and special files are left out and named on\n"
-    "         standard error.\n"
+    "         standard error. A file over 1 GiB, which the saver cannot unpack, is refused.\n"
     "\n"
     "Exit status 0 on success; 1 with a one-line reason on standard error otherwise.\n"
-    "FILE and ARCHIVE are replaced only once they are complete.\n";
+    "FILE and ARCHIVE are replaced only once they are complete, and keep their mode.\n"
+    "list fails (status 1) on an archive that is damaged or cut short, after the entries\n"
+    "before the damage.\n";
 
 constexpr std::size_t kMaxMatchedName = 259;  // the reader compares no more of a name
 
@@ -90,27 +95,75 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Writes `bytes` to a temporary file beside `target`, then renames it over `target`, so a
-// failure never leaves a torn file behind.
+// The regular file that writing to `target` replaces: `target` itself, or where its links lead
+// (standard error names each link followed). Folders, devices, pipes and sockets are refused: a
+// rename over them would put a file where they were. `mode` gets the existing file's mode; false
+// in `exists` when there is no file yet.
+std::string regularTarget(const std::string& target, mode_t& mode, bool& exists) {
+    fs::path path(target);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                fail("cannot inspect " + path.string() + ": " + std::strerror(errno));
+            }
+            exists = false;
+            return path.string();
+        }
+        if (S_ISREG(st.st_mode)) {
+            exists = true;
+            mode = st.st_mode & 07777;
+            return path.string();
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            fail(path.string() +
+                 " is not a regular file (a folder, device or pipe); give a file, or -o - for "
+                 "standard output");
+        }
+        std::error_code error;
+        const fs::path to = fs::read_symlink(path, error);
+        if (error) {
+            fail("cannot read the link " + path.string() + ": " + error.message());
+        }
+        const fs::path next = to.is_absolute() ? to : path.parent_path() / to;
+        std::fprintf(stderr, "gravemoor-archive: %s is a link; writing to %s\n", path.c_str(), next.c_str());
+        path = next;
+    }
+    fail("too many links from " + target);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes `bytes` to a temporary file beside the file `target` names, then renames it over that
+// file, so a failure never leaves a torn file behind. An existing file keeps its mode.
 void replaceFile(const std::string& target, const std::vector<std::uint8_t>& bytes) {
-    const fs::path path(target);
+    mode_t mode = 0;
+    bool exists = false;
+    const fs::path path(regularTarget(target, mode, exists));
+    if (!exists) {
+        mode = newFileMode();
+    }
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        fail("cannot create a file beside " + target + ": " + std::strerror(errno));
+        fail("cannot create a file beside " + path.string() + ": " + std::strerror(errno));
     }
     const bool written =
-        writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+        writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(pattern.c_str());
-        fail("cannot write " + target + ": " + std::strerror(written ? errno : writeError));
+        fail("cannot write " + path.string() + ": " + std::strerror(written ? errno : writeError));
     }
-    if (::rename(pattern.c_str(), target.c_str()) != 0) {
+    if (::rename(pattern.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(pattern.c_str());
-        fail("cannot replace " + target + ": " + std::strerror(renameError));
+        fail("cannot replace " + path.string() + ": " + std::strerror(renameError));
     }
 }
 
@@ -122,14 +175,18 @@ std::string hex(std::uint32_t value, int digits) {
 
 int listArchive(const std::string& archive) {
     const std::vector<std::uint8_t> bytes = readArchive(archive);
+    const media::ArchiveListing listing = media::listArchive(viewOf(bytes));
     std::string out;
-    for (const media::ArchiveEntryInfo& e : media::listEntries(viewOf(bytes))) {
+    for (const media::ArchiveEntryInfo& e : listing.entries) {
         out += e.name + '\t' + std::to_string(e.unpackedSize) + '\t' + std::to_string(e.packedSize) + "\t0x" +
                hex(e.method, 2) + '\t' + std::to_string(e.unpackVersion) + '\t' + hex(e.crc, 8) + '\t' +
                hex(e.flags, 4) + '\n';
     }
     if (!writeAll(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(out.data()), out.size())) {
         fail(std::string("cannot write the listing: ") + std::strerror(errno));
+    }
+    if (!listing.complete()) {
+        fail(archive + " is damaged: " + listing.problem);
     }
     return 0;
 }
@@ -159,15 +216,19 @@ int extractEntry(const std::string& archive, const std::string& entryPath,
 
 int createArchive(const std::string& archive, const std::string& dir, bool stored) {
     std::vector<fs::path> skipped;
-    std::vector<packer::PackEntry> entries;
+    std::vector<packer::SourceEntry> sources;
     try {
-        entries = packer::collectDirectory(dir, &skipped);
+        sources = packer::listDirectory(dir, &skipped);
     } catch (const std::exception& e) {
         fail(e.what());
     }
-    for (const packer::PackEntry& entry : entries) {
+    for (const packer::SourceEntry& entry : sources) {
         if (entry.name.size() > kMaxMatchedName) {
             fail("name longer than 259 bytes, which the saver cannot find: " + entry.name);
+        }
+        if (entry.size > media::archive::kMaxEntryBytes) {
+            fail(entry.path.string() + " has " + std::to_string(entry.size) +
+                 " bytes, more than the 1 GiB an archive entry may hold");
         }
     }
     for (const fs::path& path : skipped) {
@@ -177,26 +238,39 @@ int createArchive(const std::string& archive, const std::string& dir, bool store
     packer::PackOptions options;
     options.method = stored ? packer::PackMethod::Stored : packer::PackMethod::Compressed;
     options.endBlock = stored;
-    std::vector<std::uint8_t> bytes;
+    // One file's bytes at a time: each is read, packed and let go before the next.
+    std::vector<packer::PreparedEntry> prepared;
+    prepared.reserve(sources.size());
     try {
-        bytes = packer::packArchive(entries, options);
+        for (const packer::SourceEntry& source : sources) {
+            packer::PackEntry entry{source.name, source.folder, {}};
+            if (!source.folder) {
+                entry.data = packer::readSource(source, media::archive::kMaxEntryBytes);
+            }
+            prepared.push_back(packer::prepareEntry(entry, options.method));
+        }
     } catch (const std::exception& e) {
         fail(e.what());
     }
-    replaceFile(archive, bytes);
+    replaceFile(archive, packer::writeArchive(prepared, options));
     return 0;
 }
 
 int run(const std::vector<std::string>& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return 0;
+        }
     }
     if (args.empty()) {
         fail("no command given (see --help)");
     }
     const std::string& command = args[0];
     if (command == "list") {
+        if (args.size() == 2 && args[1].size() > 1 && args[1][0] == '-') {
+            fail("unknown switch " + args[1] + " (see --help)");
+        }
         if (args.size() != 2) {
             fail("list takes one ARCHIVE (see --help)");
         }
@@ -205,12 +279,19 @@ int run(const std::vector<std::string>& args) {
     if (command == "extract") {
         std::vector<std::string> positional;
         std::optional<std::string> file;
+        bool stdoutAsked = false;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "-o") {
-                if (i + 1 >= args.size() || file) {
+                if (i + 1 >= args.size() || file || stdoutAsked) {
                     fail("-o takes one FILE (see --help)");
                 }
                 file = args[++i];
+                if (*file == "-") {
+                    file.reset();
+                    stdoutAsked = true;
+                }
+            } else if (args[i].size() > 1 && args[i][0] == '-') {
+                fail("unknown switch " + args[i] + " (see --help)");
             } else {
                 positional.push_back(args[i]);
             }
@@ -226,6 +307,8 @@ int run(const std::vector<std::string>& args) {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--stored") {
                 stored = true;
+            } else if (args[i].size() > 1 && args[i][0] == '-') {
+                fail("unknown switch " + args[i] + " (see --help)");
             } else {
                 positional.push_back(args[i]);
             }

@@ -75,8 +75,8 @@ void writeEndBlock(ByteWriter& out) {
 }  // namespace
 
 PreparedEntry prepareEntry(const PackEntry& entry, PackMethod method) {
-    if (entry.data.size() > 0xFFFFFFFFu) {
-        throw std::length_error("archive entry larger than 4 GiB: " + entry.name);
+    if (entry.data.size() > media::archive::kMaxEntryBytes) {
+        throw std::length_error("archive entry larger than 1 GiB, which the reader refuses: " + entry.name);
     }
     if (entry.folder && !entry.data.empty()) {
         throw std::invalid_argument("folder entry with data: " + entry.name);

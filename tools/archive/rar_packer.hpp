@@ -42,12 +42,29 @@ std::vector<std::uint8_t> writeArchive(const std::vector<PreparedEntry>& entries
 
 // Writes a complete archive: marker, archive header, then the entries in the order given.
 // Throws std::length_error / std::invalid_argument for an entry the format cannot hold (empty
-// name, name over 65503 bytes, more than 4 GiB, a folder with data).
+// name, name over 65503 bytes, more than the 1 GiB the reader unpacks, a folder with data).
 std::vector<std::uint8_t> packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);
 
 // The raw version-20 compressed stream of `data` (what follows a file header with method 0x33).
 // Throws std::length_error beyond 4 GiB.
 std::vector<std::uint8_t> compress20(std::span<const std::uint8_t> data);
+
+// A file or folder found under a folder, its bytes not read yet.
+struct SourceEntry {
+    std::string name;  // `\` between folders
+    bool folder = false;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;  // as the folder listing saw it
+};
+
+// Every file and folder under `dir`, sorted by name, as `collectDirectory` takes them, without
+// reading any file.
+std::vector<SourceEntry> listDirectory(const std::filesystem::path& dir,
+                                       std::vector<std::filesystem::path>* skipped);
+
+// The bytes of a listed file; throws std::length_error when it holds more than `limit` bytes
+// (without reading more than that) and std::runtime_error when it cannot be read.
+std::vector<std::uint8_t> readSource(const SourceEntry& entry, std::uintmax_t limit);
 
 // Every file and folder under `dir`, names relative to it with `\` separators, sorted by name,
 // so the same tree gives the same archive on every machine. Only regular files and folders are

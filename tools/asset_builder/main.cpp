@@ -10,10 +10,14 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(
-        stderr,
-        "usage: gravemoor-assets --out DIR [--manifest FILE] [--copy SOURCE NAME]... [--no-previews]\n");
+constexpr const char* kUsage =
+    "usage: gravemoor-assets --out DIR [--manifest FILE] [--copy SOURCE NAME]... [--no-previews]\n";
+
+int usage(const char* arg = nullptr) {
+    if (arg != nullptr) {
+        std::fprintf(stderr, "gravemoor-assets: unknown switch or missing value: %s\n", arg);
+    }
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -22,6 +26,10 @@ int usage() {
 int main(int argc, char** argv) {
     asset_builder::MediaBuildOptions options;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             options.outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--copy") == 0 && i + 2 < argc) {
@@ -38,7 +46,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--no-previews") == 0) {
             options.previews = false;
         } else {
-            return usage();
+            return usage(argv[i]);
         }
     }
     if (options.outDir.empty()) {

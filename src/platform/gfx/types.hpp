@@ -4,6 +4,7 @@
 // designed and stored values (format codes, vertex format codes, state values) keep their meaning.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -327,10 +328,8 @@ constexpr Color makeArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std:
 }
 
 // Float-valued states travel as their bit pattern.
-inline std::uint32_t floatBits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
+constexpr std::uint32_t floatBits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
 }
 inline float bitsFloat(std::uint32_t u) {
     float f;
