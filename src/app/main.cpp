@@ -19,9 +19,6 @@
 
 namespace {
 
-// Buffers from this size up are mapped each on its own.
-constexpr int kLargeBufferBytes = 256 * 1024;
-
 // The one application object, in static storage for the whole process: its defaults are read
 // before main runs.
 app::SceneSaver saver;
@@ -61,10 +58,10 @@ bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Loading makes and frees many large buffers (unpacked entries, pictures, their mip chains),
-    // several threads at once. With a fixed threshold each such buffer is mapped on its own and goes
-    // back to the system when freed, instead of raising the threshold and staying in the heap.
-    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
+    // Loading makes and frees many large buffers (unpacked entries, pictures, their mip chains) on
+    // several worker threads at once. Sharing one heap, they reuse each other's freed space instead
+    // of each thread's heap keeping its own high-water mark for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
     platform::installTerminationHandlers();
     platform::setMessageBoxSink(&desktopBoxes);
     std::vector<std::string> args(argv, argv + argc);

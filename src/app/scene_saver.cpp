@@ -18,7 +18,7 @@ namespace app {
 namespace {
 
 // The unpacked scene entries held ahead of the loaders at a time.
-constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
+constexpr std::size_t kPrefetchBudgetBytes = 16u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {

@@ -22,7 +22,7 @@ TexturePreparation::TexturePreparation(std::size_t workers, std::size_t aheadLim
     if (workers == 0) {
         workers = std::min<std::size_t>(usableProcessors(), 8);
     }
-    aheadLimit_ = aheadLimit == 0 ? 2 * workers : std::max(aheadLimit, workers);
+    aheadLimit_ = aheadLimit == 0 ? workers + 1 : std::max(aheadLimit, workers);
     workers_.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
         workers_.emplace_back([this] { work(); });

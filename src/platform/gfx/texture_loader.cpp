@@ -131,8 +131,10 @@ PreparedTexture prepareTextureFromFileInMemory(const void* data, std::size_t siz
     prepared.format = format == Format::Unknown ? own : format;
     prepared.levelCount = (mipLevels == 0 || mipLevels == kDefault) ? 0 : mipLevels;
     const std::uint32_t levels = prepared.levelCount == 0 ? fullMipCount(w, h) : prepared.levelCount;
-    std::vector<image::Image> chain = image::mipChain(image::resize(std::move(picture), w, h), levels);
-    for (const image::Image& level : chain) {
+    // Each level is packed as soon as it is made and let go once the next is made from it, so
+    // that a picture's unpacked chain is never held whole beside its packed one.
+    image::Image level = image::resize(std::move(picture), w, h);
+    for (std::uint32_t i = 0; i < levels && !level.empty(); ++i) {
         std::vector<std::uint8_t> bytes(std::size_t{rowPitch(prepared.format, level.width)} *
                                         levelRows(prepared.format, level.height));
         const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)), bytes.data()};
@@ -142,6 +144,12 @@ PreparedTexture prepareTextureFromFileInMemory(const void* data, std::size_t siz
             return prepared;
         }
         prepared.levels.push_back(std::move(bytes));
+        if (level.width == 1 && level.height == 1) {
+            break;
+        }
+        if (i + 1 < levels) {
+            level = image::halve(level);
+        }
     }
     prepared.result = kOk;
     return prepared;
