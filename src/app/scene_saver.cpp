@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "effects/scene_textures.hpp"
-#include "media/media_archive.hpp"
 #include "math/random.hpp"
+#include "media/media_archive.hpp"
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"

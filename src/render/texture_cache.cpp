@@ -138,8 +138,8 @@ std::string TextureCache::pathFor(const std::uint8_t* bytes, std::size_t size, g
     const Key k = keyOf(bytes, size, format, caps);
     char name[80];
     std::snprintf(name, sizeof name, "%016llx%08x-%u-%ux%u.tex", static_cast<unsigned long long>(k.fnv),
-                  static_cast<unsigned>(k.crc), static_cast<unsigned>(k.format), static_cast<unsigned>(k.maxWidth),
-                  static_cast<unsigned>(k.maxHeight));
+                  static_cast<unsigned>(k.crc), static_cast<unsigned>(k.format),
+                  static_cast<unsigned>(k.maxWidth), static_cast<unsigned>(k.maxHeight));
     return directory_ + "/" + name;
 }
 
@@ -152,7 +152,8 @@ std::optional<gfx::PreparedTexture> TextureCache::load(const std::uint8_t* bytes
     if (!in) {
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     // The last four bytes are the check value of all before them.
     if (file.size() < sizeof kMagic + 8 || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0) {
         return std::nullopt;
@@ -187,8 +188,7 @@ std::optional<gfx::PreparedTexture> TextureCache::load(const std::uint8_t* bytes
     std::uint32_t w = p.width;
     std::uint32_t h = p.height;
     for (std::uint32_t level = 0; level < count; ++level) {
-        const std::size_t expected =
-            std::size_t{gfx::rowPitch(p.format, w)} * gfx::levelRows(p.format, h);
+        const std::size_t expected = std::size_t{gfx::rowPitch(p.format, w)} * gfx::levelRows(p.format, h);
         std::uint32_t levelSize = 0;
         std::vector<std::uint8_t> levelBytes;
         if (expected == 0 || !r.u32(levelSize) || levelSize != expected || !r.take(levelSize, levelBytes)) {
@@ -205,8 +205,8 @@ std::optional<gfx::PreparedTexture> TextureCache::load(const std::uint8_t* bytes
     return p;
 }
 
-void TextureCache::store(const std::uint8_t* bytes, std::size_t size, gfx::Format format, const gfx::Caps& caps,
-                         const gfx::PreparedTexture& prepared) const {
+void TextureCache::store(const std::uint8_t* bytes, std::size_t size, gfx::Format format,
+                         const gfx::Caps& caps, const gfx::PreparedTexture& prepared) const {
     if (directory_.empty() || gfx::failed(prepared.result) || prepared.levels.empty() ||
         prepared.levels.size() > kMaxLevels) {
         return;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/gfx/format_info.hpp"
 #include "platform/gfx/texture_loader.hpp"
 #include "platform/message_box.hpp"
-#include "platform/gfx/format_info.hpp"
 #include "render/texture_cache.hpp"
 #include "render/texture_preparation.hpp"
 
@@ -97,22 +97,25 @@ TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size
     }
     // Compressing is the costly step, so only compressed textures are kept for the next run.
     std::shared_ptr<const TextureCache> cache = gfx::isCompressedFormat(format) ? cache_ : nullptr;
-    preparation_->submit(index, std::move(copy), [format, caps, cache](const std::vector<std::uint8_t>& picture) {
-        const std::uint8_t* data = picture.empty() ? nullptr : picture.data();
-        if (cache) {
-            if (std::optional<gfx::PreparedTexture> kept = cache->load(data, picture.size(), format, caps)) {
-                return std::move(*kept);
-            }
-        }
-        gfx::PreparedTexture made = gfx::prepareTextureFromFileInMemory(data, picture.size(), gfx::kFromFile,
-                                                                        gfx::kFromFile, 0, format, 0, caps);
-        if (cache) {
-            cache->store(data, picture.size(), format, caps, made);
-        }
-        return made;
-    });
-    preparation_->takeReady([this](std::int32_t tag, const gfx::PreparedTexture& prepared,
-                                   const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
+    preparation_->submit(index, std::move(copy),
+                         [format, caps, cache](const std::vector<std::uint8_t>& picture) {
+                             const std::uint8_t* data = picture.empty() ? nullptr : picture.data();
+                             if (cache) {
+                                 if (std::optional<gfx::PreparedTexture> kept =
+                                         cache->load(data, picture.size(), format, caps)) {
+                                     return std::move(*kept);
+                                 }
+                             }
+                             gfx::PreparedTexture made = gfx::prepareTextureFromFileInMemory(
+                                 data, picture.size(), gfx::kFromFile, gfx::kFromFile, 0, format, 0, caps);
+                             if (cache) {
+                                 cache->store(data, picture.size(), format, caps, made);
+                             }
+                             return made;
+                         });
+    preparation_->takeReady(
+        [this](std::int32_t tag, const gfx::PreparedTexture& prepared,
+               const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
     result.index = index;
     return result;
 }
@@ -121,8 +124,9 @@ void TextureManager::finishPending() const {
     if (!preparation_) {
         return;
     }
-    preparation_->takeAll([this](std::int32_t tag, const gfx::PreparedTexture& prepared,
-                                 const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
+    preparation_->takeAll(
+        [this](std::int32_t tag, const gfx::PreparedTexture& prepared,
+               const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
     preparation_.reset();
 }
 
@@ -136,9 +140,9 @@ void TextureManager::finish(std::int32_t index, const gfx::PreparedTexture& prep
     if (gfx::failed(r)) {
         // What the device cannot take as the file has it, it may take small and in 16 bits.
         const std::uint32_t s = std::min<std::uint32_t>(256, maxTextureWidth_);
-        r = gfx::createTextureFromFileInMemoryEx(*device_, bytes.empty() ? nullptr : bytes.data(), bytes.size(),
-                                                 s, s, 0, 0, fallbackFormat_, gfx::Pool::Managed, gfx::kDefault,
-                                                 gfx::kDefault, 0, nullptr, e.texture);
+        r = gfx::createTextureFromFileInMemoryEx(
+            *device_, bytes.empty() ? nullptr : bytes.data(), bytes.size(), s, s, 0, 0, fallbackFormat_,
+            gfx::Pool::Managed, gfx::kDefault, gfx::kDefault, 0, nullptr, e.texture);
     }
     if (gfx::succeeded(r)) {
         e.loaded = true;
@@ -150,10 +154,10 @@ void TextureManager::finish(std::int32_t index, const gfx::PreparedTexture& prep
 
 void TextureManager::showWarning(std::int32_t index, gfx::Result r) const {
     const std::string shown((*entries_)[static_cast<std::size_t>(index)].name.data());
-    const std::string text = r == gfx::kErrOutOfVideoMemory
-                                 ? "Not enought video memory to load " + shown +
-                                       ". There why some objects will be white color."
-                                 : "Texture " + shown + " not loaded. There why some objects will be white color.";
+    const std::string text =
+        r == gfx::kErrOutOfVideoMemory
+            ? "Not enought video memory to load " + shown + ". There why some objects will be white color."
+            : "Texture " + shown + " not loaded. There why some objects will be white color.";
     platform::showMessageBox(text, "Warning!", platform::MessageBoxIcon::Warning, ownerWindow_);
     if (hideCursor_) {
         hideCursor_();

@@ -57,9 +57,8 @@ void TexturePreparation::work() {
     for (;;) {
         // Only the first aheadLimit_ jobs of the queue may be worked on: the ones behind wait until
         // the head is taken, which bounds the prepared pictures held at once.
-        workAvailable_.wait(lock, [this] {
-            return stopping_ || (started_ < jobs_.size() && started_ < aheadLimit_);
-        });
+        workAvailable_.wait(
+            lock, [this] { return stopping_ || (started_ < jobs_.size() && started_ < aheadLimit_); });
         if (stopping_) {
             return;
         }
@@ -74,8 +73,7 @@ void TexturePreparation::work() {
     }
 }
 
-void TexturePreparation::take(bool wait,
-                              const Take& take) {
+void TexturePreparation::take(bool wait, const Take& take) {
     for (;;) {
         std::unique_ptr<Job> job;
         {

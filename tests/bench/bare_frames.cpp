@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         SDL_GL_SwapWindow(window);
         glFinish();
         if (i >= 3) {  // the first frames set the driver up
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

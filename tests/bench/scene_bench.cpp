@@ -1,10 +1,10 @@
 // The night scene's cost per frame with what the scene archive holds and every emitter full.
 // First whole scene frames on the OpenGL device (offscreen) against the frames of a bare SDL + GL
 // program that only clears, swaps and finishes (bench_bare_frames, a process of its own at the
-// same size), in turns of 7 rounds; then, on the recording device it is the scene's own work (update, skinning, particle buffer fills and
-// draw submission) without a GL driver, the device keeping no record of calls and draws; on the OpenGL device
-// (llvmpipe here) whole 1024 x 768 frames are set against clear-and-present frames of the same device,
-// alternating.
+// same size), in turns of 7 rounds; then, on the recording device it is the scene's own work (update,
+// skinning, particle buffer fills and draw submission) without a GL driver, the device keeping no record of
+// calls and draws; on the OpenGL device (llvmpipe here) whole 1024 x 768 frames are set against
+// clear-and-present frames of the same device, alternating.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

@@ -198,8 +198,10 @@ TEST_F(GlDeviceTest, ACopiedPresentShowsWhatThePresentPassShows) {
         return presentAndRead(*d, name);
     };
     for (gfx::MultiSampleType samples : {0u, 4u}) {
-        const auto drawn = frame(Format::X8R8G8B8, samples, false, samples ? "present_pass_ms" : "present_pass");
-        const auto copied = frame(Format::X8R8G8B8, samples, true, samples ? "present_copy_ms" : "present_copy");
+        const auto drawn =
+            frame(Format::X8R8G8B8, samples, false, samples ? "present_pass_ms" : "present_pass");
+        const auto copied =
+            frame(Format::X8R8G8B8, samples, true, samples ? "present_copy_ms" : "present_copy");
         ASSERT_FALSE(drawn.pixels.empty());
         EXPECT_NE(at(drawn, 2, 2), at(drawn, 2, 61));  // the rows differ, so turning them over would show
         ASSERT_EQ(copied.pixels.size(), drawn.pixels.size());

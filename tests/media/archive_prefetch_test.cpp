@@ -21,7 +21,8 @@ struct Got {
     bool operator==(const Got&) const = default;
 };
 
-Got extractWith(media::MediaArchive& reader, const std::vector<std::uint8_t>& archive, std::string_view path) {
+Got extractWith(media::MediaArchive& reader, const std::vector<std::uint8_t>& archive,
+                std::string_view path) {
     Got g;
     media::ResourceView view = viewOf(archive);
     g.status = reader.extract(g.out, g.size, path, view, nullptr);

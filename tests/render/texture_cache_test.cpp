@@ -23,16 +23,17 @@ class TextureCacheTest : public ::testing::Test {
         caps_.maxTextureWidth = caps_.maxTextureHeight = 4096;
         std::vector<std::uint8_t> rgba;
         for (int i = 0; i < 8 * 4; ++i) {
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 8), 40, static_cast<std::uint8_t>(250 - i * 7),
-                                     static_cast<std::uint8_t>(i % 2 ? 255 : 30)});
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(i * 8), 40, static_cast<std::uint8_t>(250 - i * 7),
+                         static_cast<std::uint8_t>(i % 2 ? 255 : 30)});
         }
         picture_ = fixtures::tga32(8, 4, rgba);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     gfx::PreparedTexture prepare(Format format) const {
-        return gfx::prepareTextureFromFileInMemory(picture_.data(), picture_.size(), gfx::kFromFile, gfx::kFromFile,
-                                                   0, format, 0, caps_);
+        return gfx::prepareTextureFromFileInMemory(picture_.data(), picture_.size(), gfx::kFromFile,
+                                                   gfx::kFromFile, 0, format, 0, caps_);
     }
     std::vector<std::uint8_t> readFile(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);

@@ -249,13 +249,15 @@ TEST_F(TextureManagerTest, CompressedTexturesComeFromTheCacheOnTheNextRunAndADam
     std::filesystem::remove_all(dir);
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16 * 8; ++i) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 2), static_cast<std::uint8_t>(255 - i), 90, 255});
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(i * 2), static_cast<std::uint8_t>(255 - i), 90, 255});
     }
     const auto bytes = fixtures::tga32(16, 8, rgba);
     auto levelsOfARun = [&] {
         make();
         manager_->setCacheDirectory(dir.string());
-        const auto ref = manager_->createFromMemory(bytes.data(), bytes.size(), "wall.tga", "Texture\\", true);
+        const auto ref =
+            manager_->createFromMemory(bytes.data(), bytes.size(), "wall.tga", "Texture\\", true);
         EXPECT_TRUE(manager_->entry(ref.index)->loaded);
         std::vector<std::vector<std::uint8_t>> levels;
         for (std::uint32_t l = 0; l < textureAt(ref.index)->getLevelCount(); ++l) {

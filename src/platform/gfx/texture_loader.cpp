@@ -137,7 +137,8 @@ PreparedTexture prepareTextureFromFileInMemory(const void* data, std::size_t siz
     for (std::uint32_t i = 0; i < levels && !level.empty(); ++i) {
         std::vector<std::uint8_t> bytes(std::size_t{rowPitch(prepared.format, level.width)} *
                                         levelRows(prepared.format, level.height));
-        const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)), bytes.data()};
+        const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)),
+                              bytes.data()};
         if (!packLevel(level, prepared.format, rect)) {
             prepared.result = kFail;
             prepared.levels.clear();
@@ -169,7 +170,8 @@ Result uploadPreparedTexture(Device& device, const PreparedTexture& prepared, st
     }
     std::uint32_t w = prepared.width;
     std::uint32_t h = prepared.height;
-    for (std::uint32_t level = 0; level < texture->getLevelCount() && level < prepared.levels.size(); ++level) {
+    for (std::uint32_t level = 0; level < texture->getLevelCount() && level < prepared.levels.size();
+         ++level) {
         const std::uint32_t rowBytes = rowPitch(prepared.format, w);
         const std::uint32_t rows = levelRows(prepared.format, h);
         const std::vector<std::uint8_t>& bytes = prepared.levels[level];
