@@ -4,86 +4,88 @@
 
 #include "assets/scene_data/track_definition.hpp"
 
-// The camera's shots, tracks 8 to 18. Tracks 8, 14, 15 and 16 come round most often, so they carry
-// the scene: the hut with its chimney, the crow, the lane at eye height and the village from
-// above. Cameras keep to eye height or a little above, never more than about 450 over the ground.
+// The camera's shots, tracks 8 to 18, in the order the storyboard numbers them. Tracks 8, 14, 15
+// and 16 come round most often, so they carry the scene: the whole hut, the crow, the lane at eye
+// height and the roof with its smoking chimney. Every stretch eases its look point along in close
+// keys, so no shot turns faster than a slow pan. Cameras keep to eye height or a little above.
 namespace assets::scene_data {
 
-namespace shot {
-using namespace mark;
-// The moonlight comes from heading 185 degrees, 50 degrees up: this is where a camera at the dead
-// oak looks to see the moon over its branches.
-inline constexpr Point kMoonOverOak = at(kDeadOak, -260.0f, 660.0f, -80.0f);
-}  // namespace shot
-
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
-    track("garden_path", TrackUse::Shot,
-          "From the lane a few steps up the garden path past the mailbox and the lantern, the "
-          "witch's hut ahead with its lit door and the chimney smoking over the roof.",
-          {key({-100, -620, 560}, 1.8f).lookAt({-1000, -420, 770}).wait(10),
-           key({-220, -610, 545}, 1.6f).lookAt({-1000, -420, 770}),
-           key({-330, -600, 530}, 1.1f).lookAt({-1000, -400, 770}).wait(20), key({-370, -600, 525}, 0.6f)}),
-    track("graveyard", TrackUse::Shot,
-          "Low round the graveyard corner, the skeleton among the headstones, the dead oak behind.",
-          {key(at(shot::kSkeleton, 320, 110, -150), 3.2f).lookAt(at(shot::kSkeleton, 0, 20, 0)),
-           key(at(shot::kSkeleton, 280, 100, 120), 2.8f).lookAt(at(shot::kSkeleton, 0, 10, 0)).wait(20),
-           key(at(shot::kSkeleton, 120, 100, 300), 1.8f)}),
-    track("pumpkin_patch", TrackUse::Shot,
-          "Down into the hollow before the big pumpkin figure, its carved face glowing.",
-          {key(at(shot::kPumpkin, 260, 70, -560), 3.5f).lookAt(shot::kPumpkinFace),
-           key(at(shot::kPumpkin, 60, 40, -520), 3.0f).lookAt(at(shot::kPumpkinFace, 0, -10, 0)).wait(25),
-           key(at(shot::kPumpkin, -160, 30, -470), 2.0f).lookAt(shot::kPumpkinFace),
-           key(at(shot::kPumpkin, -220, 30, -430), 1.0f)}),
-    track("forest_road_south", TrackUse::Shot,
-          "Down the lane at eye height out of the village to where the forest closes in and eyes "
-          "open in the dark.",
-          {key(at(shot::kLaneSouth, -25, 0, 550), 4.0f), key(at(shot::kLaneSouth, -15, 0, 250), 3.5f),
-           key(at(shot::kLaneSouth, 0, 5, 0), 2.5f).lookAt(shot::kEyesSouth).wait(20),
-           key(at(shot::kLaneSouth, 10, 5, -100), 1.2f)}),
-    track("moon_over_oak", TrackUse::Shot,
-          "Looking up past the dead oak's bare branches at the moon while a witch rides across.",
-          {key(at(shot::kDeadOak, 560, 146, -30), 1.0f).lookAt(shot::kMoonOverOak),
-           key(at(shot::kDeadOak, 560, 150, 50), 0.7f).lookAt(shot::kMoonOverOak).wait(20),
-           key(at(shot::kDeadOak, 555, 155, 110), 0.6f)}),
-    track("hut_from_behind", TrackUse::Shot,
-          "From the open ground north-east of the hut, a slow sideways dolly looking up at the "
-          "chimney and its smoke against the sky.",
-          {key({-150, -560, 1150}, 3.0f).lookAt(at(shot::kChimney, 0, -180, 0)),
-           key({-350, -555, 1120}, 2.6f).lookAt(at(shot::kChimney, 0, -180, 0)),
-           key({-500, -550, 1100}, 2.0f).lookAt(at(shot::kChimney, 0, -180, 0)).wait(15),
-           key({-560, -550, 1090}, 1.0f)}),
-    track("crow_close", TrackUse::Shot,
-          "The crow on its fence post, close up and looking into the lens, the lane behind.",
-          {key(at(shot::kCrow, -140, 10, -260), 2.2f).lookAt(at(shot::kCrow, 0, 8, 0)),
-           key(at(shot::kCrow, -60, 0, -200), 1.8f).lookAt(at(shot::kCrow, 0, 8, 0)).wait(25),
-           key(at(shot::kCrow, 40, -10, -170), 1.4f).lookAt(at(shot::kCrow, 0, 8, 0)).wait(20),
-           key(at(shot::kCrow, 110, 0, -190), 1.0f)}),
-    track("lane_past_pumpkins", TrackUse::Shot,
-          "Up the lane at eye height past the glowing pumpkins, the view swinging slowly across the "
-          "patch to the big pumpkin figure.",
-          {key(at(shot::kLanePumpkins, -25, 0, -200), 4.0f),
-           key(shot::kLanePumpkins, 4.0f).lookAt(shot::kLantern),
-           key(at(shot::kLanePumpkins, 0, 0, 150), 3.5f).lookAt({-505, -620, 350}),
-           key(at(shot::kLanePumpkins, 0, 0, 270), 3.0f).lookAt({-642, -620, 186}),
-           key(at(shot::kLanePumpkins, 0, 0, 320), 2.0f).lookAt(at(shot::kPumpkinFace, 0, 40, 0)).wait(20),
-           key(at(shot::kLanePumpkins, -3, 0, 420), 1.0f)}),
-    track("village_crane", TrackUse::Shot,
-          "High over the garden, drifting towards the hut's roof and the smoking chimney.",
-          {key({-100, -470, 250}, 2.5f).lookAt({-1050, -330, 770}),
-           key({-250, -460, 420}, 2.2f).lookAt({-1050, -330, 770}),
-           key({-380, -450, 500}, 1.6f).lookAt({-1050, -330, 770}).wait(15), key({-420, -455, 520}, 0.8f)}),
-    track("hut_ghosts", TrackUse::Shot,
-          "Low from the edge of the pumpkin patch south-east of the hut, its lit windows along the "
-          "yard where the ghost drifts.",
-          {key({-640, -630, 185}, 1.4f).lookAt(at(shot::kHutCentre, 0, 40, 0)),
-           key({-720, -625, 205}, 1.3f).lookAt(at(shot::kHutCentre, 0, 40, 0)),
-           key({-800, -620, 225}, 1.0f).lookAt(at(shot::kHutCentre, 0, 50, 0)).wait(20),
-           key({-830, -620, 230}, 0.5f)}),
-    track("lane_from_north", TrackUse::Shot,
-          "Down the lane from the north towards the crow's fence, where the skulls weave.",
-          {key(at(shot::kLaneNorth, 0, 0, -100), 4.0f), key(at(shot::kLaneNorth, -30, 0, -350), 4.0f),
-           key(at(shot::kLaneNorth, -40, 0, -600), 2.5f).lookAt(shot::kCrow).wait(20),
-           key(at(shot::kLaneNorth, -40, 0, -700), 1.2f)}),
+    // 8: square to the hut's long south wall, about 700 from it.
+    shotTrack("hut_from_south",
+              "South of the witch's hut, square to its long wall: the whole hut from its ground to the "
+              "smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
+              {-1235, -560, -50}, {-1200, -433, 770}, 1.0f, 15,
+              {{{-1045, -556, -25}, {-1080, -430, 770}, 1.0f, 5, 10}}),
+    // 9: low among the headstones, the skeleton before the dead oak.
+    shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
+              {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
+              {{{-300, -688, -720}, {-600, -715, -1010}, 0.9f, 5, 10}}),
+    // 10: round the rim of the patch with the figure filling most of the picture.
+    shotTrack("pumpkin_patch",
+              "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
+              "most of the picture, its small carved pumpkins glowing round it.",
+              {-520, -650, -745}, {-640, -700, -68}, 1.6f, 15,
+              {{{-790, -655, -735}, {-700, -700, -68}, 1.6f, 6, 20}}),
+    // 11: down the road where it leaves through the forest, looking aside between the trunks.
+    shotTrack("forest_edge",
+              "A slow move down the road into the forest, looking aside between the trunks at eyes "
+              "blinking in the dark.",
+              {75, -640, -2020}, {-250, -560, -2650}, 1.3f, 10,
+              {{{80, -640, -2160}, {-330, -560, -2720}, 1.3f, 4},
+               {{85, -640, -2260}, {-420, -560, -2760}, 1.0f, 4, 10}}),
+    // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
+    shotTrack("moon_over_oak",
+              "Looking up past the dead oak's bare branches at the moon while a witch rides across "
+              "far away.",
+              {-500, -700, -1200}, {-944, -299, -1239}, 0.4f, 0,
+              {{{-505, -698, -1130}, {-949, -297, -1169}, 0.4f, 4, 10}}),
+    // 13: from the gate by the mailbox up the garden path to the door.
+    shotTrack("garden_path",
+              "From the mailbox and the lantern along the garden path to the hut's door and its lit "
+              "windows.",
+              {-150, -630, 760}, {-830, -640, 770}, 1.3f, 10,
+              {{{-400, -625, 772}, {-900, -600, 770}, 1.3f, 5, 5}}),
+    // 14: a slow arc round the crow on its lit west side, 230 from it, at its eye height.
+    shotTrack("crow_close",
+              "The crow on its fence post close up on its moonlit side, standing against the sky, the "
+              "fence receding behind it.",
+              {163.0f, -600, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
+              {{{134.6f, -600, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{107.6f, -600, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{82.6f, -600, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{60.0f, -600, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{40.2f, -600, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{23.4f, -600, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{10.1f, -600, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{0.4f, -600, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-5.4f, -600, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-7.4f, -600, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
+    // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
+    shotTrack(
+        "lane_past_pumpkins",
+        "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
+        "end to the big pumpkin figure.",
+        {70, -650, -1050}, {75, -680, -450}, 3.0f, 0,
+        {{{88, -650, -700}, {93, -680, -100}, 3.0f, 4}, {{95, -650, -520}, {-672, -620, -68}, 1.2f, 10, 20}}),
+    // 16: south-east of the hut and well above its ground, across the roof to the chimney.
+    shotTrack("roof_and_chimney",
+              "From above the garden south-east of the hut, across the roof to the smoking chimney, "
+              "the sky above it for the sparks and the forest beyond.",
+              {-560, -160, 380}, {-1000, -130, 763}, 0.8f, 10,
+              {{{-470, -150, 470}, {-1010, -130, 753}, 0.8f, 5, 10}}),
+    // 17: from the south-west with the moon behind, an eased pan from the patch to the chimney.
+    shotTrack("patch_under_moon",
+              "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
+              "slowly to the hut's south side, its roof and the chimney.",
+              {-1480, -560, 60}, {-672, -640, -68}, 0.5f, 10,
+              {{{-1420, -555, 140}, {-1000, -220, 763}, 0.5f, 12, 10}}),
+    // 18: from the north end of the lane, looking south past the crow's post.
+    shotTrack("lane_from_north",
+              "From the north end of the lane looking south past the crow's post and the fence, where "
+              "the skulls weave.",
+              {60, -650, 1300}, {120, -690, 400}, 1.5f, 0,
+              {{{55, -650, 1000}, {110, -700, 100}, 1.5f, 5, 10}}),
 }};
 
 }  // namespace assets::scene_data

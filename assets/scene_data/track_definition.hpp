@@ -75,4 +75,49 @@ constexpr TrackDefinition track(std::string_view name, TrackUse use, std::string
     return t;
 }
 
+// A stretch of a camera shot: the eye moves in a straight line to `to` while the point it looks at
+// moves in a straight line to `look`, through `keys` evenly spaced keys (the last at `to`), the
+// speed easing from the previous stretch's to this one's. `pause` waits at `to`. Many close keys
+// keep the view's turn gentle: the camera eases toward each key's look point in turn.
+struct Glide {
+    Point to{};
+    Point look{};
+    float speed = 1.0f;
+    int keys = 1;
+    float pause = 0.0f;
+};
+
+constexpr Point lerp(Point a, Point b, float f) {
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+// A camera shot from where it starts, looking at `look`, and its stretches.
+constexpr TrackDefinition shotTrack(std::string_view name, std::string_view purpose, Point from, Point look,
+                                    float speed, float pause, std::initializer_list<Glide> glides) {
+    TrackDefinition t;
+    t.name = name;
+    t.use = TrackUse::Shot;
+    t.purpose = purpose;
+    t.keys[0] = key(from, speed).lookAt(look).wait(pause);
+    t.keyCount = 1;
+    Key previous = t.keys[0];
+    for (const Glide& g : glides) {
+        if (g.keys < 1 || t.keyCount + g.keys > kMaxKeys) {
+            throw "a shot needs 2 to 50 keys";  // stops the build
+        }
+        for (int i = 1; i <= g.keys; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(g.keys);
+            Key k = key(lerp(previous.at, g.to, f), previous.speed + (g.speed - previous.speed) * f)
+                        .lookAt(lerp(previous.look, g.look, f));
+            k.pause = i == g.keys ? g.pause : 0.0f;
+            t.keys[static_cast<std::size_t>(t.keyCount++)] = k;
+        }
+        previous = t.keys[static_cast<std::size_t>(t.keyCount - 1)];
+    }
+    if (t.keyCount < 2) {
+        throw "a shot needs 2 to 50 keys";
+    }
+    return t;
+}
+
 }  // namespace assets::scene_data

@@ -12,7 +12,9 @@ namespace {
 
 using models::box;
 
-constexpr float kWallBase = -772.0f;
+// The walls stand on a stone foundation that rises this far above the hut's yard.
+constexpr float kFoundationRise = 16.0f;
+constexpr float kWallFoot = place::kHutFloor + kFoundationRise;
 constexpr float kEave = -548.0f;
 constexpr float kRidge = -190.0f;
 constexpr float kRidgeZ = 770.0f;
@@ -27,21 +29,25 @@ struct Opening {
     Vec3 out;     // the wall's outward normal
     float width, height;
 };
+// Openings are placed from the hut's south-west corner along the walls and up from their foot.
+constexpr Vec3 onWall(float x, float up, float z) {
+    return {x, kWallFoot + up, z};
+}
 constexpr Opening kWindows[] = {
-    {{-1300.0f, -665.0f, kZ0}, {0, 0, -1}, 70.0f, 84.0f},
-    {{-1040.0f, -660.0f, kZ0}, {0, 0, -1}, 64.0f, 78.0f},
-    {{-1180.0f, -660.0f, kZ1}, {0, 0, 1}, 70.0f, 80.0f},
-    {{kX0, -655.0f, 780.0f}, {-1, 0, 0}, 60.0f, 76.0f},
+    {onWall(kX0 + 140.0f, 107.0f, kZ0), {0, 0, -1}, 70.0f, 84.0f},
+    {onWall(kX0 + 400.0f, 112.0f, kZ0), {0, 0, -1}, 64.0f, 78.0f},
+    {onWall(kX0 + 260.0f, 112.0f, kZ1), {0, 0, 1}, 70.0f, 80.0f},
+    {onWall(kX0, 117.0f, kZ0 + 140.0f), {-1, 0, 0}, 60.0f, 76.0f},
     // Two small ones either side of the door, seen from the lane.
-    {{kX1, -650.0f, 682.0f}, {1, 0, 0}, 46.0f, 60.0f},
-    {{kX1, -645.0f, 858.0f}, {1, 0, 0}, 46.0f, 64.0f},
+    {onWall(kX1, 122.0f, kZ0 + 42.0f), {1, 0, 0}, 46.0f, 60.0f},
+    {onWall(kX1, 127.0f, kZ0 + 218.0f), {1, 0, 0}, 46.0f, 64.0f},
 };
-constexpr Opening kDoor{{kX1, -690.0f, place::kHutDoor.z}, {1, 0, 0}, 84.0f, 166.0f};
+constexpr Opening kDoor{onWall(kX1, 82.0f, place::kHutDoor.z), {1, 0, 0}, 84.0f, 166.0f};
 
 // The hut leans a little east and twists, as old timber does; the chimney stands apart.
 Mesh& crooked(Mesh& m) {
     return m.deform([](Vec3 p) {
-        const float up = std::max(0.0f, p.y - kWallBase);
+        const float up = std::max(0.0f, p.y - kWallFoot);
         return Vec3{p.x + up * 0.028f, p.y, p.z + up * 0.012f * std::sin(p.x * 0.005f)};
     });
 }
@@ -76,12 +82,12 @@ void addWindow(Mesh& glow, Mesh& wood, const Opening& w) {
 }
 
 Mesh walls() {
-    const float h = kEave - kWallBase;
+    const float h = kEave - kWallFoot;
     Mesh m;
-    m.append(patch({kX0, kWallBase, kZ0}, {kX1 - kX0, 0, 0}, {0, h, 0}, 8, 3));
-    m.append(patch({kX1, kWallBase, kZ1}, {kX0 - kX1, 0, 0}, {0, h, 0}, 8, 3));
-    m.append(patch({kX0, kWallBase, kZ1}, {0, 0, kZ0 - kZ1}, {0, h, 0}, 4, 3));
-    m.append(patch({kX1, kWallBase, kZ0}, {0, 0, kZ1 - kZ0}, {0, h, 0}, 4, 3));
+    m.append(patch({kX0, kWallFoot, kZ0}, {kX1 - kX0, 0, 0}, {0, h, 0}, 8, 3));
+    m.append(patch({kX1, kWallFoot, kZ1}, {kX0 - kX1, 0, 0}, {0, h, 0}, 8, 3));
+    m.append(patch({kX0, kWallFoot, kZ1}, {0, 0, kZ0 - kZ1}, {0, h, 0}, 4, 3));
+    m.append(patch({kX1, kWallFoot, kZ0}, {0, 0, kZ1 - kZ0}, {0, h, 0}, 4, 3));
     // Gables up to the ridge.
     const std::uint32_t base = static_cast<std::uint32_t>(m.positions.size());
     for (float x : {kX1, kX0}) {
@@ -95,7 +101,7 @@ Mesh walls() {
     m.setMaterial(kPlanks).setSmoothing(0);
     for (float x : {kX0 - 2.0f, kX1 + 2.0f}) {
         for (float z : {kZ0 - 2.0f, kZ1 + 2.0f}) {
-            Mesh post = box({20, h + 14, 20}).translate({x, kWallBase + h * 0.5f, z});
+            Mesh post = box({20, h + 14, 20}).translate({x, kWallFoot + h * 0.5f, z});
             m.append(projectUv(post.setMaterial(kBark), 90.0f));
         }
     }
@@ -156,8 +162,8 @@ Mesh chimney() {
 
 Mesh foundation() {
     Mesh m = box({kX1 - kX0 + 24, 30, kZ1 - kZ0 + 24})
-                 .translate({(kX0 + kX1) * 0.5f, kWallBase - 13, (kZ0 + kZ1) * 0.5f});
-    m.append(box({46, 16, 110}).translate({kX1 + 34, kWallBase - 20, place::kHutDoor.z}));
+                 .translate({(kX0 + kX1) * 0.5f, kWallFoot - 13, (kZ0 + kZ1) * 0.5f});
+    m.append(box({46, 16, 110}).translate({kX1 + 34, kWallFoot - 20, place::kHutDoor.z}));
     return projectUv(m, 110.0f).setMaterial(kStone);
 }
 

@@ -51,15 +51,43 @@ struct Lines {
     }
 };
 
+// A line continues when it ends in a backslash that is not itself escaped: "\\\\" is one
+// backslash, as X resources read it.
 bool continues(std::string_view line) {
-    return !line.empty() && line.back() == '\\';
+    std::size_t run = 0;
+    while (run < line.size() && line[line.size() - 1 - run] == '\\') {
+        ++run;
+    }
+    return run % 2 == 1;
+}
+
+// Where the next "\n" that separates entries begins, escaped backslashes skipped; npos for none.
+std::size_t findSeparator(std::string_view value) {
+    for (std::size_t i = 0; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\') {
+            if (value[i + 1] == 'n') {
+                return i;
+            }
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool endsWithSeparator(std::string_view value) {
+    std::size_t end = 0;
+    for (std::size_t at; (at = findSeparator(value.substr(end))) != std::string_view::npos;) {
+        end += at + kSeparator.size();
+    }
+    return end == value.size();
 }
 
 // The value part of a line of the resource: after the name on its first line, without the
 // backslash that continues it.
 std::string_view valueOf(std::string_view line, bool head, std::string_view name) {
     if (head) {
-        line = trimmed(line).substr(name.size());
+        // Only a backslash right before the line's end continues it, as X resources read it.
+        line.remove_prefix(line.find(name) + name.size());
     }
     if (continues(line)) {
         line.remove_suffix(1);
@@ -103,7 +131,7 @@ std::vector<Entry> entriesOf(const Lines& text, const Resource& r) {
     for (std::size_t i = r.first; i <= r.last; ++i) {
         std::string_view value = valueOf(text.lines[i], i == r.first, kUserName);
         while (!value.empty()) {
-            const std::size_t end = value.find(kSeparator);
+            const std::size_t end = findSeparator(value);
             const std::string_view part = value.substr(0, end);
             if (!started && !trimmed(part).empty()) {
                 current.firstLine = i;
@@ -235,9 +263,15 @@ ProgramsEdit addOurEntry(std::string_view userFile, std::string_view systemProgr
     if (blankEnd) {
         --last;
     }
+    // An entry left open at the end of the list (no "\n" after it, on this line or before) gets
+    // its separator, or the new entry would run on into it.
+    std::string whole;
+    for (std::size_t i = r->first; i <= last; ++i) {
+        whole += valueOf(text.lines[i], i == r->first, kUserName);
+    }
+    const std::string_view value = trimmed(whole);
+    const bool separated = endsWithSeparator(value);
     std::string& end = text.lines[last];
-    const std::string_view value = trimmed(valueOf(end, last == r->first, kUserName));
-    const bool separated = value.empty() || value.ends_with(kSeparator);
     if (continues(end)) {
         end.pop_back();
     }

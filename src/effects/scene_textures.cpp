@@ -34,8 +34,8 @@ std::string_view fileNameOf(std::string_view path) {
 }
 
 // The texture of the picture at `path`; an empty reference when the archive has no such file.
-render::TextureRef made(std::string_view path, render::TextureManager& textures,
-                        media::ResourceView& archive) {
+render::TextureRef textureFromArchive(std::string_view path, render::TextureManager& textures,
+                                      media::ResourceView& archive) {
     std::vector<std::uint8_t> bytes;
     std::uint32_t size = 0;
     if (media::mediaArchive().extract(bytes, size, path, archive, nullptr) != 1) {
@@ -50,10 +50,10 @@ void loadSceneTextures(EffectSet& effects, EyeRing& eyes, render::TextureManager
                        media::ResourceView& archive) {
     for (Emitter e : kTextureOrder) {
         effects.emitter(e).setTexture(
-            made(kEmitterKinds[static_cast<std::size_t>(e)].textureFile, textures, archive));
+            textureFromArchive(kEmitterKinds[static_cast<std::size_t>(e)].textureFile, textures, archive));
     }
     for (const EyePicture& eye : kEyePictures) {
-        eyes.setFrameTexture(eye.frame, made(eye.path, textures, archive));
+        eyes.setFrameTexture(eye.frame, textureFromArchive(eye.path, textures, archive));
     }
 }
 

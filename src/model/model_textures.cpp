@@ -5,8 +5,8 @@ namespace model {
 
 namespace {
 
-render::TextureRef made(const std::string& name, std::string_view folder, render::TextureManager& textures,
-                        media::ResourceView& archive) {
+render::TextureRef textureFromArchive(const std::string& name, std::string_view folder,
+                                      render::TextureManager& textures, media::ResourceView& archive) {
     render::TextureRef ref;
     render::setText(ref.name, name);
     render::setText(ref.folder, folder);
@@ -26,8 +26,8 @@ render::TextureRef made(const std::string& name, std::string_view folder, render
 void Model::loadModelTextures(render::TextureManager& textures, media::ResourceView& archive) {
     textures_ = &textures;
     for (ModelMaterial& m : materials_) {
-        m.texture = made(m.textureName, kTextureFolder, textures, archive);
-        m.lightmap = made(m.lightmapName, kTextureFolder, textures, archive);
+        m.texture = textureFromArchive(m.textureName, kTextureFolder, textures, archive);
+        m.lightmap = textureFromArchive(m.lightmapName, kTextureFolder, textures, archive);
     }
 }
 

@@ -103,6 +103,15 @@ std::string displayLockName() {
         return "none";
     }
     std::string name(display);
+    // An X display names its screen after a dot (":0.1"); a host runs one process per screen of one
+    // display, and those share the display's locks (one of them plays the sound).
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        const std::size_t dot = name.find('.', colon);
+        if (dot != std::string::npos) {
+            name.erase(dot);
+        }
+    }
     for (char& c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '.' || c == ':' || c == '-' || c == '_';

@@ -11,13 +11,21 @@ int pick(const AnimationSchedule::Random& random, int length) {
     return i > length - 1 ? length - 1 : (i < 0 ? 0 : i);
 }
 
-}  // namespace
-
-void AnimationSchedule::append(int count, std::int32_t animation, sound::SoundId sound, float soundTime) {
-    for (int i = 0; i < count && length_ < kCapacity; ++i) {
-        entries_[static_cast<std::size_t>(length_++)] = Entry{animation, sound, soundTime};
+sound::SoundId callId(const AnimationSchedule::CrowCalls& calls, CallSlot slot) {
+    switch (slot) {
+        case CallSlot::Vocal:
+            return calls.vocal;
+        case CallSlot::Sp1:
+            return calls.sp1;
+        case CallSlot::Sp2:
+            return calls.sp2;
+        case CallSlot::None:
+            break;
     }
+    return sound::kNoSound;
 }
+
+}  // namespace
 
 void AnimationSchedule::shuffle(const Random& random) {
     for (int i = 0; i < kShuffleSwaps; ++i) {
@@ -27,26 +35,16 @@ void AnimationSchedule::shuffle(const Random& random) {
     }
 }
 
-void AnimationSchedule::buildCrow(const CrowCalls& calls, const Random& random) {
-    crow_ = true;
+void AnimationSchedule::build(std::span<const ClipRun> rule, const CrowCalls& calls, const Random& random) {
+    rule_ = rule;
     calls_ = calls;
     length_ = 0;
-    append(5, 0, calls.vocal, 1233.33f);
-    append(5, 1, sound::kNoSound, kNoSoundTime);
-    append(5, 2, calls.sp1, 3000.0f);
-    append(5, 3, calls.sp2, 3000.0f);
-    append(5, 4, sound::kNoSound, kNoSoundTime);
-    append(5, 5, sound::kNoSound, kNoSoundTime);
-    start(random);
-}
-
-void AnimationSchedule::buildPumpkin(const Random& random) {
-    crow_ = false;
-    length_ = 0;
-    append(10, 0, sound::kNoSound, kNoSoundTime);
-    append(5, 1, sound::kNoSound, kNoSoundTime);
-    append(5, 2, sound::kNoSound, kNoSoundTime);
-    append(5, 3, sound::kNoSound, kNoSoundTime);
+    for (const ClipRun& run : rule) {
+        const sound::SoundId id = callId(calls, run.call);
+        for (int i = 0; i < run.count && length_ < kCapacity; ++i) {
+            entries_[static_cast<std::size_t>(length_++)] = Entry{run.clip, id, run.callTimeMs};
+        }
+    }
     start(random);
 }
 
@@ -57,11 +55,7 @@ void AnimationSchedule::start(const Random& random) {
 }
 
 void AnimationSchedule::rebuild(const Random& random) {
-    if (crow_) {
-        buildCrow(calls_, random);
-    } else {
-        buildPumpkin(random);
-    }
+    build(rule_, calls_, random);
 }
 
 const AnimationSchedule::Entry& AnimationSchedule::entry(int index) const {
@@ -89,7 +83,7 @@ void AnimationSchedule::play(model::Model& model, float ms, const Random& random
     Entry& current = entries_[static_cast<std::size_t>(position_)];
     model.selectAnimation(current.animation);
     model.setAnimationTime(time_);
-    if (crow_ && current.soundTime != kNoSoundTime && current.soundTime > time_ - kCallWindowMs &&
+    if (current.soundTime != kNoSoundTime && current.soundTime > time_ - kCallWindowMs &&
         current.soundTime < time_) {
         if (call) {
             call(current.sound);

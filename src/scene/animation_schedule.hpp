@@ -3,11 +3,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "model/model.hpp"
 #include "sound/sound_system.hpp"
 
 namespace scene {
+
+// Which of the crow's calls a clip makes.
+enum class CallSlot : std::uint8_t { None, Vocal, Sp1, Sp2 };
+
+// `count` plays of clip `clip`, each making call `call` at `callTimeMs` into the clip.
+struct ClipRun {
+    int count = 0;
+    std::int32_t clip = 0;
+    CallSlot call = CallSlot::None;
+    float callTimeMs = -1.0f;  // no call
+};
 
 // The clips a creature plays, in a shuffled order, with the sound a clip calls at a moment into it.
 class AnimationSchedule {
@@ -35,10 +47,9 @@ class AnimationSchedule {
     using Random = std::function<float()>;
     using Call = std::function<void(sound::SoundId)>;
 
-    // Five each of the six crow clips; clips 0, 2 and 3 call. Shuffled, from the start.
-    void buildCrow(const CrowCalls& calls, const Random& random);
-    // Ten of the pumpkin's idle clip and five each of the other three, silent. Shuffled.
-    void buildPumpkin(const Random& random);
+    // The runs of `rule`, with the calls they make taken from `calls`, shuffled, from the start.
+    // The schedule keeps the rule and the calls for its rebuilds.
+    void build(std::span<const ClipRun> rule, const CrowCalls& calls, const Random& random);
 
     // Advances by `ms` through `model`'s clips, rebuilding the schedule when it runs out; a clip
     // whose call moment has just passed makes its call once.
@@ -48,10 +59,8 @@ class AnimationSchedule {
     int position() const { return position_; }
     float time() const { return time_; }
     const Entry& entry(int index) const;
-    bool isCrow() const { return crow_; }
 
   private:
-    void append(int count, std::int32_t animation, sound::SoundId sound, float soundTime);
     void shuffle(const Random& random);
     void rebuild(const Random& random);
     void start(const Random& random);
@@ -60,7 +69,7 @@ class AnimationSchedule {
     int length_ = 0;
     int position_ = 0;
     float time_ = 0.0f;
-    bool crow_ = false;
+    std::span<const ClipRun> rule_;
     CrowCalls calls_;
 };
 

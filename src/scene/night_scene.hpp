@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect_set.hpp"
 #include "effects/eye_ring.hpp"
@@ -96,7 +97,6 @@ class NightScene : public ShotHost {
     void drawBlendedEffects(const effects::Renderer& r);
 
     void loadCreatures();
-    void loadSky();
     void loadTracksAndMap();
     void playSchedules(float ms);
     void updateEffects(float step);
@@ -104,9 +104,9 @@ class NightScene : public ShotHost {
     void setView(gfx::Device& device);
     void soundFollowsCamera();
     void placeFollowers();
-    AnimationSchedule::CrowCalls crowCalls() const;
 
     SceneContext context_;
+    std::unique_ptr<SceneSound> sound_ = std::make_unique<SceneSound>();
     gfx::Device* device_ = nullptr;
     float shakeYaw_ = 0.0f;
     float shakePitch_ = 0.0f;

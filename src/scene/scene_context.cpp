@@ -11,6 +11,10 @@ float SceneContext::frand() const {
     return random ? random() : math::frand();
 }
 
+std::unique_ptr<SceneSound> SceneContext::sound() const {
+    return makeSceneSound(soundSystem, sounds);
+}
+
 void SceneContext::write(std::string_view line) const {
     if (log) {
         log(line);

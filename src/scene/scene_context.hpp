@@ -2,17 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "media/resources.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
-
-namespace sound {
-class SoundSystem;
-class SceneSounds;
-}  // namespace sound
+#include "scene/scene_sound.hpp"
 
 namespace scene {
 
@@ -28,6 +25,8 @@ struct SceneContext {
     std::function<void(std::string_view)> log;
 
     float frand() const;
+    // The scene's sound: silent when the context has no sound system or no scene sounds.
+    std::unique_ptr<SceneSound> sound() const;
     void write(std::string_view line) const;
     // The archive entry at `path` ("Meshes/Crow.emd"); false, with `out` empty, when it is missing
     // or does not unpack.

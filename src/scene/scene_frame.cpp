@@ -2,16 +2,11 @@
 #include "math/view_matrices.hpp"
 #include "scene/camera_shake.hpp"
 #include "scene/night_scene.hpp"
-#include "sound/scene_sounds.hpp"
 #include "world/world_layout.hpp"
 
 namespace scene {
 
 namespace {
-
-sound::Vec3 toSound(const math::Vector3& v) {
-    return {v.x, v.y, v.z};
-}
 
 constexpr float kExplosionInterval = 135.0f;
 constexpr float kExplosionShake = 850.0f;
@@ -30,11 +25,7 @@ void boxCorners(const world::Box& box, math::Vector3 (&out)[8]) {
 }  // namespace
 
 void NightScene::playSchedules(float ms) {
-    crowSchedule.play(crow, ms, context_.random, [this](sound::SoundId id) {
-        if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
-            context_.sounds->crowCall(*context_.soundSystem, id);
-        }
-    });
+    crowSchedule.play(crow, ms, context_.random, [this](sound::SoundId id) { sound_->crowCall(id); });
     pumpkinSchedule.play(pumpkin, ms, context_.random, {});
 }
 
@@ -48,9 +39,7 @@ void NightScene::explosionCheck(float step) {
         if (!math::boxInFrustum(corners, frustum)) {
             continue;
         }
-        if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
-            context_.sounds->explosion(*context_.soundSystem);
-        }
+        sound_->explosion();
         shakeAmount = kExplosionShake;
         effects.sparkBurst();
         ++explosions;
@@ -100,20 +89,15 @@ void NightScene::setView(gfx::Device& device) {
 }
 
 void NightScene::soundFollowsCamera() {
-    if (context_.sounds == nullptr || context_.soundSystem == nullptr) {
-        return;
-    }
-    context_.sounds->listener(*context_.soundSystem, toSound(camera().eye), camera().yaw, camera().pitch);
+    sound_->listener(camera().eye, camera().yaw, camera().pitch);
     if (const MapObject* bat = map.object(world::kBatSoundObject)) {
-        context_.sounds->batPosition(*context_.soundSystem, toSound(bat->follow.eye));
+        sound_->batPosition(bat->follow.eye);
     }
 }
 
 void NightScene::frameMove(gfx::Device& device, float elapsedMs) {
     device_ = &device;
-    if (context_.sounds != nullptr && context_.soundSystem != nullptr) {
-        context_.sounds->frameCues(*context_.soundSystem, elapsedMs);
-    }
+    sound_->frameCues(elapsedMs);
     playSchedules(elapsedMs);
     const float step = elapsedMs * 0.01f;
     eyes.update(step);

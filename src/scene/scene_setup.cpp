@@ -1,131 +1,75 @@
-#include <initializer_list>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "math/random.hpp"
+#include "scene/creatures.hpp"
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
 #include "scene/night_scene.hpp"
-#include "sound/scene_sounds.hpp"
-#include "world/world_layout.hpp"
 
 namespace scene {
 
 namespace {
 
-// How the scene places one of its own models.
-struct Placement {
-    std::string_view mesh;
-    std::optional<std::uint32_t> alphaReference;
-    float height;
-    math::Matrix rotation;
-    world::Point at;
-    std::initializer_list<std::string_view> animations;
-};
+math::Matrix turnOf(const creatures::Creature& c) {
+    math::Matrix r = math::identity();
+    if (c.turned) {
+        r.m[0][0] = c.turn.cos;
+        r.m[0][2] = c.turn.sin;
+        r.m[2][0] = -c.turn.sin;
+        r.m[2][2] = c.turn.cos;
+    }
+    return r;
+}
 
-void loadPlaced(model::Model& m, SceneContext& context, const Placement& p) {
+// Loads the creature's mesh, textures and clips and stands it in its place; its clip schedule
+// starts afresh when it has one.
+void loadCreature(model::Model& m, AnimationSchedule* schedule, const creatures::Creature& c,
+                  SceneContext& context, const SceneSound& sound) {
     std::vector<std::uint8_t> bytes;
-    if (context.pool != nullptr && context.extract(p.mesh, bytes) &&
-        gfx::succeeded(m.loadModel(p.mesh, bytes, *context.pool)) && context.textures != nullptr) {
+    if (context.pool != nullptr && context.extract(c.mesh, bytes) &&
+        gfx::succeeded(m.loadModel(c.mesh, bytes, *context.pool)) && context.textures != nullptr) {
         m.loadModelTextures(*context.textures, context.archive);
     }
-    if (p.alphaReference) {
-        m.alphaReference = *p.alphaReference;
+    if (c.alphaReference != 0) {
+        m.alphaReference = c.alphaReference;
     }
-    m.fitSizeY(p.height);
-    m.setRotation(p.rotation);
-    m.setPosition(p.at.x, p.at.y, p.at.z);
-    for (std::string_view path : p.animations) {
+    m.fitSizeY(c.height);
+    m.setRotation(turnOf(c));
+    m.setPosition(c.at.x, c.at.y, c.at.z);
+    for (std::string_view path : c.clips) {
         if (context.extract(path, bytes)) {
             m.loadAnimation(path, bytes);
         }
     }
+    if (c.firstClip >= 0) {
+        m.selectAnimation(c.firstClip);
+    }
+    if (schedule != nullptr && !c.schedule.empty()) {
+        schedule->build(c.schedule, sound.crowCalls(), context.random);
+    }
 }
-
-math::Matrix pumpkinTurn() {
-    math::Matrix r = math::identity();
-    r.m[0][0] = 0.999862f;
-    r.m[0][2] = 0.0165798f;
-    r.m[2][0] = -0.0165798f;
-    r.m[2][2] = 0.999862f;
-    return r;
-}
-
-constexpr std::uint32_t kCreatureAlphaReference = 150;
-constexpr const char* kSkeletonMeshes[NightScene::kSkeletons] = {"Meshes/Skel1.emd", "Meshes/Skel2.emd",
-                                                                 "Meshes/Skel3.emd", "Meshes/Skel4.emd"};
 
 }  // namespace
 
-AnimationSchedule::CrowCalls NightScene::crowCalls() const {
-    if (context_.sounds == nullptr) {
-        return {};
-    }
-    const sound::SceneSoundIds& ids = context_.sounds->ids();
-    return {ids.crowVocal, ids.crowSp1, ids.crowSp2};
-}
-
 void NightScene::loadCreatures() {
-    loadPlaced(crow, context_,
-               {"Meshes/Crow.emd",
-                kCreatureAlphaReference,
-                world::kCrowHeight,
-                math::identity(),
-                world::kCrowCentre,
-                {"Meshes/Crow1.esa", "Meshes/Crow2.esa", "Meshes/Crow3_1.esa", "Meshes/Crow3_2.esa",
-                 "Meshes/Crow4.esa", "Meshes/Crow5.esa"}});
-    crow.selectAnimation(1);
-    crowSchedule.buildCrow(crowCalls(), context_.random);
-    for (int i = 0; i < kSkeletons; ++i) {
-        loadPlaced(skeletons[static_cast<std::size_t>(i)], context_,
-                   {kSkeletonMeshes[i],
-                    std::nullopt,
-                    world::kSkeletonHeights[i],
-                    math::identity(),
-                    world::kSkeletonCentres[i],
-                    {}});
+    static_assert(creatures::kSkeletons.size() == kSkeletons);
+    loadCreature(crow, &crowSchedule, creatures::kCrow, context_, *sound_);
+    for (std::size_t i = 0; i < creatures::kSkeletons.size(); ++i) {
+        loadCreature(skeletons[i], nullptr, creatures::kSkeletons[i], context_, *sound_);
     }
-    loadPlaced(pumpkin, context_,
-               {"Meshes/Pumkin.emd",
-                kCreatureAlphaReference,
-                world::kPumpkinHeight,
-                pumpkinTurn(),
-                world::kPumpkinCentre,
-                {"Meshes/Pumkin1.esa", "Meshes/Pumkin2.esa", "Meshes/Pumkin3.esa", "Meshes/Pumkin4.esa"}});
-    pumpkinSchedule.buildPumpkin(context_.random);
-}
-
-void NightScene::loadSky() {
-    if (context_.pool != nullptr) {
-        sky.create(*context_.pool);
-    }
-    sky.setSetCount(1);
-    for (int slot = 0; slot < SkyBox::kFaces; ++slot) {
-        sky.setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
-    }
-    sky.setBrightness(255);
-    sky.loadTextures(context_);
+    loadCreature(pumpkin, &pumpkinSchedule, creatures::kPumpkin, context_, *sound_);
 }
 
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
-    if (context_.pool == nullptr) {
-        return;
-    }
-    gfx::Format format = gfx::Format::X8R8G8B8;
-    gfx::SurfacePtr target;
-    if (gfx::succeeded(device.getRenderTarget(target)) && target != nullptr) {
-        gfx::SurfaceDesc desc;
-        target->getDesc(desc);
-        format = desc.format;
-    }
-    transition.create(device, *context_.pool, format);
+    transition.restore(device, context_);
 }
 
 int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed) {
     math::srand(seed);
     context_ = context;
+    sound_ = context_.sound();
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
@@ -137,7 +81,7 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
         eyes.placeAll();
         effects.setUp(*context_.pool);
     }
-    loadSky();
+    sky.load(context_);
     restoreDeviceObjects(device);
     transition.direction = ShotTransition::kFadingOut;
     transition.fadeRate = 30.0f;
@@ -147,7 +91,7 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
 }
 
 void NightScene::soundsLoaded() {
-    crowSchedule.buildCrow(crowCalls(), context_.random);
+    crowSchedule.build(creatures::kCrow.schedule, sound_->crowCalls(), context_.random);
 }
 
 }  // namespace scene

@@ -85,6 +85,20 @@ bool ShotTransition::beginCapture(gfx::Device& device) {
     return true;
 }
 
+void ShotTransition::restore(gfx::Device& device, SceneContext& context) {
+    if (context.pool == nullptr) {
+        return;
+    }
+    gfx::Format format = gfx::Format::X8R8G8B8;
+    gfx::SurfacePtr target;
+    if (gfx::succeeded(device.getRenderTarget(target)) && target != nullptr) {
+        gfx::SurfaceDesc desc;
+        target->getDesc(desc);
+        format = desc.format;
+    }
+    create(device, *context.pool, format);
+}
+
 void ShotTransition::endCapture(gfx::Device& device) {
     device.setRenderTarget(savedTarget_, savedDepth_);
     savedTarget_.reset();

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/device.hpp"
 #include "render/buffer_pool.hpp"
+#include "scene/scene_context.hpp"
 
 namespace scene {
 
@@ -17,6 +18,9 @@ class ShotTransition {
     // Creates the snapshot picture in `format` with its depth surface, and the quad. E_FAIL only
     // when the quad cannot be made; without a snapshot the scene cuts hard.
     gfx::Result create(gfx::Device& device, render::BufferPool& pool, gfx::Format format);
+    // After set-up and after every device reset: the snapshot again, in the render target's format,
+    // with the quad in the context's pool. Nothing without a pool.
+    void restore(gfx::Device& device, SceneContext& context);
     // Lets go of the snapshot and its depth surface (before a reset or at teardown).
     void release();
 

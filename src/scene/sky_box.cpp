@@ -64,6 +64,18 @@ void SkyBox::setSetCount(int count) {
     setCount_ = count < 0 ? 0 : (count > kMaxSets ? kMaxSets : count);
 }
 
+void SkyBox::load(SceneContext& context) {
+    if (context.pool != nullptr) {
+        create(*context.pool);
+    }
+    setSetCount(1);
+    for (int slot = 0; slot < kFaces; ++slot) {
+        setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
+    }
+    setBrightness(255);
+    loadTextures(context);
+}
+
 void SkyBox::loadTextures(SceneContext& context) {
     if (context.textures == nullptr) {
         return;

@@ -26,6 +26,9 @@ class SkyBox {
     // The 36 vertices, two triangles per face, faces in buffer order.
     static std::array<render::LitVertex, kVertexCount> vertices();
 
+    // The scene's sky from the context: the buffer in its pool, one set of faces (the night sky
+    // above and below, the horizon round about) at full brightness, and their pictures.
+    void load(SceneContext& context);
     // Creates and fills the vertex buffer in the pool.
     gfx::Result create(render::BufferPool& pool);
     // Sets the path of one face slot of set 0 and makes set 0 count.

@@ -43,7 +43,9 @@ std::vector<std::string> listOf(const std::string& text) {
     for (;;) {
         const std::size_t end = text.find('\n', at);
         std::string line = text.substr(at, end - at);
-        const bool more = !line.empty() && line.back() == '\\';
+        // Only an odd run of backslashes at the end continues the line: "\\\\" is one backslash.
+        const std::size_t kept = line.find_last_not_of('\\');
+        const bool more = (line.size() - (kept == std::string::npos ? 0 : kept + 1)) % 2 == 1;
         if (more) {
             line.pop_back();
         }
@@ -54,7 +56,11 @@ std::vector<std::string> listOf(const std::string& text) {
         at = end + 1;
     }
     for (std::size_t from = 0; from <= value.size();) {
-        const std::size_t sep = std::min(value.find("\\n", from), value.size());
+        std::size_t sep = from;
+        while (sep + 1 < value.size() && !(value[sep] == '\\' && value[sep + 1] == 'n')) {
+            sep += value[sep] == '\\' ? 2 : 1;
+        }
+        sep = sep + 1 < value.size() ? sep : value.size();
         std::string entry = value.substr(from, sep - from);
         while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t')) {
             entry.pop_back();
@@ -129,6 +135,8 @@ TEST(XScreenSaverList, ListLayoutsAddAndRemove) {
         {"entries on the head line", "programs: maze -root \\n qix -root \\n\n", 2},
         {"empty list", "programs:\n", 0},
         {"no newline at the end", "programs: \\\n  maze -root \\n", 1},
+        // An escaped backslash at the end of a line ends the list there.
+        {"escaped backslash", "programs: \\\n  maze -root -dir C:\\\\\nmode: one\n", 1},
     };
     for (const Case& c : cases) {
         const app::ProgramsEdit added = app::addOurEntry(c.text, "");

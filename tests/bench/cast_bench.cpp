@@ -123,24 +123,21 @@ void BM_LoadCastFromArchive(benchmark::State& state) {
         all.push_back({mesh, {}, 1});
     }
     for (auto _ : state) {
-        render::BufferPool pool;
-        pool.attach(gl.device.get());
-        render::TextureManager textures;
-        textures.initialise(gl.driver.get(), gl.device.get(), gfx::Format::X8R8G8B8, nullptr);
+        fixtures::DeviceResources fresh(gl);
         media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
         std::vector<std::uint8_t> bytes;
         for (const Slot& s : all) {
             model::Model m;
             extract(archive, s.mesh, bytes);
-            m.loadModel(s.mesh, bytes, pool);
-            m.loadModelTextures(textures, view);
+            m.loadModel(s.mesh, bytes, fresh.pool);
+            m.loadModelTextures(fresh.textures, view);
             for (const char* clip : s.clips) {
                 extract(archive, clip, bytes);
                 m.loadAnimation(clip, bytes);
             }
         }
-        textures.releaseAll();
-        textures.detach();
+        fresh.textures.releaseAll();
+        fresh.textures.detach();
     }
     // What the cast takes in the archive.
     double packed = 0, unpacked = 0;

@@ -17,9 +17,10 @@
 #include "math/random.hpp"
 #include "math/scalar.hpp"
 #include "math/view_matrices.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/device_state.hpp"
+
+#include "../support/offscreen_gl.hpp"
 
 namespace {
 
@@ -33,16 +34,6 @@ double residentMb() {
     long pages = 0, resident = 0;
     status >> pages >> resident;
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
-}
-
-gfx::PresentParameters parameters(std::uint32_t w, std::uint32_t h) {
-    gfx::PresentParameters p;
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    return p;
 }
 
 // Every emitter full of long-lived particles in front of a camera at the origin looking down +z.
@@ -75,7 +66,7 @@ void BM_UpdateAndFillSevenFullEmitters_Recording(benchmark::State& state) {
     gfx::FakeSystem system;
     system.adapters.emplace_back();
     gfx::RecordingDriver driver(system);
-    gfx::PresentParameters p = parameters(1024, 768);
+    gfx::PresentParameters p = gfx::recordedBackBuffer(1024, 768, true);
     std::unique_ptr<gfx::Device> device;
     driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device);
     render::BufferPool pool;
@@ -102,41 +93,28 @@ BENCHMARK(BM_UpdateAndFillSevenFullEmitters_Recording)->Unit(benchmark::kMicrose
 // processor's share of a frame. Resident memory is sampled before and after: a buffer refilled
 // after a draw moves on through a ring of GL buffers, so the emitters' buffers multiply.
 void BM_UpdateAndFillSevenFullEmitters_Gl(benchmark::State& state) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
-        state.SkipWithError(error.c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = 64, .height = 64})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    gfx::PresentParameters p = parameters(64, 64);
-    std::unique_ptr<gfx::Device> device;
-    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError("no device");
-        return;
-    }
-    render::BufferPool pool;
-    pool.attach(device.get());
-    render::TextureManager textures;
-    textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
-    render::applyBaseDeviceState(*device);
+    render::applyBaseDeviceState(*gl.device);
     // Seen from behind: everything is clipped, so llvmpipe spends nothing on pixels.
     math::Matrix view;
     math::lookAtMatrix(view, {0, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    device->setTransform(gfx::TransformType::View, view);
+    gl.device->setTransform(gfx::TransformType::View, view);
     auto set = std::make_unique<effects::EffectSet>();
-    set->setUp(pool);
+    set->setUp(gl.pool);
     fill(*set);
     const double before = residentMb();
     std::size_t frames = 0;
     for (auto _ : state) {
-        device->beginScene();
-        updateAndFill(*set, {*device, pool, textures});
-        device->endScene();
+        gl.device->beginScene();
+        updateAndFill(*set, {*gl.device, gl.pool, gl.textures});
+        gl.device->endScene();
         if (++frames % 64 == 0) {
             state.PauseTiming();
-            device->present();
+            gl.device->present();
             glFinish();
             state.ResumeTiming();
         }
@@ -212,50 +190,35 @@ void runFog(effects::EffectSet& set, float sceneUnits) {
 }
 
 void BM_FogAndSmokeFrameAgainstBareFrame(benchmark::State& state) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = 1024;
-    options.height = 768;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
-        state.SkipWithError(error.c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = 1024, .height = 768})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    gfx::PresentParameters p = parameters(1024, 768);
-    std::unique_ptr<gfx::Device> device;
-    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError("no device");
-        return;
-    }
-    render::BufferPool pool;
-    pool.attach(device.get());
-    render::TextureManager textures;
-    textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
-    render::applyBaseDeviceState(*device);
+    render::applyBaseDeviceState(*gl.device);
     auto set = std::make_unique<effects::EffectSet>();
     math::srand(20261218);
-    set->setUp(pool);
+    set->setUp(gl.pool);
     effects::EyeRing eyes;
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
-    effects::loadSceneTextures(*set, eyes, textures, archive);
-    const effects::Renderer r{*device, pool, textures};
+    effects::loadSceneTextures(*set, eyes, gl.textures, archive);
+    const effects::Renderer r{*gl.device, gl.pool, gl.textures};
 
     auto frame = [&](const View& v, bool fog, bool smoke) {
         const auto start = std::chrono::steady_clock::now();
-        device->beginScene();
-        device->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-        look(*device, v);
-        setAdditive(*device);
+        gl.device->beginScene();
+        gl.device->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        look(*gl.device, v);
+        setAdditive(*gl.device);
         if (smoke) {
             set->drawSmoke(v.yaw, 0, r);
         }
         if (fog) {
             set->emitter(effects::Emitter::Fog).draw(v.yaw, 0, r);
         }
-        device->endScene();
-        device->present();
+        gl.device->endScene();
+        gl.device->present();
         glFinish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
@@ -265,7 +228,7 @@ void BM_FogAndSmokeFrameAgainstBareFrame(benchmark::State& state) {
         int most = 0;
         for (const View& v : kViews) {
             frame(v, true, false);
-            const auto [mean, top] = brightness(*device);
+            const auto [mean, top] = brightness(*gl.device);
             meanOfViews += mean / std::size(kViews);
             most = std::max(most, top);
             state.counters[std::string(phase == 0 ? "setup_" : "minute_") + v.name + "_mean"] = mean;
@@ -279,7 +242,7 @@ void BM_FogAndSmokeFrameAgainstBareFrame(benchmark::State& state) {
         }
     }
     math::srand(20261218);
-    set->setUp(pool);
+    set->setUp(gl.pool);
     const View& v = kViews[0];
     for (int i = 0; i < 5; ++i) {
         frame(v, true, true);

@@ -141,35 +141,32 @@ void loadCrow(benchmark::State& state, int parts) {
     }
     const std::vector<std::uint8_t> archive = sceneArchive();
     for (auto _ : state) {
-        render::BufferPool pool;
-        pool.attach(gl.device.get());
-        render::TextureManager textures;
-        textures.initialise(gl.driver.get(), gl.device.get(), gfx::Format::X8R8G8B8, nullptr);
+        fixtures::DeviceResources fresh(gl);
         media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
         model::Model m;
         std::vector<std::uint8_t> bytes;
         std::uint32_t size = 0;
         media::mediaArchive().extract(bytes, size, "Meshes/Crow.emd", view, nullptr);
         if ((parts & kMeshAndClips) != 0) {
-            m.loadModel("Meshes/Crow.emd", bytes, pool);
+            m.loadModel("Meshes/Crow.emd", bytes, fresh.pool);
             for (const char* clip : kClips) {
                 media::mediaArchive().extract(bytes, size, clip, view, nullptr);
                 m.loadAnimation(clip, bytes);
             }
         } else {
             state.PauseTiming();
-            m.loadModel("Meshes/Crow.emd", bytes, pool);
+            m.loadModel("Meshes/Crow.emd", bytes, fresh.pool);
             state.ResumeTiming();
         }
         if ((parts & kTexture) != 0) {
-            m.loadModelTextures(textures, view);
+            m.loadModelTextures(fresh.textures, view);
             if (m.materials().empty() || m.materials()[0].texture.index < 0) {
                 state.SkipWithError("the crow's texture did not load");
                 break;
             }
         }
-        textures.releaseAll();
-        textures.detach();
+        fresh.textures.releaseAll();
+        fresh.textures.detach();
     }
 }
 

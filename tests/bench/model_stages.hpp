@@ -6,9 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
+
+#include "../support/offscreen_gl.hpp"
 
 namespace bench {
 
@@ -25,27 +26,8 @@ struct RecordingStage {
 };
 
 // `device` stays empty, with the reason in `error`, where there is no headless OpenGL 3.3.
-struct GlStage {
-    std::unique_ptr<gfx::Driver> driver;
-    std::unique_ptr<gfx::Device> device;
-    std::string error;
-    GlStage() {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = 64;
-        options.height = 64;
-        if (gfx::gl::createGlDriver(options, driver, error) != gfx::kOk) {
-            return;
-        }
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        driver->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                             device);
-    }
+struct GlStage : fixtures::OffscreenGl {
+    GlStage() { open({.width = 64, .height = 64, .depth = false}); }
 };
 
 }  // namespace bench

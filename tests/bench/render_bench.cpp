@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/frame_cycle.hpp"
 #include "render/loading_screen.hpp"
 #include "render/overlays.hpp"
 #include "render/texture_manager.hpp"
 #include "scene/scene_device_state.hpp"
+
+#include "../support/offscreen_gl.hpp"
 
 namespace {
 
@@ -43,47 +44,29 @@ double median(std::vector<double> v) {
 }
 
 void BM_OverlayFrameAgainstClearFrame(benchmark::State& state) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
-        state.SkipWithError(error.c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = 800, .height = 600})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    gfx::PresentParameters p;
-    p.backBufferWidth = 800;
-    p.backBufferHeight = 600;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    std::unique_ptr<gfx::Device> device;
-    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError("no device");
-        return;
-    }
-    render::BufferPool pool;
-    pool.attach(device.get());
-    render::TextureManager textures;
-    textures.initialise(driver.get(), device.get(), p.backBufferFormat, nullptr);
     Quiet quiet;
     render::OverlayState overlay;
     overlay.layout = render::kSceneOverlayLayout;
-    render::loadDigitTextures(overlay.digits, textures, quiet);
+    render::loadDigitTextures(overlay.digits, gl.textures, quiet);
     std::uint32_t parity = 1;
-    render::showLoadingScreen(*device, pool, overlay.overlayQuad, parity, quiet);
-    scene::applySceneDeviceState(*device);
+    render::showLoadingScreen(*gl.device, gl.pool, overlay.overlayQuad, parity, quiet);
+    scene::applySceneDeviceState(*gl.device);
     const render::OverlayOptions shown{true, true, true, 100, "23:59:59"};
 
     auto frame = [&](bool withOverlays) {
         const auto start = std::chrono::steady_clock::now();
-        device->beginScene();
-        render::clearFrame(*device);
+        gl.device->beginScene();
+        render::clearFrame(*gl.device);
         if (withOverlays) {
-            render::drawOverlays(*device, pool, textures, overlay, shown);
+            render::drawOverlays(*gl.device, gl.pool, gl.textures, overlay, shown);
         }
-        device->endScene();
-        device->present();
+        gl.device->endScene();
+        gl.device->present();
         glFinish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
@@ -114,32 +97,20 @@ BENCHMARK(BM_OverlayFrameAgainstClearFrame)->Iterations(200)->Unit(benchmark::kM
 void BM_SevenFullEmittersRefilledEveryFrame(benchmark::State& state) {
     constexpr std::uint32_t kBytes = 172800;
     constexpr std::uint32_t kStride = 28;  // position, rhw, colour, one set of coordinates
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    gfx::PresentParameters p;
-    p.backBufferWidth = 800;
-    p.backBufferHeight = 600;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    std::unique_ptr<gfx::Device> device;
-    if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError("no device");
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = 800, .height = 600, .depth = false})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
     std::vector<gfx::VertexBufferPtr> emitters(7);
     for (auto& vb : emitters) {
-        device->createVertexBuffer(kBytes, gfx::Usage::Dynamic | gfx::Usage::WriteOnly, 0x144,
-                                   gfx::Pool::Default, vb);
+        gl.device->createVertexBuffer(kBytes, gfx::Usage::Dynamic | gfx::Usage::WriteOnly, 0x144,
+                                      gfx::Pool::Default, vb);
     }
     std::uint32_t frameNumber = 0;
     const auto frame = [&] {
-        device->beginScene();
-        render::clearFrame(*device);
+        gl.device->beginScene();
+        render::clearFrame(*gl.device);
         for (auto& vb : emitters) {
             void* data = nullptr;
             if (gfx::failed(vb->lock(0, 0, data, gfx::LockFlags::Discard))) {
@@ -158,12 +129,12 @@ void BM_SevenFullEmittersRefilledEveryFrame(benchmark::State& state) {
                 f[5] = f[6] = 0.0f;
             }
             vb->unlock();
-            device->setVertexShader(0x144);
-            device->setStreamSource(0, vb, kStride);
-            device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, kBytes / kStride / 3);
+            gl.device->setVertexShader(0x144);
+            gl.device->setStreamSource(0, vb, kStride);
+            gl.device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, kBytes / kStride / 3);
         }
-        device->endScene();
-        device->present();
+        gl.device->endScene();
+        gl.device->present();
         ++frameNumber;
     };
     for (int i = 0; i < 10; ++i) {

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "effects/scene_textures.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/frame_cycle.hpp"
 #include "scene/night_scene.hpp"
 #include "scene/scene_device_state.hpp"
+
+#include "../support/offscreen_gl.hpp"
 
 namespace {
 
@@ -30,16 +31,6 @@ constexpr std::uint32_t kHeight = 768;
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-gfx::PresentParameters backBuffer(std::uint32_t width = kWidth, std::uint32_t height = kHeight) {
-    gfx::PresentParameters p;
-    p.backBufferWidth = width;
-    p.backBufferHeight = height;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    return p;
 }
 
 // A scene loaded on `device` from archive 453, every emitter filled to its capacity with
@@ -94,24 +85,16 @@ double bareFrameMs(std::uint32_t width, std::uint32_t height, int frames) {
 void BM_SceneFrameAgainstBareFrame(benchmark::State& state) {
     const auto width = static_cast<std::uint32_t>(state.range(0));
     const auto height = static_cast<std::uint32_t>(state.range(1));
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = width;
-    options.height = height;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    std::unique_ptr<gfx::Device> device;
-    gfx::PresentParameters p = backBuffer(width, height);
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error)) ||
-        gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError(("no OpenGL device: " + error).c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = width, .height = height})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    LoadedScene s(*driver, *device);
+    LoadedScene s(*gl.driver, *gl.device);
     auto sceneFrame = [&] {
         const auto start = std::chrono::steady_clock::now();
-        s.frame(*device);
-        device->present();
+        s.frame(*gl.device);
+        gl.device->present();
         glFinish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
@@ -152,7 +135,7 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
     system.adapters.emplace_back();
     gfx::RecordingDriver driver(system);
     std::unique_ptr<gfx::Device> device;
-    gfx::PresentParameters p = backBuffer();
+    gfx::PresentParameters p = gfx::recordedBackBuffer(kWidth, kHeight, true);
     if (gfx::failed(driver.createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
         state.SkipWithError("no recording device");
         return;
@@ -177,30 +160,22 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
 BENCHMARK(BM_SceneWorkOnRecordingDevice)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrameAgainstClearFrame(benchmark::State& state) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    std::unique_ptr<gfx::Device> device;
-    gfx::PresentParameters p = backBuffer();
-    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error)) ||
-        gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device))) {
-        state.SkipWithError(("no OpenGL device: " + error).c_str());
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = kWidth, .height = kHeight})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
         return;
     }
-    LoadedScene s(*driver, *device);
+    LoadedScene s(*gl.driver, *gl.device);
     auto timed = [&](bool withScene) {
         const auto start = std::chrono::steady_clock::now();
         if (withScene) {
-            s.frame(*device);
+            s.frame(*gl.device);
         } else {
-            device->beginScene();
-            render::clearFrame(*device);
-            device->endScene();
+            gl.device->beginScene();
+            render::clearFrame(*gl.device);
+            gl.device->endScene();
         }
-        device->present();
+        gl.device->present();
         glFinish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };

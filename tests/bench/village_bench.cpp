@@ -32,10 +32,7 @@ void load(benchmark::State& state, Part part) {
         return;
     }
     for (auto _ : state) {
-        render::BufferPool pool;
-        pool.attach(gl.device.get());
-        render::TextureManager textures;
-        textures.initialise(gl.driver.get(), gl.device.get(), gfx::Format::X8R8G8B8, nullptr);
+        fixtures::DeviceResources fresh(gl);
         media::ResourceView view{archive.data(), static_cast<std::uint32_t>(archive.size()), 0};
         std::vector<std::uint8_t> bytes;
         std::uint32_t size = 0;
@@ -44,7 +41,7 @@ void load(benchmark::State& state, Part part) {
         }
         media::mediaArchive().extract(bytes, size, "Meshes/env.EMD", view, nullptr);
         model::Model m;
-        if (m.loadModel("Meshes/env.EMD", bytes, pool) != gfx::kOk) {
+        if (m.loadModel("Meshes/env.EMD", bytes, fresh.pool) != gfx::kOk) {
             state.SkipWithError("env.EMD does not load");
             break;
         }
@@ -59,12 +56,12 @@ void load(benchmark::State& state, Part part) {
         for (const std::string& name : names) {
             media::mediaArchive().extract(bytes, size, "Texture\\" + name, view, nullptr);
             const render::TextureRef ref =
-                textures.createFromMemory(bytes.data(), bytes.size(), name, "Texture\\", true);
+                fresh.textures.createFromMemory(bytes.data(), bytes.size(), name, "Texture\\", true);
             benchmark::DoNotOptimize(ref.index);
         }
         state.PauseTiming();
-        textures.releaseAll();
-        textures.detach();
+        fresh.textures.releaseAll();
+        fresh.textures.detach();
         state.ResumeTiming();
     }
 }

@@ -16,6 +16,7 @@ work=$(mktemp -d /tmp/gravemoor-xss-add.XXXXXX)
 chmod 755 "$work"
 home="$work/home"
 mkdir -p "$home/bin"
+chmod 700 "$home"  # it is the runtime folder too, which holds the locks: the user's alone
 cp "$exe" "$home/bin/gravemoor"
 cp "$fixture" "$home/.xscreensaver"
 printf '%s\n' 'splash:		False' 'fade:		False' 'unfade:		False' >>"$home/.xscreensaver"
@@ -50,7 +51,7 @@ grep -q 'added "GL: gravemoor --root"' "$work/add.txt" || fail "add said: $(cat 
 grep -q '^! a comment of the user.s$' "$home/.xscreensaver" || fail "the user's comment is gone"
 grep -q '^textFile:	/home/me/notes.txt$' "$home/.xscreensaver" || fail "the user's setting is gone"
 # The fixture's list holds five hacks: ours is the sixth, index 5.
-sed -i 's/^selected:.*/selected:	5/' "$home/.xscreensaver"
+as sed -i 's/^selected:.*/selected:	5/' "$home/.xscreensaver"
 as gravemoor --add-to-xscreensaver | grep -q 'nothing changed' || fail "a second add changed the file"
 
 for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

@@ -14,6 +14,7 @@ work=$(mktemp -d /tmp/gravemoor-xss.XXXXXX)
 chmod 755 "$work"
 home="$work/home"
 mkdir -p "$home/bin" "$home/runs"
+chmod 700 "$home"  # it is the runtime folder too, which holds the locks: the user's alone
 cp "$exe" "$home/bin/gravemoor"
 # Each process the daemon starts writes its log and its sound into a folder of its own.
 cat >"$home/bin/gravemoor-hosted" <<'WRAP'

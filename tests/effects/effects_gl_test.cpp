@@ -11,9 +11,9 @@
 #include "math/matrix.hpp"
 #include "math/random.hpp"
 #include "math/view_matrices.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
+#include "support/gl_test.hpp"
 
 namespace {
 
@@ -25,24 +25,12 @@ struct ScreenDisc {
     float x, y, radius;
 };
 
-class EffectsGl : public ::testing::Test {
+class EffectsGl : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        ASSERT_EQ(gfx::gl::createGlDriver(options, driver_, error), gfx::kOk) << error;
-        gfx::PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), p.backBufferFormat, nullptr);
+        if (!openGl({kWidth, kHeight})) {
+            return;
+        }
         render::applyBaseDeviceState(*device_);
         set_ = std::make_unique<effects::EffectSet>();
         math::srand(20261218);
@@ -146,10 +134,6 @@ class EffectsGl : public ::testing::Test {
         EXPECT_GT(untouched, static_cast<int>(kWidth * kHeight / 4));
     }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     std::unique_ptr<effects::EffectSet> set_;
     effects::EyeRing eyes_;
     math::Matrix viewProjection_;

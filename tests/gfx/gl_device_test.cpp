@@ -9,6 +9,7 @@
 #include "gl_test_support.hpp"
 #include "platform/gfx/format_info.hpp"
 #include "platform/gfx/gl/gl_device.hpp"
+#include "support/gl_test.hpp"
 
 namespace {
 
@@ -19,12 +20,16 @@ using gfx::StageState;
 
 class GlDeviceTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { driver_ = offscreenDriver(64, 64).release(); }
+    static void SetUpTestSuite() { driver_ = fixtures::offscreenDriver(64, 64, driverError_).release(); }
     static void TearDownTestSuite() {
         delete driver_;  // NOLINT: the suite's one driver, made in SetUpTestSuite
         driver_ = nullptr;
     }
-    void SetUp() override { ASSERT_NE(driver_, nullptr); }
+    void SetUp() override {
+        if (driver_ == nullptr) {
+            fixtures::skipOrFailWithoutGl(driverError_);
+        }
+    }
 
     std::unique_ptr<gfx::Device> device(Format format = Format::X8R8G8B8, gfx::MultiSampleType samples = 0) {
         return offscreenDevice(*driver_, 64, 64, format, samples);
@@ -32,12 +37,7 @@ class GlDeviceTest : public ::testing::Test {
 
     // A device with `samples`, or none when it cannot be made.
     std::unique_ptr<gfx::Device> offscreenDeviceQuiet(gfx::MultiSampleType samples) {
-        gfx::PresentParameters p;
-        p.backBufferWidth = 64;
-        p.backBufferHeight = 64;
-        p.backBufferFormat = Format::X8R8G8B8;
-        p.multiSampleType = samples;
-        p.swapEffect = gfx::SwapEffect::Discard;
+        gfx::PresentParameters p = fixtures::offscreenParameters({64, 64, Format::X8R8G8B8, false, samples});
         std::unique_ptr<gfx::Device> made;
         driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, made);
         return made;
@@ -57,9 +57,11 @@ class GlDeviceTest : public ::testing::Test {
     }
 
     static gfx::Driver* driver_;
+    static std::string driverError_;
 };
 
 gfx::Driver* GlDeviceTest::driver_ = nullptr;
+std::string GlDeviceTest::driverError_;
 
 TEST_F(GlDeviceTest, ScreenQuadCoversExactlyItsPixelsAndIsWhiteWithoutTexture) {
     auto d = device();

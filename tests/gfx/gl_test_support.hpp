@@ -11,6 +11,7 @@
 
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
+#include "support/offscreen_gl.hpp"
 
 namespace gfxtest {
 
@@ -31,29 +32,10 @@ struct LitVertex {
 };
 constexpr std::uint32_t kLitFvf = 0x152;
 
-inline std::unique_ptr<gfx::Driver> offscreenDriver(std::uint32_t w, std::uint32_t h) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = w;
-    options.height = h;
-    std::unique_ptr<gfx::Driver> driver;
-    std::string error;
-    EXPECT_EQ(gfx::gl::createGlDriver(options, driver, error), gfx::kOk) << error;
-    return driver;
-}
-
 inline std::unique_ptr<gfx::Device> offscreenDevice(gfx::Driver& driver, std::uint32_t w, std::uint32_t h,
                                                     gfx::Format format = gfx::Format::X8R8G8B8,
                                                     gfx::MultiSampleType samples = 0) {
-    gfx::PresentParameters p;
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferFormat = format;
-    p.backBufferCount = 1;
-    p.multiSampleType = samples;
-    p.swapEffect = gfx::SwapEffect::Discard;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
+    gfx::PresentParameters p = fixtures::offscreenParameters({w, h, format, true, samples});
     std::unique_ptr<gfx::Device> device;
     EXPECT_EQ(driver.createDevice(0, gfx::DeviceType::Hal, nullptr,
                                   gfx::CreateFlags::HardwareVertexProcessing, p, device),

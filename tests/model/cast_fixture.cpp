@@ -7,7 +7,6 @@
 #include "assets/models/creatures.hpp"
 #include "math/view_matrices.hpp"
 #include "media/media_archive.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
 #include "scene/scene_device_state.hpp"
@@ -48,37 +47,11 @@ const std::vector<std::uint8_t>& castArchive() {
 }
 
 bool CastFrame::open(std::string& error) {
-    gfx::gl::GlDriverOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
+    if (!gl_.open({kWidth, kHeight})) {
+        error = gl_.error;
         return false;
     }
-    gfx::PresentParameters p;
-    p.backBufferWidth = kWidth;
-    p.backBufferHeight = kHeight;
-    p.backBufferFormat = gfx::Format::X8R8G8B8;
-    p.backBufferCount = 1;
-    p.swapEffect = gfx::SwapEffect::Discard;
-    p.enableAutoDepthStencil = true;
-    p.autoDepthStencilFormat = gfx::Format::D24X8;
-    if (driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, gfx::CreateFlags::HardwareVertexProcessing, p,
-                              device_) != gfx::kOk) {
-        error = "no device";
-        return false;
-    }
-    pool_.attach(device_.get());
-    textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
-    opened_ = true;
     return true;
-}
-
-CastFrame::~CastFrame() {
-    if (opened_) {
-        textures_.releaseAll();
-        textures_.detach();
-    }
 }
 
 bool CastFrame::load(const CastMember& member, const char* clip, model::Model& out) {
@@ -87,10 +60,10 @@ bool CastFrame::load(const CastMember& member, const char* clip, model::Model& o
     std::vector<std::uint8_t> bytes;
     std::uint32_t size = 0;
     if (media::mediaArchive().extract(bytes, size, member.mesh, view, nullptr) != 1 ||
-        out.loadModel(member.mesh, bytes, pool_) != gfx::kOk) {
+        out.loadModel(member.mesh, bytes, gl_.pool) != gfx::kOk) {
         return false;
     }
-    out.loadModelTextures(textures_, view);
+    out.loadModelTextures(gl_.textures, view);
     if (clip != nullptr) {
         if (media::mediaArchive().extract(bytes, size, clip, view, nullptr) != 1 ||
             out.loadAnimation(clip, bytes) != gfx::kOk) {
@@ -106,7 +79,7 @@ bool CastFrame::load(const CastMember& member, const char* clip, model::Model& o
 
 std::vector<std::uint32_t> CastFrame::draw(model::Model& m, const CastMember& member, float timeMs, float yaw,
                                            float zoom, const std::string& name) {
-    gfx::Device& d = *device_;
+    gfx::Device& d = *gl_.device;
     d.beginScene();
     scene::applySceneDeviceState(d);
     d.clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);

@@ -7,9 +7,7 @@
 
 #include "math/matrix.hpp"
 #include "model/model.hpp"
-#include "platform/gfx/driver.hpp"
-#include "render/buffer_pool.hpp"
-#include "render/texture_manager.hpp"
+#include "support/offscreen_gl.hpp"
 
 namespace cast_test {
 
@@ -44,7 +42,6 @@ class CastFrame {
 
     // False (with the reason) where this machine has no headless OpenGL 3.3.
     bool open(std::string& error);
-    ~CastFrame();
 
     // Loads the member's mesh and textures, and its clip `clip` when one is named.
     bool load(const CastMember& member, const char* clip, model::Model& out);
@@ -57,12 +54,8 @@ class CastFrame {
     ScreenRect projectedBounds(const model::Model& m) const;
 
   private:
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
+    fixtures::OffscreenGl gl_;
     math::Matrix view_ = math::Matrix::identity();
-    bool opened_ = false;
 };
 
 // A pixel visibly different from the backdrop.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cast_fixture.hpp"
+#include "support/gl_test.hpp"
 
 using cast_test::CastFrame;
 using cast_test::castMembers;
@@ -20,7 +21,7 @@ class CastRender : public ::testing::Test {
     void SetUp() override {
         std::string error;
         if (!frame_.open(error)) {
-            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+            fixtures::skipOrFailWithoutGl(error);
         }
     }
     CastFrame frame_;

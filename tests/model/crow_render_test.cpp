@@ -7,9 +7,9 @@
 #include "app/model_view.hpp"
 #include "assets/models/crow/crow.hpp"
 #include "math/matrix.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
+#include "support/gl_test.hpp"
 #include "tools/archive/rar_packer.hpp"
 
 namespace {
@@ -32,35 +32,13 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 
-class CrowRender : public ::testing::Test {
+class CrowRender : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
-            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+        if (!openGl({kWidth, kHeight})) {
+            return;
         }
-        gfx::PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr,
-                                        gfx::CreateFlags::HardwareVertexProcessing, p, device_),
-                  gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
         archive_ = crowArchive();
-    }
-    void TearDown() override {
-        textures_.releaseAll();
-        textures_.detach();
     }
 
     // Draws one frame and returns its pixels; the PNG goes to the build folder for people to see.
@@ -94,10 +72,6 @@ class CrowRender : public ::testing::Test {
         return r;
     }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     std::vector<std::uint8_t> archive_;
 };
 

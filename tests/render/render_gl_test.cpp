@@ -4,7 +4,6 @@
 
 #include "fake_host.hpp"
 #include "media/resources.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/decode.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_creation.hpp"
@@ -12,30 +11,19 @@
 #include "render/overlays.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_device_state.hpp"
+#include "support/gl_test.hpp"
 
 namespace {
 
 constexpr std::uint32_t kWidth = 800;
 constexpr std::uint32_t kHeight = 600;
 
-class RenderGlTest : public ::testing::Test {
+class RenderGlTest : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        ASSERT_EQ(gfx::gl::createGlDriver(options, driver_, error), gfx::kOk) << error;
-        gfx::PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, device_), gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), p.backBufferFormat, nullptr);
+        if (!openGl({kWidth, kHeight})) {
+            return;
+        }
     }
     gfx::FrontBufferCopy read(const std::string& name) {
         gfx::FrontBufferCopy frame;
@@ -50,10 +38,6 @@ class RenderGlTest : public ::testing::Test {
                          static_cast<int>(argb & 0xFF)});
     }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     fixtures::FakeHost host_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "math/random.hpp"
 #include "scene/animation_schedule.hpp"
+#include "scene/creatures.hpp"
 #include "scene_fixture.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ class Schedule : public SceneRig {
 TEST_F(Schedule, BuildsTheCrowsClipsShuffled) {
     math::srand(3);
     AnimationSchedule s;
-    s.buildCrow(calls_, random_);
+    s.build(scene::creatures::kCrowClips, calls_, random_);
     ASSERT_EQ(s.length(), 30);
     std::map<int, int> perClip;
     std::map<int, int> perSound;
@@ -51,7 +52,7 @@ TEST_F(Schedule, BuildsTheCrowsClipsShuffled) {
     EXPECT_EQ(s.position(), 0);
     EXPECT_EQ(s.time(), 0.0f);
 
-    s.buildPumpkin(random_);
+    s.build(scene::creatures::kPumpkinClips, {}, random_);
     EXPECT_EQ(s.length(), 25);
     perClip.clear();
     for (int i = 0; i < s.length(); ++i) {
@@ -67,7 +68,7 @@ TEST_F(Schedule, ClipsWithoutLengthRunThroughOnceAndStop) {
     const auto mesh = scenefix::skinnedMesh();
     ASSERT_EQ(creature_.loadModel("crow.emd", mesh, pool_), gfx::kOk);
     AnimationSchedule s;
-    s.buildCrow(calls_, random_);
+    s.build(scene::creatures::kCrowClips, calls_, random_);
     int callsMade = 0;
     s.play(creature_, 3000.0f, random_, [&](sound::SoundId) { ++callsMade; });
     EXPECT_EQ(s.position(), 0);
@@ -87,7 +88,7 @@ TEST_F(Schedule, CallsOncePerClipWhenAFrameLandsInItsWindow) {
     for (const Case c : {Case{20.0f, 15}, Case{49.0f, 15}, Case{100.0f, 0}}) {
         math::srand(11);
         AnimationSchedule s;
-        s.buildCrow(calls_, random_);
+        s.build(scene::creatures::kCrowClips, calls_, random_);
         std::map<sound::SoundId, int> heard;
         const int frames = static_cast<int>(30 * 4000 / c.frameMs) - 1;
         for (int f = 0; f < frames; ++f) {
@@ -112,7 +113,7 @@ TEST_F(Schedule, ReshufflesAfterTheLastClipAndCallsAgain) {
     loadCreature(6, 4000);
     math::srand(5);
     AnimationSchedule s;
-    s.buildCrow(calls_, random_);
+    s.build(scene::creatures::kCrowClips, calls_, random_);
     int calls = 0;
     for (int f = 0; f < 2 * 30 * 4000 / 20 - 1; ++f) {
         s.play(creature_, 20.0f, random_, [&](sound::SoundId) { ++calls; });
@@ -124,7 +125,7 @@ TEST_F(Schedule, ReshufflesAfterTheLastClipAndCallsAgain) {
 TEST_F(Schedule, TheModelPlaysTheCurrentEntryAtTheScheduleTime) {
     loadCreature(6, 4000);
     AnimationSchedule s;
-    s.buildPumpkin(random_);
+    s.build(scene::creatures::kPumpkinClips, {}, random_);
     s.play(creature_, 4100.0f, random_, {});
     EXPECT_EQ(s.position(), 1);
     EXPECT_FLOAT_EQ(s.time(), 100.0f);

@@ -14,21 +14,6 @@ using gfx::RenderState;
 
 class NightRig : public SceneRig {
   protected:
-    // A tiny picture of its own for every effect, so each draw can be told by its texture.
-    void addEffectPictures() {
-        for (const auto& kind : effects::kEmitterKinds) {
-            addPicture(std::string(kind.textureFile));
-        }
-        for (int i = 2; i <= 6; ++i) {
-            addPicture("Texture/eyes/eye0" + std::to_string(i) + ".tga");
-        }
-    }
-    void addPicture(const std::string& path) {
-        std::string name = path;
-        std::replace(name.begin(), name.end(), '/', '\\');
-        const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
-        archive_.add(name, fixtures::tga32(4, 4, rgba));
-    }
     void loadTextures() {
         media::ResourceView view = archive_.view();
         effects::loadSceneTextures(scene_->effects, scene_->eyes, textures_, view);
@@ -199,14 +184,8 @@ TEST_F(NightRig, SmokeFacesTheViewItIsDrawnThroughAlsoInTheSnapshot) {
             }
             const gfx::Matrix& view = *draw.state.transform(gfx::TransformType::View);
             const math::Vector3 ahead{view.m[0][2], view.m[1][2], view.m[2][2]};
-            const std::size_t stride = sizeof(render::LitVertex);
-            for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
-                math::Vector3 c[3];
-                for (int v = 0; v < 3; ++v) {
-                    std::memcpy(&c[v], draw.vertices.data() + q + v * stride, sizeof c[v]);
-                }
-                const math::Vector3 n = math::cross(math::subtract(c[1], c[0]), math::subtract(c[2], c[0]));
-                const float facing = std::fabs(math::dot(n, ahead)) / (math::length(n) * math::length(ahead));
+            for (const math::Vector3& n : scenefix::quadNormals(draw)) {
+                const float facing = std::fabs(math::dot(n, ahead)) / math::length(ahead);
                 EXPECT_GT(facing, 0.999f) << "frame " << f << (cut ? " (the snapshot)" : "");
                 ++quads;
             }

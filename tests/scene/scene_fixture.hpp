@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../model/model_fixtures.hpp"
+#include "../render/image_fixtures.hpp"
+#include "effects/effect_set.hpp"
+#include "math/vector.hpp"
 #include "platform/byte_io.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
+#include "render/vertex_kinds.hpp"
 #include "scene/emp_format.hpp"
 #include "scene/evd_format.hpp"
 #include "scene/night_scene.hpp"
@@ -113,6 +119,31 @@ class Archive {
     std::vector<std::uint8_t> bytes_;
 };
 
+// The unit normal of every camera-facing quad (six lit vertices) of a particle draw.
+inline std::vector<math::Vector3> quadNormals(const gfx::RecordedDraw& draw) {
+    std::vector<math::Vector3> normals;
+    const std::size_t stride = sizeof(render::LitVertex);
+    for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
+        math::Vector3 c[3];
+        for (int v = 0; v < 3; ++v) {
+            std::memcpy(&c[v], draw.vertices.data() + q + v * stride, sizeof c[v]);
+        }
+        const math::Vector3 n = math::cross(math::subtract(c[1], c[0]), math::subtract(c[2], c[0]));
+        normals.push_back(math::scale(n, 1.0f / math::length(n)));
+    }
+    return normals;
+}
+
+// The context of a scene on `pool` and `textures` over `archive`.
+inline scene::SceneContext sceneContext(render::BufferPool& pool, render::TextureManager& textures,
+                                        Archive& archive) {
+    scene::SceneContext c;
+    c.pool = &pool;
+    c.textures = &textures;
+    c.archive = archive.view();
+    return c;
+}
+
 }  // namespace scenefix
 
 // A recording device with its own pool and texture manager, and a scene set up on it from the
@@ -136,12 +167,26 @@ class SceneRig : public ::testing::Test {
     }
 
     scene::SceneContext context() {
-        scene::SceneContext c;
-        c.pool = &pool_;
-        c.textures = &textures_;
-        c.archive = archive_.view();
+        scene::SceneContext c = scenefix::sceneContext(pool_, textures_, archive_);
         c.log = [this](std::string_view line) { log_.emplace_back(line); };
         return c;
+    }
+
+    // A tiny picture of its own at `path`, so each draw can be told by its texture.
+    void addPicture(const std::string& path) {
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
+        archive_.add(name, fixtures::tga32(4, 4, rgba));
+    }
+    // One for every effect: the emitters' and the eyes' frames.
+    void addEffectPictures() {
+        for (const auto& kind : effects::kEmitterKinds) {
+            addPicture(std::string(kind.textureFile));
+        }
+        for (int i = 2; i <= 6; ++i) {
+            addPicture("Texture/eyes/eye0" + std::to_string(i) + ".tga");
+        }
     }
 
     // Sets the scene up from the archive as it stands, with seed 1.

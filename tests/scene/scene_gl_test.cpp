@@ -9,6 +9,7 @@
 #include "math/view_matrices.hpp"
 #include "scene/scene_device_state.hpp"
 #include "scene_fixture.hpp"
+#include "support/gl_test.hpp"
 
 namespace {
 
@@ -18,31 +19,16 @@ using gfxtest::channel;
 constexpr std::uint32_t kW = 320;
 constexpr std::uint32_t kH = 240;
 
-class SceneGl : public ::testing::Test {
+class SceneGl : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kW;
-        options.height = kH;
-        std::string error;
-        if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
-            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+        if (!openGl({kW, kH})) {
+            return;
         }
-        device_ = gfxtest::offscreenDevice(*driver_, kW, kH);
-        ASSERT_NE(device_, nullptr);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
         scene::applySceneDeviceState(*device_);
     }
 
-    scene::SceneContext context() {
-        scene::SceneContext c;
-        c.pool = &pool_;
-        c.textures = &textures_;
-        c.archive = archive_.view();
-        return c;
-    }
+    scene::SceneContext context() { return scenefix::sceneContext(pool_, textures_, archive_); }
 
     void look(math::Vector3 eye, float yawDegrees) {
         const float y = math::toRadians(yawDegrees);
@@ -62,10 +48,6 @@ class SceneGl : public ::testing::Test {
         return frame;
     }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     math::Frustum frustum_;
     scenefix::Archive archive_;
 };
@@ -87,12 +69,8 @@ TEST_F(SceneGl, TheSkyTurnsWithTheCameraButNeverComesCloser) {
     archive_.add("Texture\\SkyBox\\Sky.jpg", fixtures::tga32(1, 1, {0, 255, 0, 255}));
     scene::SceneContext c = context();
     scene::SkyBox sky;
-    ASSERT_EQ(sky.create(pool_), gfx::kOk);
-    sky.setSetCount(1);
-    for (int slot = 0; slot < scene::SkyBox::kFaces; ++slot) {
-        sky.setFacePath(slot, slot < 2 ? "Texture/SkyBox/Sky.jpg" : "Texture/SkyBox/Background03.jpg");
-    }
-    sky.loadTextures(c);
+    sky.load(c);
+    ASSERT_NE(sky.buffer(), render::kNoBuffer);
     auto frameFrom = [&](math::Vector3 eye, float yaw, const std::string& name) {
         device_->beginScene();
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);

@@ -14,6 +14,7 @@
 #include "math/vector.hpp"
 #include "math/view_matrices.hpp"
 #include "scene/camera_shake.hpp"
+#include "scene/creatures.hpp"
 #include "scene_fixture.hpp"
 #include "sound/scene_sounds.hpp"
 
@@ -40,20 +41,6 @@ struct Tape {
 
 class OrderRig : public SceneRig {
   protected:
-    void addPicture(const std::string& path) {
-        std::string name = path;
-        std::replace(name.begin(), name.end(), '/', '\\');
-        const std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
-        archive_.add(name, fixtures::tga32(4, 4, rgba));
-    }
-    void addEffectPictures() {
-        for (const auto& kind : effects::kEmitterKinds) {
-            addPicture(std::string(kind.textureFile));
-        }
-        for (int i = 2; i <= 6; ++i) {
-            addPicture("Texture/eyes/eye0" + std::to_string(i) + ".tga");
-        }
-    }
     // A quad mesh at `mesh` whose one material shows its own picture.
     void addMesh(const std::string& mesh, const std::string& picture) {
         archive_.add(mesh, scenefix::quadMesh(picture.c_str()));
@@ -143,8 +130,8 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     effects::EffectSet fx;
     eyes.useRandom(effects::RandomSource(replay));
     fx.useRandom(effects::RandomSource(replay));
-    take("crow", [&] { crow.buildCrow({}, replay); });
-    take("pumpkin", [&] { pumpkin.buildPumpkin(replay); });
+    take("crow", [&] { crow.build(scene::creatures::kCrowClips, {}, replay); });
+    take("pumpkin", [&] { pumpkin.build(scene::creatures::kPumpkinClips, {}, replay); });
     take("eyes", [&] {
         eyes.createBuffers(pool_);
         eyes.placeAll();
@@ -155,22 +142,28 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     EXPECT_EQ(tape.replayed, setUpDraws) << "set-up draws nothing else";
     const std::map<std::string, std::size_t> setUp = {
         {"crow", 600}, {"pumpkin", 600}, {"eyes", 60}, {"smoke and fog", 5 * 6 * 6 + 5 * 10 * 5}};
-    for (const auto& [who, count] : setUp) {
-        EXPECT_EQ(taken[who], count) << who;
-    }
+    const auto expectTaken = [&](const std::map<std::string, std::size_t>& counts) {
+        for (const auto& [who, count] : counts) {
+            EXPECT_EQ(taken[who], count) << who;
+        }
+    };
+    const auto expectSameParts = [&](const std::string& when) {
+        expectSameSchedule(s.crowSchedule, crow, ("crow " + when).c_str());
+        expectSameSchedule(s.pumpkinSchedule, pumpkin, ("pumpkin " + when).c_str());
+        expectSameEyes(s.eyes, eyes);
+        for (const auto e : {effects::Emitter::SkullFire, effects::Emitter::Smoke, effects::Emitter::Fog}) {
+            expectSameParticles(s.effects.emitter(e), fx.emitter(e), ("an emitter " + when).c_str());
+        }
+    };
+    expectTaken(setUp);
     EXPECT_GT(taken["playlist"], 50u);
-    expectSameSchedule(s.crowSchedule, crow, "crow");
-    expectSameSchedule(s.pumpkinSchedule, pumpkin, "pumpkin");
-    expectSameEyes(s.eyes, eyes);
-    expectSameParticles(s.effects.emitter(effects::Emitter::Smoke), fx.emitter(effects::Emitter::Smoke),
-                        "smoke");
-    expectSameParticles(s.effects.emitter(effects::Emitter::Fog), fx.emitter(effects::Emitter::Fog), "fog");
+    expectSameParts("after set-up");
     for (int i = 0; i < playlist.length(); ++i) {
         EXPECT_EQ(s.shots.playlist().entry(i), playlist.entry(i)) << "playlist entry " << i;
     }
 
     // The first frame, 400 ms: the crow and the pumpkin, without clips, run through their
-    // schedules and shuffle them anew; two rounds of skull fire, one of smoke, one of fog.
+    // schedules and shuffle them anew; sixteen rounds of skull fire, one of smoke, one of fog.
     frame(400.0f);
     model::Model crowModel, pumpkinModel;
     const float step = 4.0f;
@@ -197,16 +190,9 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     EXPECT_EQ(tape.replayed, tape.drawn.size()) << "the frame draws nothing else";
     const std::map<std::string, std::size_t> firstFrame = {
         {"frame crow", 600}, {"frame pumpkin", 600}, {"frame smoke", 6 * 6}, {"frame fog", 20 * 5}};
-    for (const auto& [who, count] : firstFrame) {
-        EXPECT_EQ(taken[who], count) << who;
-    }
+    expectTaken(firstFrame);
     EXPECT_GT(taken["frame skull fire"], 0u);
-    expectSameSchedule(s.crowSchedule, crow, "crow after the frame");
-    expectSameSchedule(s.pumpkinSchedule, pumpkin, "pumpkin after the frame");
-    expectSameEyes(s.eyes, eyes);
-    for (const auto e : {effects::Emitter::SkullFire, effects::Emitter::Smoke, effects::Emitter::Fog}) {
-        expectSameParticles(s.effects.emitter(e), fx.emitter(e), "an emitter after the frame");
-    }
+    expectSameParts("after the frame");
 }
 
 // One frame's draws step by step, each with the lighting it is drawn with; of the four skeletons
@@ -330,16 +316,8 @@ TEST_F(OrderRig, TheShakeGoesIntoTheViewAloneNotTheListenerOrTheParticles) {
         if (draw.textureIds[0] != smoke) {
             continue;
         }
-        const std::size_t stride = sizeof(render::LitVertex);
-        for (std::size_t q = 0; q + 6 * stride <= draw.vertices.size(); q += 6 * stride) {
-            math::Vector3 c3[3];
-            for (int v = 0; v < 3; ++v) {
-                std::memcpy(&c3[v], draw.vertices.data() + q + v * stride, sizeof c3[v]);
-            }
-            const math::Vector3 n = math::cross(math::subtract(c3[1], c3[0]), math::subtract(c3[2], c3[0]));
-            const auto facing = [&](const math::Vector3& a) {
-                return std::fabs(math::dot(n, a)) / math::length(n);
-            };
+        for (const math::Vector3& n : scenefix::quadNormals(draw)) {
+            const auto facing = [&](const math::Vector3& a) { return std::fabs(math::dot(n, a)); };
             EXPECT_GT(facing(steady), 0.999999f);
             EXPECT_GT(facing(steady), facing(shaken));
             ++quads;

@@ -8,6 +8,7 @@
 
 #include "scene_data_fixture.hpp"
 #include "shot_view.hpp"
+#include "world/named_places.hpp"
 #include "world/world_layout.hpp"
 
 namespace {
@@ -17,15 +18,13 @@ using math::Vector3;
 
 constexpr float kClearance = 20.0f;
 constexpr float kMostAboveGround = 450.0f;
+constexpr float kMostAboveHut = 700.0f;
+constexpr int kRoofShot = 16;
 constexpr float kFurthestOut = 2600.0f;
 constexpr float kFramesPerSecond = 10.0f / kFrameStep;
 
 Vector3 v(world::Point p) {
     return {p.x, p.y, p.z};
-}
-
-bool isBest(int track) {
-    return std::find(std::begin(kBestShots), std::end(kBestShots), track) != std::end(kBestShots);
 }
 
 // Every position the camera passes through, frame by frame: above the ground and over a surface
@@ -50,7 +49,10 @@ TEST(Shots, EveryCameraPositionIsAboveTheGroundClearOfMeshesAndInReach) {
                 const float height = f.eye.y - ground->y;
                 highest = std::max(highest, height);
                 lowest = std::min(lowest, height);
-                if (height > kMostAboveGround)
+                // The roof shot may rise higher over the hut's yard, where its view down meets the
+                // village.
+                const bool overHut = t == kRoofShot && f.eye.y - world::place::kHutFloor <= kMostAboveHut;
+                if (height > kMostAboveGround && !overHut)
                     fault = std::to_string(height) + " above the ground";
             }
             if (clear < kClearance)
@@ -68,34 +70,54 @@ TEST(Shots, EveryCameraPositionIsAboveTheGroundClearOfMeshesAndInReach) {
     }
 }
 
-TEST(Shots, EachLastsTenToTwentyFiveSeconds) {
+TEST(Shots, EachLastsTwelveToTwentyFiveSeconds) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded);
     for (int t = kFirstShot; t < kTrackCount; ++t) {
         const float seconds = d.walks[t].back().time / 10;
-        EXPECT_GE(seconds, 10.0f) << "shot " << t;
+        EXPECT_GE(seconds, 12.0f) << "shot " << t;
         EXPECT_LE(seconds, 25.0f) << "shot " << t;
     }
 }
 
-// A shot turns no faster than a slow pan: a look target that jumps aside at a key would whip the
-// view round at the cursor's turn rate.
-TEST(Shots, TheViewPansSlowly) {
+// A shot turns calmly: sampled every 100 ms from every frame on, the view turns at most 30
+// degrees a second, and within any half second (six samples) its turn rate changes by at most 12
+// degrees a second. A look point that jumps aside at a key breaks the second rule long before the
+// first: the camera eases a quarter of the way round in a few steps and then slows again.
+TEST(Shots, TheViewTurnsCalmly) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded);
-    constexpr float kFastestPan = 30.0f;  // degrees per second
-    const int window = static_cast<int>(kFramesPerSecond / 2);
+    constexpr float kFastestTurn = 30.0f;                    // degrees per second
+    constexpr float kMostTurnChange = 12.0f;                 // degrees per second, within half a second
+    const int sample = static_cast<int>(1.0f / kFrameStep);  // frames in 100 ms
+    constexpr int kSamplesPerHalfSecond = 6;
     for (int t = kFirstShot; t < kTrackCount; ++t) {
         const std::vector<Frame>& frames = d.walks[t];
-        float fastest = 0;
-        for (std::size_t i = window; i < frames.size(); ++i) {
-            const Vector3 a = forward(frames[i - window].yaw, frames[i - window].pitch);
-            const Vector3 b = forward(frames[i].yaw, frames[i].pitch);
-            const float degrees = std::acos(std::clamp(math::dot(a, b), -1.0f, 1.0f)) / 0.017453292f;
-            fastest = std::max(fastest, degrees * 2);
+        std::vector<float> rate;  // degrees per second over the 100 ms from each frame
+        for (std::size_t i = 0; i + sample < frames.size(); ++i) {
+            const Vector3 a = forward(frames[i].yaw, frames[i].pitch);
+            const Vector3 b = forward(frames[i + sample].yaw, frames[i + sample].pitch);
+            rate.push_back(std::acos(std::clamp(math::dot(a, b), -1.0f, 1.0f)) / 0.017453292f * 10.0f);
         }
-        std::printf("[shot %2d] pans at most %4.1f degrees a second\n", t, fastest);
-        EXPECT_LE(fastest, kFastestPan) << "shot " << t;
+        float fastest = 0, change = 0, changeAt = 0;
+        for (std::size_t i = 0; i < rate.size(); ++i) {
+            fastest = std::max(fastest, rate[i]);
+            float lo = rate[i], hi = rate[i];
+            for (int k = 1; k < kSamplesPerHalfSecond && i + k * sample < rate.size(); ++k) {
+                lo = std::min(lo, rate[i + k * sample]);
+                hi = std::max(hi, rate[i + k * sample]);
+            }
+            if (hi - lo > change) {
+                change = hi - lo;
+                changeAt = frames[i].time / 10;
+            }
+        }
+        std::printf(
+            "[shot %2d] turns at most %4.1f degrees a second, its rate changing by %4.1f within "
+            "half a second (at %4.1f s)\n",
+            t, fastest, change, changeAt);
+        EXPECT_LE(fastest, kFastestTurn) << "shot " << t;
+        EXPECT_LE(change, kMostTurnChange) << "shot " << t << " at " << changeAt << " s";
     }
 }
 
@@ -109,23 +131,30 @@ float shareOfShot(int track, const std::function<bool(const Frame&, const math::
     return frames.empty() ? 0.0f : static_cast<float>(count) / static_cast<float>(frames.size());
 }
 
-// The explosion check runs every 13.5 s and fires only while the hut's box is in view, so the
-// shots that frame the hut keep it there for most of their length.
-TEST(Shots, TheHutIsInViewLongEnoughForTheExplosionInSeveralShots) {
-    ASSERT_TRUE(sceneData().tracksLoaded);
-    int shots = 0, best = 0;
+// The explosion check fires only while the hut's box is in view, so the two shots that frame the
+// hut keep it there throughout, and at least one more shot does too: sampled every 100 ms as the
+// scene's check sees it, the frustum with its far plane.
+TEST(Shots, TheHutIsInViewThroughoutTheShotsThatFrameIt) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    const int sample = static_cast<int>(1.0f / kFrameStep);
+    int others = 0;
     for (int t = kFirstShot; t < kTrackCount; ++t) {
-        const float share = shareOfShot(t, [](const Frame&, const math::Frustum& view) {
-            return boxInView(view, v(world::kExplosionBox.min), v(world::kExplosionBox.max));
-        });
-        std::printf("[shot %2d] explosion box in view %3.0f%% of the shot\n", t, share * 100);
-        if (share >= 0.6f) {
-            ++shots;
-            best += isBest(t) ? 1 : 0;
+        int seen = 0, samples = 0;
+        for (std::size_t i = 0; i < d.walks[t].size(); i += sample, ++samples) {
+            const Frame& f = d.walks[t][i];
+            seen +=
+                boxInView(frameFrustum(f), v(world::kExplosionBox.min), v(world::kExplosionBox.max)) ? 1 : 0;
+        }
+        std::printf("[shot %2d] explosion box in view %3.0f%% of the shot\n", t, 100.0f * seen / samples);
+        const bool throughout = seen == samples;
+        if (t == 8 || t == 16) {
+            EXPECT_TRUE(throughout) << "shot " << t << " loses the hut's box";
+        } else {
+            others += throughout ? 1 : 0;
         }
     }
-    EXPECT_GE(shots, 3);
-    EXPECT_GE(best, 2);
+    EXPECT_GE(others, 1) << "no shot besides 8 and 16 keeps the hut's box in view";
 }
 
 bool seenWithin(const Frame& f, const math::Frustum& view, const Vector3& p, float range) {
@@ -209,7 +238,8 @@ TEST(Shots, EveryFlyersPathCrossesTheViewOfSomeShot) {
     const struct {
         const char* name;
         int first, last;
-    } flyers[] = {{"witches", 0, 1}, {"ghosts", 2, 3}, {"bats", 4, 4}, {"skulls", 5, 7}};
+        float range;  // the witches ride the far sky, seen whole through the far pass
+    } flyers[] = {{"witches", 0, 1, 4000}, {"ghosts", 2, 3, 850}, {"bats", 4, 4, 850}, {"skulls", 5, 7, 850}};
     bool moonCrossed = false;
     for (const auto& flyer : flyers) {
         int shots = 0;
@@ -217,21 +247,21 @@ TEST(Shots, EveryFlyersPathCrossesTheViewOfSomeShot) {
             bool crossed = false;
             for (std::size_t i = 0; i < d.walks[t].size() && !crossed; i += 4) {
                 const Frame& f = d.walks[t][i];
-                const math::Frustum view = frameFrustum(f);
+                const math::Frustum view = withoutFarPlane(frameFrustum(f));
                 const bool moon = pointInView(view, math::add(f.eye, math::scale(moonDirection, 500)));
                 for (int p = flyer.first; p <= flyer.last && !crossed; ++p) {
                     for (std::size_t k = 0; k < d.walks[p].size() && !crossed; k += 8) {
-                        crossed = seenWithin(f, view, d.walks[p][k].eye, 850);
+                        crossed = seenWithin(f, view, d.walks[p][k].eye, flyer.range);
                     }
                 }
-                moonCrossed = moonCrossed || (crossed && moon);
+                moonCrossed = moonCrossed || (crossed && moon && flyer.first == 0);
             }
             shots += crossed ? 1 : 0;
         }
         std::printf("[flyers] the %s cross the view of %d shots\n", flyer.name, shots);
         EXPECT_GE(shots, 1) << "no shot sees the " << flyer.name;
     }
-    EXPECT_TRUE(moonCrossed) << "no flyer crosses the moon";
+    EXPECT_TRUE(moonCrossed) << "no witch crosses the moon";
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ math::Frustum frameFrustum(const Frame& f) {
     return frustum;
 }
 
+math::Frustum withoutFarPlane(math::Frustum view) {
+    view.planes[4] = {0.0f, 0.0f, 0.0f, 1.0f};  // always inside
+    return view;
+}
+
 bool pointInView(const math::Frustum& view, const math::Vector3& p) {
     const math::Vector3 corners[8] = {p, p, p, p, p, p, p, p};
     return math::boxInFrustum(corners, view);

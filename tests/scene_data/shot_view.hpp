@@ -15,6 +15,9 @@ bool pointInView(const math::Frustum& view, const math::Vector3& p);
 // The eight corners of a box through the scene's own box test.
 bool boxInView(const math::Frustum& view, const math::Vector3& lo, const math::Vector3& hi);
 
+// The same frustum without its far plane: what the far pass shows of a flyer beyond 900.
+math::Frustum withoutFarPlane(math::Frustum view);
+
 // The unit direction of a yaw and a pitch in degrees.
 math::Vector3 forward(float yawDegrees, float pitchDegrees);
 

@@ -8,8 +8,8 @@
 
 #include "app/model_view.hpp"
 #include "assets/village/terrain.hpp"
-#include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/image/png_writer.hpp"
+#include "support/gl_test.hpp"
 #include "world/world_layout.hpp"
 
 namespace {
@@ -22,42 +22,16 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class VillageRender : public ::testing::Test {
+class VillageRender : public fixtures::GlTest {
   protected:
     void SetUp() override {
-        gfx::gl::GlDriverOptions options;
-        options.offscreen = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        std::string error;
-        if (gfx::gl::createGlDriver(options, driver_, error) != gfx::kOk) {
-            GTEST_SKIP() << "no headless OpenGL 3.3 here: " << error;
+        if (!openGl({kWidth, kHeight})) {
+            return;
         }
-        gfx::PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
-        p.backBufferFormat = gfx::Format::X8R8G8B8;
-        p.backBufferCount = 1;
-        p.swapEffect = gfx::SwapEffect::Discard;
-        p.enableAutoDepthStencil = true;
-        p.autoDepthStencilFormat = gfx::Format::D24X8;
-        ASSERT_EQ(driver_->createDevice(0, gfx::DeviceType::Hal, nullptr,
-                                        gfx::CreateFlags::HardwareVertexProcessing, p, device_),
-                  gfx::kOk);
-        pool_.attach(device_.get());
-        textures_.initialise(driver_.get(), device_.get(), gfx::Format::X8R8G8B8, nullptr);
         archive_ = readFile(std::filesystem::path(GRAVEMOOR_MEDIA_DIR) / "MediaData_453.rar");
         ASSERT_FALSE(archive_.empty());
     }
-    void TearDown() override {
-        textures_.releaseAll();
-        textures_.detach();
-    }
 
-    std::unique_ptr<gfx::Driver> driver_;
-    std::unique_ptr<gfx::Device> device_;
-    render::BufferPool pool_;
-    render::TextureManager textures_;
     std::vector<std::uint8_t> archive_;
 };
 
