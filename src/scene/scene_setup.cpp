@@ -90,6 +90,11 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     return 0;
 }
 
+void NightScene::releaseDeviceObjects() {
+    transition.release();
+    device_ = nullptr;
+}
+
 void NightScene::soundsLoaded() {
     crowSchedule.build(creatures::kCrow.schedule, sound_->crowCalls(), context_.random);
 }
