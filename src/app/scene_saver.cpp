@@ -5,6 +5,7 @@
 
 #include "effects/scene_textures.hpp"
 #include "math/random.hpp"
+#include "media/media_archive.hpp"
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
@@ -15,6 +16,9 @@
 namespace app {
 
 namespace {
+
+// The unpacked scene entries held ahead of the loaders at a time.
+constexpr std::size_t kPrefetchBudgetBytes = 16u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {
@@ -107,6 +111,16 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
     return 0;
 }
 
+void SceneSaver::beforeLoading() {
+    // The scene's loaders ask for one entry after another; workers unpack them ahead, from while
+    // the device is made until the effect textures, the last of them, are loaded.
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    if (archive.data != nullptr) {
+        media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
+    }
+}
+
 int SceneSaver::loadScene(gfx::Device& device) {
     scene::SceneContext context =
         scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
@@ -122,6 +136,7 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
     effects::loadSceneTextures(scene->effects, scene->eyes, render::textureManager(), archive);
+    media::mediaArchive().endPrefetch();
     return 0;
 }
 

@@ -90,6 +90,8 @@ class NightScene : public ShotHost {
     };
     void clearTargets(const effects::Renderer& r);
     void drawSky(const effects::Renderer& r);
+    void drawFarFlyers(const effects::Renderer& r);
+    void clearDepth(const effects::Renderer& r);
     void drawOpaqueMap(const effects::Renderer& r);
     void drawCreatures(const effects::Renderer& r);
     void drawPumpkin(const effects::Renderer& r);
