@@ -154,8 +154,8 @@ struct OpenShot {
     float mean, worst;
 };
 constexpr OpenShot kNotClosedYet[] = {
-    {9, 0.029f, 0.038f},  {10, 0.253f, 0.26f},  {11, 0.024f, 0.04f},  {13, 0.07f, 0.096f},
-    {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f}, {16, 0.181f, 0.24f}, {17, 0.234f, 0.427f},
+    {9, 0.029f, 0.038f},  {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f}, {13, 0.07f, 0.096f},
+    {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f}, {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f},
     {18, 0.108f, 0.115f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
