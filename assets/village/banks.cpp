@@ -89,18 +89,20 @@ struct FlyerPoint {
 // The flyers' ways, key to key every 40 units: the banks keep below them with the room each kind
 // needs (witches on their brooms the most, then ghosts, bats and skulls).
 std::vector<FlyerPoint> flyerPoints() {
-    constexpr float kRoom[][2] = {{340, 270}, {340, 270}, {130, 70}, {130, 70}, {40, 30},
-                                  {35, 30},   {35, 30},   {35, 30}};
+    constexpr float kRoom[][2] = {{340, 270}, {340, 270}, {130, 70}, {130, 70},
+                                  {40, 30},   {35, 30},   {35, 30},  {35, 30}};
     std::vector<FlyerPoint> points;
     for (std::size_t t = 0; t < scene_data::kFlightPaths.size(); ++t) {
         const TrackDefinition& path = scene_data::kFlightPaths[t];
-        const float over = kRoom[std::min<std::size_t>(t, 7)][0], sideways = kRoom[std::min<std::size_t>(t, 7)][1];
+        const float over = kRoom[std::min<std::size_t>(t, 7)][0],
+                    sideways = kRoom[std::min<std::size_t>(t, 7)][1];
         for (int k = 0; k < path.keyCount; ++k) {
             const Point& a = path.keys[static_cast<std::size_t>(k)].at;
             const Point& b = path.keys[static_cast<std::size_t>((k + 1) % path.keyCount)].at;
             const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.z - a.z) / 40.0f));
             for (int i = 0; i < steps; ++i) {
-                points.push_back({along(a, b, static_cast<float>(i) / static_cast<float>(steps)), over, sideways});
+                points.push_back(
+                    {along(a, b, static_cast<float>(i) / static_cast<float>(steps)), over, sideways});
             }
         }
     }
@@ -126,7 +128,8 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     };
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
-            base[index(c, r)] = land(x0_ + static_cast<float>(c) * kCell, z0_ + static_cast<float>(r) * kCell);
+            base[index(c, r)] =
+                land(x0_ + static_cast<float>(c) * kCell, z0_ + static_cast<float>(r) * kCell);
         }
     }
     top_ = base;
@@ -140,7 +143,8 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         const int r1 = std::min(rows_ - 1, static_cast<int>((z + radius - z0_) / kCell) + 1);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                const float d = std::hypot(x0_ + static_cast<float>(c) * kCell - x, z0_ + static_cast<float>(r) * kCell - z);
+                const float d = std::hypot(x0_ + static_cast<float>(c) * kCell - x,
+                                           z0_ + static_cast<float>(r) * kCell - z);
                 if (d <= radius) {
                     value(grid[index(c, r)], d);
                 }
@@ -204,7 +208,8 @@ BankField::BankField(const std::function<float(float, float)>& land) {
                     continue;
                 }
                 const float cp = std::cos(down * kDegree);
-                const Point dir{cp * std::cos(yaw * kDegree), -std::sin(down * kDegree), cp * std::sin(yaw * kDegree)};
+                const Point dir{cp * std::cos(yaw * kDegree), -std::sin(down * kDegree),
+                                cp * std::sin(yaw * kDegree)};
                 bool met = false;
                 for (float s = kMarchStep; s <= kFarPlane && !met; s += kMarchStep) {
                     const float x = e.at.x + dir.x * s, z = e.at.z + dir.z * s;
@@ -248,9 +253,11 @@ float BankField::at(const std::vector<float>& grid, float x, float z) const {
     const int c = static_cast<int>(fx), r = static_cast<int>(fz);
     const float u = fx - static_cast<float>(c), v = fz - static_cast<float>(r);
     auto g = [&](int cc, int rr) {
-        return grid[static_cast<std::size_t>(rr) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(cc)];
+        return grid[static_cast<std::size_t>(rr) * static_cast<std::size_t>(columns_) +
+                    static_cast<std::size_t>(cc)];
     };
-    return (g(c, r) * (1 - u) + g(c + 1, r) * u) * (1 - v) + (g(c, r + 1) * (1 - u) + g(c + 1, r + 1) * u) * v;
+    return (g(c, r) * (1 - u) + g(c + 1, r) * u) * (1 - v) +
+           (g(c, r + 1) * (1 - u) + g(c + 1, r + 1) * u) * v;
 }
 
 float BankField::raised(float x, float z, float land) const {

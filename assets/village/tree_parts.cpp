@@ -136,7 +136,8 @@ std::vector<TreePlace> bankFirPlaces() {
             const float size = random.uniform(0.5f, 0.85f);
             const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
             const float r = std::sqrt(p.x * p.x + p.z * p.z);
-            if (r > 2700.0f || bankLift(p.x, p.z) < 70.0f || bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f) {
+            if (r > 2700.0f || bankLift(p.x, p.z) < 70.0f ||
+                bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f) {
                 continue;
             }
             out.push_back({p, size, seed});

@@ -57,9 +57,10 @@ TEST(ParticleBrightness, SoftParticlesFadeNearTheCameraAndTheFarPlane) {
         int expected;  // brightness of a particle at 200 of full strength
     };
     const Case cases[] = {
-        {-10, 175, 0},   {0, 175, 0},    {87.5f, 175, 100}, {175, 175, 200}, {600, 175, 200},
-        {150, 925, 100}, {300, 925, 200}, {825, 925, 100},  {900, 925, 0},   {950, 925, 0},
-        {100, 0, 0},  // no size: no reach to fade over, nothing rather than a NaN
+        {-10, 175, 0},   {0, 175, 0},     {87.5f, 175, 100}, {175, 175, 200},
+        {600, 175, 200}, {150, 925, 100}, {300, 925, 200},   {825, 925, 100},
+        {900, 925, 0},   {950, 925, 0},   {100, 0, 0},  // no size: no reach to fade over, nothing rather than
+                                                        // a NaN
     };
     for (const Case& c : cases) {
         EXPECT_EQ(effects::particleBrightness(aged(0, 40, 200, 30), effects::depthFade(c.depth, c.size)),

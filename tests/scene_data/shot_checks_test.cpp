@@ -129,15 +129,16 @@ float openShareBelowTheHorizon(const SceneData& d, const Frame& f) {
     const Vector3 side = math::cross({0, 1, 0}, ahead);
     const Vector3 right = math::scale(side, 1.0f / math::length(side));
     const Vector3 up = math::cross(ahead, right);
-    const float halfAcross = std::tan(world::kFieldOfViewAcross / 2), halfUp = std::tan(world::kFieldOfViewUp / 2);
+    const float halfAcross = std::tan(world::kFieldOfViewAcross / 2),
+                halfUp = std::tan(world::kFieldOfViewUp / 2);
     int open = 0;
     for (int j = 0; j < kUp; ++j) {
         const float ny = 1.0f - (2.0f * static_cast<float>(j) + 1.0f) / kUp;
         for (int i = 0; i < kAcross; ++i) {
             const float nx = (2.0f * static_cast<float>(i) + 1.0f) / kAcross - 1.0f;
             // One unit of view depth along the ray per unit of t.
-            const Vector3 ray =
-                math::add(ahead, math::add(math::scale(right, nx * halfAcross), math::scale(up, ny * halfUp)));
+            const Vector3 ray = math::add(
+                ahead, math::add(math::scale(right, nx * halfAcross), math::scale(up, ny * halfUp)));
             if (ray.y / math::length(ray) >= -0.002f) {
                 continue;
             }
@@ -153,10 +154,9 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-constexpr OpenShot kNotClosedYet[] = {
-    {9, 0.029f, 0.038f},  {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f}, {13, 0.07f, 0.096f},
-    {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f}, {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f},
-    {18, 0.108f, 0.115f}};
+constexpr OpenShot kNotClosedYet[] = {{9, 0.029f, 0.038f}, {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f},
+                                      {13, 0.07f, 0.096f}, {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f},
+                                      {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f}, {18, 0.108f, 0.115f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.

@@ -112,7 +112,8 @@ bool TriangleField::meets(const Vector3& origin, const Vector3& direction, float
     const float across = std::hypot(direction.x, direction.z) * tMax;
     const int pieces = std::max(1, static_cast<int>(std::ceil(across / (kCell * 0.5f))));
     for (int i = 0; i < pieces; ++i) {
-        const float t0 = tMax * static_cast<float>(i) / pieces, t1 = tMax * static_cast<float>(i + 1) / pieces;
+        const float t0 = tMax * static_cast<float>(i) / pieces,
+                    t1 = tMax * static_cast<float>(i + 1) / pieces;
         const Vector3 a = addv(origin, mul(direction, t0)), b = addv(origin, mul(direction, t1));
         bool hit = false;
         visit(std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z),
