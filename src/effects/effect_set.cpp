@@ -56,6 +56,11 @@ ParticleSystem& EffectSet::spark(std::size_t colour) {
     return emitters_[first + std::min(colour, kSparkColours - 1)];
 }
 
+const ParticleSystem& EffectSet::spark(std::size_t colour) const {
+    const std::size_t first = static_cast<std::size_t>(Emitter::SparkBlue);
+    return emitters_[first + std::min(colour, kSparkColours - 1)];
+}
+
 void EffectSet::drawSmoke(float yaw, float pitch, const Renderer& renderer) {
     emitter(Emitter::Smoke).draw(yaw, pitch, renderer);
 }

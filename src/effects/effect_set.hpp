@@ -76,6 +76,7 @@ class EffectSet {
     const ParticleSystem& emitter(Emitter e) const { return emitters_[static_cast<std::size_t>(e)]; }
     // Spark colour 0..3 (blue, red, green, yellow); out-of-range colours are clamped.
     ParticleSystem& spark(std::size_t colour);
+    const ParticleSystem& spark(std::size_t colour) const;
 
   private:
     void create(Emitter e, render::BufferPool& pool);

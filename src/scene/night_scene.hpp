@@ -54,6 +54,34 @@ class NightScene : public ShotHost {
     bool mapShotActive(int object) const override;
     void setMapShotActive(int object, bool active) override;
 
+    // Sets the effects' and the eye ring's pictures up from the archive.
+    void loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive);
+
+    // What the scene shows and where its clocks stand, to read.
+    const model::Model& crowModel() const { return crow; }
+    const model::Model& skeletonModel(int index) const { return skeletons[static_cast<std::size_t>(index)]; }
+    const model::Model& pumpkinModel() const { return pumpkin; }
+    const effects::EyeRing& eyeRing() const { return eyes; }
+    const effects::EffectSet& effectSet() const { return effects; }
+    const SkyBox& skyBox() const { return sky; }
+    const ShotTransition& shotTransition() const { return transition; }
+    const CameraTrackSet& trackSet() const { return tracks; }
+    const SceneMap& sceneMap() const { return map; }
+    const ShotSequencer& shotSequencer() const { return shots; }
+    const AnimationSchedule& crowClips() const { return crowSchedule; }
+    const AnimationSchedule& pumpkinClips() const { return pumpkinSchedule; }
+    float shakeNow() const { return shakeAmount; }
+    float timeToExplosion() const { return explosionTimer; }
+    float timeToSkullFire() const { return skullFireTimer; }
+    float timeToSmoke() const { return smokeTimer; }
+    float timeToFog() const { return fogTimer; }
+    int chosenSkeleton() const { return skeletonChoice; }
+    std::uint32_t explosionCount() const { return explosions; }  // for the offscreen runs' counts
+
+  private:
+    // The tests' way in: the few writes they make to stage a frame.
+    friend struct NightSceneSeam;
+
     // The objects of the scene.
     model::Model crow;
     std::array<model::Model, kSkeletons> skeletons;
@@ -79,7 +107,6 @@ class NightScene : public ShotHost {
     math::Frustum frustum;
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
 
-  private:
     // One step of the scene draw: the states it sets, then what it draws (nothing for a step that
     // only sets states).
     struct DrawStep {

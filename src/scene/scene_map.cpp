@@ -27,6 +27,10 @@ MapModelSlot* SceneMap::slot(int index) {
     return index >= 0 && index < slotCount_ ? &slots_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+const MapModelSlot* SceneMap::slot(int index) const {
+    return index >= 0 && index < slotCount_ ? &slots_[static_cast<std::size_t>(index)] : nullptr;
+}
+
 bool SceneMap::follows(const MapObject& o) const {
     return playing && tracks_ != nullptr && o.placement.trackIndex != emp::kNoTrack &&
            tracks_->hasSegments(o.placement.trackIndex);

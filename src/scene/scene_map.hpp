@@ -60,6 +60,7 @@ class SceneMap {
     MapObject* object(int index);
     const MapObject* object(int index) const;
     MapModelSlot* slot(int index);
+    const MapModelSlot* slot(int index) const;
     // True when the object moves along a track the set holds.
     bool follows(const MapObject& o) const;
 

@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/scene_textures.hpp"
 #include "math/random.hpp"
 #include "scene/creatures.hpp"
 #include "scene/emp_format.hpp"
@@ -88,6 +89,10 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     transition.alpha = 0.0f;
     loadTracksAndMap();
     return 0;
+}
+
+void NightScene::loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive) {
+    effects::loadSceneTextures(effects, eyes, textures, archive);
 }
 
 void NightScene::soundsLoaded() {
