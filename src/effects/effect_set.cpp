@@ -73,4 +73,28 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     }
 }
 
+void EffectSet::load(const EffectsContext& context) {
+    useRandom(context.random);
+    if (context.pool != nullptr) {
+        setUp(*context.pool);
+    }
+}
+
+void EffectSet::update(float step) {
+    for (std::size_t c = 0; c < kSparkColours; ++c) {
+        spark(c).update(step);
+    }
+    for (const Emitter e : {Emitter::SkullFire, Emitter::Smoke, Emitter::Fog}) {
+        emitter(e).update(step);
+    }
+}
+
+void EffectSet::draw(const Renderer& renderer, EffectPass pass, float yaw, float pitch) {
+    if (pass == EffectPass::Smoke) {
+        drawSmoke(yaw, pitch, renderer);
+    } else {
+        drawFogFireAndSparks(yaw, pitch, renderer);
+    }
+}
+
 }  // namespace effects

@@ -51,6 +51,17 @@ void SceneMap::initialise(SceneContext& context) {
     }
 }
 
+void SceneMap::load(SceneContext& context) {
+    initialise(context);
+    std::vector<std::uint8_t> bytes;
+    if (context.extract(emp::kArchivePath, bytes)) {
+        load(bytes, context);
+    }
+    for (int i = 0; i < objectCount_; ++i) {
+        objects_[static_cast<std::size_t>(i)].active = false;
+    }
+}
+
 void SceneMap::loadSlot(MapModelSlot& slot, SceneContext& context) {
     std::vector<std::uint8_t> bytes;
     const std::string meshPath = std::string(emp::kMeshFolder) + slot.meshFile;

@@ -64,6 +64,10 @@ void NightScene::loadCreatures() {
 
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
+    sky.restore(device, context_);
+    map.restore(device, context_);
+    effects.restore(device);
+    eyes.restore(device);
     transition.restore(device, context_);
 }
 
@@ -74,19 +78,13 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
-    effects.useRandom(effects::RandomSource(context_.random));
-    eyes.useRandom(effects::RandomSource(context_.random));
+    const effects::EffectsContext effectsContext{context_.pool, effects::RandomSource(context_.random)};
     loadCreatures();
-    if (context_.pool != nullptr) {
-        eyes.createBuffers(*context_.pool);
-        eyes.placeAll();
-        effects.setUp(*context_.pool);
-    }
+    eyes.load(effectsContext);
+    effects.load(effectsContext);
     sky.load(context_);
+    transition.load(context_);
     restoreDeviceObjects(device);
-    transition.direction = ShotTransition::kFadingOut;
-    transition.fadeRate = 30.0f;
-    transition.alpha = 0.0f;
     loadTracksAndMap();
     return 0;
 }
