@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=${1:-build}
 jobs=${GRAVEMOOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_ID:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null |
+  head -n 1)
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 case "$compiler" in
   GNU) other_cc=clang other_cxx=clang++ ;;

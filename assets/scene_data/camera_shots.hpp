@@ -31,9 +31,9 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("forest_edge",
               "A slow move down the road into the forest, looking aside between the trunks at eyes "
               "blinking in the dark.",
-              {75, -640, -2020}, {-250, -560, -2650}, 1.3f, 10,
-              {{{80, -640, -2160}, {-330, -560, -2720}, 1.3f, 4},
-               {{85, -640, -2260}, {-420, -560, -2760}, 1.0f, 4, 10}}),
+              {75, -640, -2020}, {-150, -560, -2700}, 1.3f, 10,
+              {{{80, -640, -2160}, {-190, -560, -2760}, 1.3f, 4},
+               {{85, -640, -2260}, {-230, -560, -2790}, 1.0f, 4, 10}}),
     // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
     shotTrack("moon_over_oak",
               "Looking up past the dead oak's bare branches at the moon while a witch rides across "
@@ -72,14 +72,14 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("roof_and_chimney",
               "From above the garden south-east of the hut, across the roof to the smoking chimney, "
               "the sky above it for the sparks and the forest beyond.",
-              {-560, -160, 380}, {-1000, -130, 763}, 0.8f, 10,
-              {{{-470, -150, 470}, {-1010, -130, 753}, 0.8f, 5, 10}}),
+              {-560, -160, 380}, {-1000, -130, 763}, 0.65f, 10,
+              {{{-470, -150, 470}, {-1010, -130, 753}, 0.65f, 5, 10}}),
     // 17: from the south-west with the moon behind, an eased pan from the patch to the chimney.
     shotTrack("patch_under_moon",
               "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
               "slowly to the hut's south side, its roof and the chimney.",
-              {-1480, -560, 60}, {-672, -640, -68}, 0.5f, 10,
-              {{{-1420, -555, 140}, {-1000, -220, 763}, 0.5f, 12, 10}}),
+              {-1520, -560, 60}, {-672, -640, -68}, 0.5f, 10,
+              {{{-1460, -555, 140}, {-1000, -220, 763}, 0.5f, 12, 10}}),
     // 18: from the north end of the lane, looking south past the crow's post.
     shotTrack("lane_from_north",
               "From the north end of the lane looking south past the crow's post and the fence, where "

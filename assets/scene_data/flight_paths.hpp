@@ -10,54 +10,62 @@
 namespace assets::scene_data {
 
 inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
+    // The moon seen from the dead oak lies along heading 185, 45 degrees up: witch A rides in
+    // down that line of sight towards the oak, witch B rides out along it, both far off.
     track("witch_over_graveyard", TrackUse::FlightPath,
-          "A witch drops out of the south-western sky, crosses the moon high over the dead oak, "
-          "sweeps round far behind the hut above the forest and climbs away north.",
-          {key({-6500, 1800, -6500}, 90), key({-3600, 1100, -3300}, 60), key({-2100, 780, -1700}, 30),
-           key({-1480, 730, -1250}, 22), key({-1950, 650, -300}, 22), key({-2350, 600, 900}, 22),
-           key({-2250, 620, 2000}, 22), key({-1500, 700, 2900}, 26), key({-1200, 1200, 5200}, 60),
+          "A witch drops out of the south-western sky down across the moon towards the dead oak, "
+          "swings north far west of the village and climbs away over the northern forest.",
+          {key({-6500, 1800, -6500}, 90), key({-4200, 1600, -2600}, 60), key({-2614, 1422, -1350}, 20),
+           key({-1488, 291, -1251}, 18), key({-2200, 400, -200}, 20), key({-2150, 200, 900}, 16),
+           key({-1900, 250, 2100}, 14), key({-1500, 500, 2900}, 14), key({-1200, 1200, 5200}, 60),
            key({-1000, 1800, 7500}, 90)}),
     track("witch_down_the_lane", TrackUse::FlightPath,
           "A witch comes over the northern forest far beyond the hut, swings south above the western "
-          "woods, crosses the moon and leaves over the southern hills.",
-          {key({-1600, 1800, 7500}, 90), key({-2000, 1100, 4600}, 60), key({-2400, 720, 2600}, 30),
-           key({-2500, 620, 1500}, 22), key({-2400, 640, 300}, 22), key({-1900, 720, -900}, 22),
-           key({-1350, 760, -1400}, 22), key({-400, 800, -2300}, 26), key({1500, 1200, -4600}, 60),
-           key({4000, 1800, -6800}, 90)}),
+          "woods and rides away across the moon into the south-western sky.",
+          {key({-1600, 1800, 7500}, 90), key({-2000, 1100, 4600}, 40), key({-2100, 700, 3500}, 18),
+           key({-2400, 500, 2600}, 14), key({-2300, 250, 1400}, 14), key({-2450, 350, 0}, 18),
+           key({-1488, 291, -1251}, 18), key({-2614, 1422, -1350}, 20), key({-4200, 2000, -2600}, 50),
+           key({-6500, 2200, -6500}, 90)}),
     track("ghost_graveyard", TrackUse::Loop,
           "A ghost drifts behind the headstones west of the dead oak, rising and sinking a little.",
           {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
-           key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-920, -550, -1080}, 3.5f)}),
+           key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts past the hut's door, along its back and out over the open ground to the "
-          "north-east.",
-          {key({-660, -600, 560}, 3), key({-600, -590, 800}, 3), key({-720, -610, 1030}, 3),
-           key({-1135, -620, 1040}, 3), key({-1380, -600, 1090}, 3), key({-1300, -550, 1120}, 3),
-           key({-900, -560, 1120}, 3), key({-640, -540, 950}, 3), key({-520, -600, 720}, 3)}),
+          "A ghost drifts to and fro across the yard south of the hut, under its lit windows.",
+          {key({-1100, -540, 565}, 3), key({-950, -530, 565}, 3), key({-800, -540, 565}, 3),
+           key({-700, -545, 540}, 3), key({-800, -540, 520}, 3), key({-950, -550, 520}, 3),
+           key({-1100, -540, 520}, 3), key({-1170, -540, 542}, 3)}),
+    // The flock lingers in two places, round and round: over the field behind the crow, seen from
+    // its shot, and round the chimney's smoke, seen from the roof shot.
     track("bat_loop", TrackUse::Loop,
-          "The bats flicker through the chimney smoke, dive along the lane past the crow, swing "
-          "over the big pumpkin and back round the hut.",
-          {key({-1000, 30, 763}, 12), key({-600, -200, 900}, 12), key({-150, -380, 820}, 12),
-           key({120, -430, 520}, 12), key({280, -450, 240}, 12), key({100, -470, -150}, 12),
-           key({-300, -380, -300}, 12), key({-672, -300, -68}, 12), key({-1000, -320, 200}, 12),
-           key({-1250, -150, 500}, 12)}),
+          "The bats circle over the field behind the crow, sweep over the garden to the hut and "
+          "flicker round the chimney smoke before they sweep back.",
+          {key({450, -540, 505}, 6), key({371, -520, 585}, 6),   key({290, -540, 505}, 6),
+           key({371, -560, 425}, 6), key({450, -540, 505}, 6),   key({371, -520, 585}, 6),
+           key({290, -540, 505}, 6), key({371, -560, 425}, 6),   key({450, -540, 505}, 6),
+           key({371, -520, 585}, 6), key({290, -540, 505}, 6),   key({371, -560, 425}, 6),
+           key({0, -350, 600}, 14),  key({-500, -150, 700}, 14), key({-780, -90, 640}, 6),
+           key({-880, -60, 780}, 6), key({-1000, -40, 700}, 6),  key({-900, -90, 590}, 6),
+           key({-780, -90, 640}, 6), key({-880, -60, 780}, 6),   key({-1000, -40, 700}, 6),
+           key({-900, -90, 590}, 6), key({-700, -350, 200}, 14), key({-200, -450, 250}, 14),
+           key({100, -500, 350}, 14)}),
     track("skull_lane", TrackUse::Loop,
           "A flaming skull weaves down the lane between the fence and the pumpkins and comes back "
           "up its western side.",
           {key({60, -560, 1000}, 5), key({40, -570, 620}, 5), key({300, -545, 150}, 5),
-           key({30, -550, -200}, 5), key({140, -570, -700}, 5), key({60, -640, -1200}, 5),
-           key({-60, -600, -800}, 5), key({-120, -620, -300}, 5), key({-150, -600, 300}, 5),
+           key({30, -550, -200}, 3), key({140, -570, -700}, 3), key({60, -600, -1200}, 3),
+           key({-60, -600, -800}, 3), key({-120, -620, -300}, 3), key({-150, -600, 300}, 5),
            key({-60, -620, 820}, 5)}),
     track("skull_patch_graveyard", TrackUse::Loop,
-          "A flaming skull circles the pumpkin patch and dips into the graveyard.",
-          {key({-350, -620, 0}, 5), key({-500, -560, -350}, 5), key({-640, -560, -700}, 5),
-           key({-560, -650, -1080}, 5), key({-600, -640, -1380}, 5), key({-900, -620, -1000}, 5),
-           key({-860, -560, -700}, 5), key({-870, -540, -380}, 5), key({-1000, -620, -300}, 5),
-           key({-860, -560, 220}, 5), key({-760, -540, 360}, 5), key({-500, -570, 230}, 5)}),
+          "A flaming skull darts to and fro across the lane between the graveyard and the pumpkin "
+          "patch.",
+          {key({-120, -560, -520}, 5), key({80, -540, -470}, 5), key({250, -560, -520}, 5),
+           key({280, -580, -400}, 5), key({80, -560, -330}, 5), key({-120, -580, -380}, 5),
+           key({-180, -570, -450}, 5)}),
     track("skull_hut_garden", TrackUse::Loop, "A flaming skull prowls round the witch's hut and its yard.",
           {key({-600, -580, 560}, 5), key({-750, -540, 400}, 5), key({-1100, -560, 440}, 5),
            key({-1560, -600, 650}, 5), key({-1520, -560, 1010}, 5), key({-1200, -520, 1110}, 5),
-           key({-800, -560, 1060}, 5), key({-680, -580, 860}, 5), key({-520, -590, 700}, 5)}),
+           key({-800, -560, 1060}, 5), key({-680, -580, 860}, 5), key({-560, -590, 620}, 5)}),
 }};
 
 }  // namespace assets::scene_data

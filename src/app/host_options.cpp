@@ -70,9 +70,14 @@ bool parseGeometry(std::string_view text, HostOptions& o) {
 }
 
 void setTarget(HostOptions& o, HostTarget wanted) {
-    // -window-id outranks -root, which outranks -window, whatever their order.
+    // --layer-shell outranks -window-id, which outranks -root, which outranks -window, whatever
+    // their order.
     auto rank = [](HostTarget t) {
-        return t == HostTarget::WindowId ? 3 : t == HostTarget::Root ? 2 : t == HostTarget::Window ? 1 : 0;
+        return t == HostTarget::LayerShell ? 4
+               : t == HostTarget::WindowId ? 3
+               : t == HostTarget::Root     ? 2
+               : t == HostTarget::Window   ? 1
+                                           : 0;
     };
     if (rank(wanted) > rank(o.target)) {
         o.target = wanted;
@@ -94,6 +99,22 @@ constexpr OptionRow kOptions[] = {
              setTarget(o, HostTarget::WindowId);
          } else {
              o.errors.push_back("-window-id: \"" + std::string(v) + "\" is not a window id");
+         }
+     }},
+    {"layer-shell", "", "draw on a layer surface of a Wayland compositor (sway, swaylock-plugin)",
+     [](HostOptions& o, std::string_view) { setTarget(o, HostTarget::LayerShell); }},
+    {"output", "NAME", "the output of --layer-shell (default: the first)",
+     [](HostOptions& o, std::string_view v) {
+         o.output = std::string(v);
+         o.layerOptionsGiven = true;
+     }},
+    {"layer", "overlay|background", "the layer of --layer-shell (default: background)",
+     [](HostOptions& o, std::string_view v) {
+         o.layerOptionsGiven = true;
+         if (v == "overlay" || v == "background") {
+             o.overlayLayer = v == "overlay";
+         } else {
+             o.errors.push_back("-layer: \"" + std::string(v) + "\" is neither overlay nor background");
          }
      }},
     {"fps", "", "show the frame rate", [](HostOptions& o, std::string_view) { o.showFps = true; }},
@@ -154,6 +175,11 @@ const OptionRow* findOption(std::string_view arg, std::string_view& inlineValue,
 
 // Options that only make sense for a window of our own.
 void warnAboutInapplicable(HostOptions& o, bool sawVisualOrColormap) {
+    if (o.layerOptionsGiven && o.target != HostTarget::LayerShell) {
+        o.warnings.push_back("-output and -layer apply to -layer-shell only; ignored");
+        o.output.clear();
+        o.overlayLayer = false;
+    }
     if (!o.hosted()) {
         return;
     }

@@ -10,10 +10,11 @@ namespace app {
 
 // Where a screensaver host asks the saver to draw.
 enum class HostTarget : std::uint8_t {
-    None,      // no host option: the Windows-style switches decide (with host options: Window)
-    WindowId,  // -window-id ID: a window the host made
-    Root,      // -root: $XSCREENSAVER_WINDOW, else the screen's root window
-    Window,    // -window: a window of our own, as /t
+    None,        // no host option: the Windows-style switches decide (with host options: Window)
+    WindowId,    // -window-id ID: a window the host made
+    Root,        // -root: $XSCREENSAVER_WINDOW, else the screen's root window
+    Window,      // -window: a window of our own, as /t
+    LayerShell,  // --layer-shell: a layer surface of our own on a Wayland compositor's output
 };
 
 // The options XScreenSaver, lockers and desktop screensavers pass to a hack, with one dash or two,
@@ -33,11 +34,18 @@ struct HostOptions {
     int height = 0;
     int x = 0;
     int y = 0;
+    // --output NAME and --layer overlay|background, for --layer-shell only.
+    std::string output;
+    bool overlayLayer = false;
+    bool layerOptionsGiven = false;
     bool help = false;
     std::vector<std::string> warnings;
     std::vector<std::string> errors;  // each ends the process with status 1
 
-    bool hosted() const { return target == HostTarget::WindowId || target == HostTarget::Root; }
+    bool hosted() const {
+        return target == HostTarget::WindowId || target == HostTarget::Root ||
+               target == HostTarget::LayerShell;
+    }
 };
 
 // Reads a window id as hosts write it: decimal, or hexadecimal after 0x.

@@ -13,6 +13,7 @@
 #include "platform/foreign_window.hpp"
 #include "platform/hosted_window_system.hpp"
 #include "platform/termination_signal.hpp"
+#include "platform/wayland/layer_surface.hpp"
 #include "ui/gtk_message_boxes.hpp"
 
 namespace {
@@ -38,6 +39,18 @@ bool drawIntoHostWindow(std::uint64_t window, std::string& error) {
 // unusable ends quietly, as it always has.
 bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string>& args) {
     std::string error;
+    if (host.target == app::HostTarget::LayerShell) {
+        platform::LayerSurfaceOptions options;
+        options.output = host.output;
+        options.layer = host.overlayLayer ? platform::ShellLayer::Overlay : platform::ShellLayer::Background;
+        std::unique_ptr<platform::LayerSurface> surface = platform::LayerSurface::open(options, error);
+        if (!surface) {
+            std::fprintf(stderr, "gravemoor: cannot draw on a layer surface: %s\n", error.c_str());
+            return false;
+        }
+        saver.drawInto(std::make_unique<platform::HostedWindowSystem>(std::move(surface)));
+        return true;
+    }
     if (host.hosted()) {
         if (!drawIntoHostWindow(host.windowId, error)) {
             std::fprintf(stderr, "gravemoor: cannot draw into the host's window: %s\n", error.c_str());

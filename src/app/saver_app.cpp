@@ -8,11 +8,13 @@
 #include "app/config_dialog_host.hpp"
 #include "app/dialog_language.hpp"
 #include "app/frame_pacing.hpp"
+#include "app/host_contexts.hpp"
 #include "math/random.hpp"
 #include "media/resources.hpp"
 #include "media/text_table.hpp"
 #include "platform/bitmap_image.hpp"
 #include "platform/clock.hpp"
+#include "platform/foreign_window.hpp"
 #include "platform/gfx/gl/gl_driver.hpp"
 #include "platform/message_box.hpp"
 #include "platform/registry_file.hpp"
@@ -75,7 +77,12 @@ void SaverApp::drawInto(std::unique_ptr<platform::HostedWindowSystem> windowSyst
 
 platform::WindowSystem& SaverApp::windowSystem() {
     if (!windowSystem_) {
-        windowSystem_ = std::make_unique<platform::SdlWindowSystem>();
+        auto sdl = std::make_unique<platform::SdlWindowSystem>();
+        // The saver's own windows; the dialog and previews stay where their X windows are.
+        if (mode == SaverMode::Saver || mode == SaverMode::Test) {
+            sdl->preferWayland();
+        }
+        windowSystem_ = std::move(sdl);
     }
     return *windowSystem_;
 }
@@ -268,7 +275,13 @@ bool SaverApp::createWindows() {
 }
 
 void SaverApp::watchHostDisplay() {
-    const bool watching = displayWatchdog_.watch(hostedWindows_->foreignWindow().connectionSocket(), [this] {
+    // Only an X server's death can leave the main thread stuck in a present; a Wayland connection
+    // that ends fails every call at once, and the run ends through its teardown.
+    auto* xWindow = dynamic_cast<platform::ForeignWindow*>(&hostedWindows_->hostWindow());
+    if (xWindow == nullptr) {
+        return;
+    }
+    const bool watching = displayWatchdog_.watch(xWindow->connectionSocket(), [this] {
         stopSoundAtOnce();
         log.close();
         std::fputs("gravemoor: the display connection was lost; ending\n", stderr);
@@ -576,18 +589,7 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     options.width = developer.width;
     options.height = developer.height;
     if (hostedWindows_ != nullptr) {
-        platform::ForeignWindow* target = &hostedWindows_->foreignWindow();
-        options.windowContext = [target](std::string& error) {
-            gfx::gl::ForeignTarget foreign;
-            foreign.display = target->display();
-            foreign.window = target->window();
-            foreign.visualId = target->visualId();
-            foreign.size = [target](int& width, int& height) {
-                width = target->width();
-                height = target->height();
-            };
-            return gfx::gl::createForeignWindowContext(foreign, error);
-        };
+        drawIntoHostSurface(hostedWindows_->hostWindow(), options);
     }
     // The window system starts the display first, with its own settings; no display, no driver.
     // Why it failed goes into the enumeration's error box.
@@ -612,7 +614,7 @@ gfx::WindowHandle SaverApp::DeviceLayerHost::deviceWindow() {
 bool SaverApp::DeviceLayerHost::clientSize(std::uint32_t& width, std::uint32_t& height) {
     int w = 0;
     int h = 0;
-    if (!app_.windowSystem().clientSize(app_.mainWindow, w, h) || w <= 0 || h <= 0) {
+    if (!app_.windowSystem().pixelSize(app_.mainWindow, w, h) || w <= 0 || h <= 0) {
         return false;
     }
     width = static_cast<std::uint32_t>(w);

@@ -168,6 +168,13 @@ void SceneSaver::beforeShutdown() {
     sceneSounds.tearDown(soundSystem, soundSettings(settings));
 }
 
+int SceneSaver::finalCleanup() {
+    // The scene lives as long as the process; what it holds of the device must not, since the
+    // context and the window system end with the teardown.
+    scene->releaseDeviceObjects();
+    return 0;
+}
+
 void SceneSaver::stopSoundAtOnce() {
     // The library locks its own state: this may run beside the main thread.
     soundSystem.library().stop();

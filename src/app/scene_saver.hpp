@@ -28,6 +28,7 @@ class SceneSaver : public SaverApp {
     int loadScene(gfx::Device& device) override;
     int loadSceneTextures(gfx::Device& device) override;
     void beforeShutdown() override;
+    int finalCleanup() override;
     void stopSoundAtOnce() override;
     void frameMove(gfx::Device& device, float elapsedMs) override;
     void render(gfx::Device& device) override;

@@ -4,10 +4,47 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 namespace platform {
+namespace {
+
+std::mutex wordsMutex;
+std::function<void()> wordsOfTheWatch;
+std::atomic<bool> ending{false};
+
+void setWords(std::function<void()> words) {
+    const std::lock_guard<std::mutex> hold(wordsMutex);
+    wordsOfTheWatch = std::move(words);
+}
+
+}  // namespace
+
+void endForLostDisplay() {
+    if (ending.exchange(true)) {
+        // The other side is saying the last words; it ends the process, at the latest at its deadline.
+        std::this_thread::sleep_for(std::chrono::milliseconds(DisplayWatchdog::kLastWordsMs + 100));
+        ::_exit(1);
+    }
+    // Last words may themselves wait on something a stuck main thread holds: they get a deadline,
+    // after which the process ends without them.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(DisplayWatchdog::kLastWordsMs));
+        ::_exit(1);
+    }).detach();
+    std::function<void()> words;
+    {
+        const std::lock_guard<std::mutex> hold(wordsMutex);
+        words = wordsOfTheWatch;
+    }
+    if (words) {
+        words();
+    }
+    ::_exit(1);
+}
 
 DisplayWatchdog::~DisplayWatchdog() {
     stop();
@@ -21,7 +58,7 @@ bool DisplayWatchdog::watch(int socket, std::function<void()> lastWords) {
     }
     wakeRead_ = ends[0];
     wakeWrite_ = ends[1];
-    lastWords_ = std::move(lastWords);
+    setWords(std::move(lastWords));
     try {
         thread_ = std::thread([this, socket] { waitForHangUp(socket); });
     } catch (const std::system_error&) {
@@ -44,7 +81,7 @@ void DisplayWatchdog::stop() {
             *end = -1;
         }
     }
-    lastWords_ = nullptr;
+    setWords(nullptr);
 }
 
 void DisplayWatchdog::waitForHangUp(int socket) {
@@ -64,16 +101,7 @@ void DisplayWatchdog::waitForHangUp(int socket) {
             break;
         }
     }
-    // Last words may themselves wait on something the stuck main thread holds: they get a
-    // deadline, after which the process ends without them.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kLastWordsMs));
-        ::_exit(1);
-    }).detach();
-    if (lastWords_) {
-        lastWords_();
-    }
-    ::_exit(1);
+    endForLostDisplay();
 }
 
 }  // namespace platform

@@ -10,6 +10,10 @@ namespace platform {
 // of the frame loop and no I/O error handler ever runs). A thread of its own waits for the
 // connection's socket to hang up; then `lastWords` runs (it must not touch the display) and the
 // process ends with status 1, without destructors, which would talk to the dead server again.
+// Whoever sees the display's death first (the watchdog, or Xlib's I/O error handler on the main
+// thread) ends the process here: the watching watchdog's last words are said once, then status 1.
+[[noreturn]] void endForLostDisplay();
+
 class DisplayWatchdog {
   public:
     // A watchdog that watches nothing yet.
@@ -31,7 +35,6 @@ class DisplayWatchdog {
     void waitForHangUp(int socket);
 
     std::thread thread_;
-    std::function<void()> lastWords_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-HostedWindowSystem::HostedWindowSystem(std::unique_ptr<ForeignWindow> window) : window_(std::move(window)) {}
+HostedWindowSystem::HostedWindowSystem(std::unique_ptr<HostWindow> window) : window_(std::move(window)) {}
 
 std::vector<DisplayInfo> HostedWindowSystem::displays(std::size_t limit) {
     std::vector<DisplayInfo> out;
@@ -60,7 +60,7 @@ bool HostedWindowSystem::peekEvent(Event& out) {
         const bool alive = window_->pump();
         if (!alive || terminationRequested()) {
             if (!alive) {
-                std::fputs("gravemoor: the host's window is gone; ending\n", stderr);
+                std::fprintf(stderr, "gravemoor: %s; ending\n", window_->goneReason());
             }
             closing_ = true;
             out = Event{EventKind::Close, kHostWindow, 0};

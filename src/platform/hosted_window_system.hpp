@@ -3,21 +3,21 @@
 #include <deque>
 #include <memory>
 
-#include "platform/foreign_window.hpp"
+#include "platform/host_window.hpp"
 #include "platform/timer_table.hpp"
 #include "platform/window_system.hpp"
 
 namespace platform {
 
 // The window system of a saver drawing into a host's window (XScreenSaver, a locker, a settings
-// preview): the one window there is is the host's, its size is followed as the host changes it, and
-// no input ever reaches the saver; the host decides when it ends. A termination signal or the
-// window's end closes it.
+// preview, a Wayland compositor's layer surface): the one window there is is the host's, its size
+// is followed as the host changes it, and no input ever reaches the saver; the host decides when it
+// ends. A termination signal or the window's end closes it.
 class HostedWindowSystem final : public WindowSystem {
   public:
-    explicit HostedWindowSystem(std::unique_ptr<ForeignWindow> window);
+    explicit HostedWindowSystem(std::unique_ptr<HostWindow> window);
 
-    ForeignWindow& foreignWindow() { return *window_; }
+    HostWindow& hostWindow() { return *window_; }
 
     std::vector<DisplayInfo> displays(std::size_t limit) override;
     WindowId createWindow(const WindowDesc& desc) override;
@@ -38,7 +38,7 @@ class HostedWindowSystem final : public WindowSystem {
   private:
     static constexpr WindowId kHostWindow = 1;
 
-    std::unique_ptr<ForeignWindow> window_;
+    std::unique_ptr<HostWindow> window_;
     bool created_ = false;
     bool closing_ = false;
     std::deque<Event> pending_;

@@ -25,7 +25,8 @@ const std::string& processLockFolder();
 // gravemoor-<kind>-<display>.lock in `folder`: each display (each session of a user) has locks of
 // its own. "" when there is no folder.
 std::string lockFilePath(const std::string& folder, LockKind kind);
-// The display's part of the lock files' names, from DISPLAY or WAYLAND_DISPLAY.
+// The display's part of the lock files' names, from DISPLAY (without its screen number) or
+// WAYLAND_DISPLAY.
 std::string displayLockName();
 
 // Locks held by this process until it ends (or the object goes). flock locks vanish with the

@@ -78,6 +78,12 @@ bool SdlWindowSystem::startVideo() {
     // A screensaver must not inhibit the desktop's own screen blanking and locking.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    // In a Wayland session the saver's own windows are Wayland's, crisp under any scale; X11
+    // (XWayland) where SDL's Wayland driver cannot start. SDL_VIDEODRIVER still decides when set.
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (preferWayland_ && wayland != nullptr && wayland[0] != '\0') {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         videoFailed_ = true;
         return false;
@@ -131,7 +137,8 @@ WindowId SdlWindowSystem::createWindow(const WindowDesc& desc) {
         if (!startVideo() || desc.rect.width() <= 0 || desc.rect.height() <= 0) {
             return kNoWindow;
         }
-        Uint32 flags = SDL_WINDOW_OPENGL;
+        // On a HiDPI output (Wayland) the drawable has the output's pixels, not the scaled size.
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (desc.style == WindowStyle::FullScreenPopup) {
             flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
@@ -205,6 +212,15 @@ const SdlWindowSystem::Slot* SdlWindowSystem::slot(WindowId window) const {
 bool SdlWindowSystem::isWindow(WindowId window) const {
     const Slot* s = slot(window);
     return s != nullptr && (s->sdl != nullptr || (s->preview && s->preview->alive()));
+}
+
+bool SdlWindowSystem::pixelSize(WindowId window, int& width, int& height) const {
+    const Slot* s = slot(window);
+    if (s == nullptr || s->sdl == nullptr) {
+        return clientSize(window, width, height);
+    }
+    SDL_GL_GetDrawableSize(s->sdl, &width, &height);
+    return true;
 }
 
 bool SdlWindowSystem::clientSize(WindowId window, int& width, int& height) const {

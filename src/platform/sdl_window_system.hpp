@@ -21,11 +21,16 @@ class SdlWindowSystem final : public WindowSystem {
     SdlWindowSystem();
     ~SdlWindowSystem() override;
 
+    // In a Wayland session, SDL's Wayland driver rather than X11 through XWayland; before the
+    // first window or display is asked for.
+    void preferWayland() { preferWayland_ = true; }
+
     std::vector<DisplayInfo> displays(std::size_t limit) override;
     WindowId createWindow(const WindowDesc& desc) override;
     void destroyWindow(WindowId window) override;
     bool isWindow(WindowId window) const override;
     bool clientSize(WindowId window, int& width, int& height) const override;
+    bool pixelSize(WindowId window, int& width, int& height) const override;
     bool peekEvent(Event& out) override;
     void postUser(WindowId window) override;
     void postQuit() override;
@@ -52,6 +57,7 @@ class SdlWindowSystem final : public WindowSystem {
     bool translate(const SDL_Event& event);
     void destroySlot(std::size_t index);
 
+    bool preferWayland_ = false;
     bool videoStarted_ = false;
     bool videoFailed_ = false;
     bool terminationSeen_ = false;

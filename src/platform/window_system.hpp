@@ -76,6 +76,11 @@ class WindowSystem {
     virtual void destroyWindow(WindowId window) = 0;
     virtual bool isWindow(WindowId window) const = 0;
     virtual bool clientSize(WindowId window, int& width, int& height) const = 0;
+    // The client area in pixels, what a back buffer drawn at the window's own size needs: larger
+    // than its size on a scaled (HiDPI) output of a window system that counts in scaled units.
+    virtual bool pixelSize(WindowId window, int& width, int& height) const {
+        return clientSize(window, width, height);
+    }
 
     // Takes the next event without waiting; false when there is none.
     virtual bool peekEvent(Event& out) = 0;

@@ -1,5 +1,7 @@
 #include "platform/x11_connection.hpp"
 
+#include "platform/display_watchdog.hpp"
+
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -7,8 +9,9 @@ namespace platform {
 namespace {
 
 int onDisplayLost(Display*) {
-    // No destructors: they would talk to the dead connection again.
-    ::_exit(1);
+    // No destructors: they would talk to the dead connection again. A hosted run's watchdog may
+    // see the same death at the same moment; its last words are said once, by either side.
+    endForLostDisplay();
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class NightScene : public ShotHost {
     const SceneCamera& camera() const { return shots.camera(); }
     // After a device reset: the snapshot lives in device memory and is made again.
     void restoreDeviceObjects(gfx::Device& device);
+    // Lets go of everything the scene holds of the device, before the device goes.
+    void releaseDeviceObjects();
     // Rebuilds the crow's schedule with the sound ids that now exist.
     void soundsLoaded();
 
@@ -115,6 +117,8 @@ class NightScene : public ShotHost {
     };
     void clearTargets(const effects::Renderer& r);
     void drawSky(const effects::Renderer& r);
+    void drawFarFlyers(const effects::Renderer& r);
+    void clearDepth(const effects::Renderer& r);
     void drawOpaqueMap(const effects::Renderer& r);
     void drawCreatures(const effects::Renderer& r);
     void drawPumpkin(const effects::Renderer& r);

@@ -19,6 +19,10 @@ void NightScene::sceneDraw(gfx::Device& d) {
         {draw_states::kSky, &NightScene::drawSky},
         {draw_states::kOpaqueScene, nullptr},
         {draw_states::kLightMapStage, nullptr},
+        {draw_states::kLit, &NightScene::drawFarFlyers},
+        {{}, &NightScene::clearDepth},
+        {draw_states::kOpaqueScene, nullptr},
+        {draw_states::kLightMapStage, nullptr},
         {draw_states::kLit, &NightScene::drawOpaqueMap},
         {draw_states::kLit, &NightScene::drawCreatures},
         {draw_states::kUnlit, &NightScene::drawPumpkin},
@@ -44,6 +48,15 @@ void NightScene::clearTargets(const effects::Renderer& r) {
 
 void NightScene::drawSky(const effects::Renderer& r) {
     sky.draw(r, 0);
+}
+
+// Flyers beyond the far plane, behind everything the depth clear after them lets the village draw.
+void NightScene::drawFarFlyers(const effects::Renderer& r) {
+    map.draw(r, frustum, SceneMap::kFarPass);
+}
+
+void NightScene::clearDepth(const effects::Renderer& r) {
+    r.device.clear(gfx::ClearFlags::ZBuffer, kOpaqueBlack, 1.0f, 0);
 }
 
 void NightScene::drawOpaqueMap(const effects::Renderer& r) {

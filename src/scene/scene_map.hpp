@@ -40,7 +40,10 @@ struct MapObject {
 // moved along the camera tracks.
 class SceneMap {
   public:
-    enum Pass : int { kOpaquePass = 0, kTransparentPass = 1 };
+    // The far pass draws, right after the sky, every follower any part of whose box lies beyond
+    // the far plane, brought within it along its lines of sight; the other two passes leave those
+    // out. The scene clears depth after it, so far flyers stay behind all of the village.
+    enum Pass : int { kOpaquePass = 0, kTransparentPass = 1, kFarPass = 2 };
     static constexpr float kSkullEyeSize = 6.0f;
 
     // Empties the map, builds the eye quad and makes the eye texture.
@@ -83,9 +86,12 @@ class SceneMap {
     void loadSlot(MapModelSlot& slot, SceneContext& context);
     void advanceAnimation(MapObject& o, float step);
     void placeModel(MapObject& o, model::Model& m);
-    void drawGhost(gfx::Device& device, const MapObject& o, model::Model& m, const math::Frustum& frustum);
+    void drawObjects(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
+                     const math::Frustum& frustum, int pass, bool far);
+    void drawGhost(gfx::Device& device, const MapObject& o, model::Model& m, const math::Frustum& frustum,
+                   float factor);
     void drawSkullEyes(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
-                       const model::Model& m);
+                       const model::Model& m, float factor);
     void drawEye(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
                  const math::Vector3& at, float size, std::uint8_t alpha);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -5,6 +6,7 @@
 #include "render/state_row.hpp"
 #include "render/vertex_kinds.hpp"
 #include "scene/scene_map.hpp"
+#include "world/world_layout.hpp"
 
 namespace scene {
 
@@ -37,6 +39,34 @@ constexpr std::array kGhostDoneStates{set(RenderState::ZWriteEnable, 1), set(Ren
 // Depth of a world point in view space.
 float viewDepth(const gfx::Matrix& v, const std::array<float, 3>& p) {
     return p[0] * v.m[0][2] + p[1] * v.m[1][2] + p[2] * v.m[2][2] + v.m[3][2];
+}
+
+float viewDepth(const gfx::Matrix& v, const math::Vector3& p) {
+    return p.x * v.m[0][2] + p.y * v.m[1][2] + p.z * v.m[2][2] + v.m[3][2];
+}
+
+// A follower brought in for the far pass lands with its farthest corner this deep, a little short
+// of the far plane, so no part of it is cut by the plane.
+constexpr float kFarPassDepth = world::kFarPlane * 0.98f;
+
+// The factor that brings the placed model's box within the far plane along the lines of sight
+// from the eye: 1 when every corner lies within it already.
+float farPassFactor(const model::Model& m, const gfx::Matrix& view) {
+    const math::Vector3& lo = m.boundsMin();
+    const math::Vector3& hi = m.boundsMax();
+    float farthest = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const math::Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        farthest = std::max(farthest, viewDepth(view, math::transformCoord(corner, m.world())));
+    }
+    return farthest > world::kFarPlane ? kFarPassDepth / farthest : 1.0f;
+}
+
+// Where the camera stands: the view's inverse carries it in its last row.
+math::Vector3 eyeOf(const gfx::Matrix& view) {
+    gfx::Matrix inverse = math::identity();
+    math::inverse(inverse, view);
+    return {inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
 }
 
 math::Matrix toMatrix(const std::array<float, 16>& rows) {
@@ -73,8 +103,23 @@ void SceneMap::placeModel(MapObject& o, model::Model& m) {
 void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
                     const math::Frustum& frustum, int pass) {
     const int savedTrack = tracks_ != nullptr ? tracks_->cursor().currentTrack : 0;
+    if (pass == kFarPass) {
+        // Far flyers in the order the scene draws them near: the solid ones, then the ghosts.
+        drawObjects(device, pool, textures, frustum, kOpaquePass, true);
+        drawObjects(device, pool, textures, frustum, kTransparentPass, true);
+    } else {
+        drawObjects(device, pool, textures, frustum, pass, false);
+    }
+    if (tracks_ != nullptr) {
+        tracks_->cursor().currentTrack = savedTrack;
+    }
+}
+
+void SceneMap::drawObjects(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
+                           const math::Frustum& frustum, int pass, bool far) {
     gfx::Matrix view;
     device.getTransform(gfx::TransformType::View, view);
+    const math::Vector3 eye = eyeOf(view);
     for (int i = 0; i < objectCount_; ++i) {
         MapObject& o = objects_[static_cast<std::size_t>(i)];
         MapModelSlot* s = slot(o.placement.modelSlot);
@@ -92,6 +137,17 @@ void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::Textu
             continue;
         }
         placeModel(o, m);
+        // A follower reaching beyond the far plane belongs to the far pass, brought in along its
+        // lines of sight and shrunk alike so it looks just as it would unclipped.
+        const float factor = follows(o) ? farPassFactor(m, view) : 1.0f;
+        if ((factor < 1.0f) != far) {
+            continue;
+        }
+        if (far) {
+            const math::Vector3 at = math::add(eye, math::scale(math::subtract(m.position(), eye), factor));
+            m.fitSizeY(o.placement.size * factor);
+            m.setPosition(at.x, at.y, at.z);
+        }
         m.setAnimationTime(o.animationTime);
         m.alphaReference = static_cast<std::uint32_t>(s->alphaReference);
         if (kind == emp::kKindPlain) {
@@ -99,19 +155,16 @@ void SceneMap::draw(gfx::Device& device, render::BufferPool& pool, render::Textu
             m.drawModel(device, frustum);
             render::applyStates(device, kPlainDoneStates);
         } else if (kind == emp::kKindGhost) {
-            drawGhost(device, o, m, frustum);
+            drawGhost(device, o, m, frustum, factor);
         } else {
             m.drawModel(device, frustum);
-            drawSkullEyes(device, pool, textures, m);
+            drawSkullEyes(device, pool, textures, m, factor);
         }
-    }
-    if (tracks_ != nullptr) {
-        tracks_->cursor().currentTrack = savedTrack;
     }
 }
 
 void SceneMap::drawGhost(gfx::Device& device, const MapObject& o, model::Model& m,
-                         const math::Frustum& frustum) {
+                         const math::Frustum& frustum, float factor) {
     m.blendOpaquePass = true;
     render::applyStates(device, kGhostStates);
     // Six widening copies, the outer ones fainter.
@@ -119,7 +172,7 @@ void SceneMap::drawGhost(gfx::Device& device, const MapObject& o, model::Model& 
         const auto alpha = static_cast<std::uint32_t>((5 - i) * 20 + 20);
         device.setRenderState(RenderState::TextureFactor, (alpha << 24) | 0xFFFFFF);
         render::applyStates(device, kGhostLayerStates);
-        m.fitSizeY(o.placement.size + kGhostLayerGrowth * static_cast<float>(i));
+        m.fitSizeY((o.placement.size + kGhostLayerGrowth * static_cast<float>(i)) * factor);
         m.drawModel(device, frustum);
     }
     render::applyStates(device, kGhostDoneStates);

@@ -93,6 +93,11 @@ void NightScene::loadEffectTextures(render::TextureManager& textures, media::Res
     effects::loadSceneTextures(effects, eyes, textures, archive);
 }
 
+void NightScene::releaseDeviceObjects() {
+    transition.release();
+    device_ = nullptr;
+}
+
 void NightScene::soundsLoaded() {
     crowSchedule.build(creatures::kCrow.schedule, sound_->crowCalls(), context_.random);
 }

@@ -33,11 +33,12 @@ constexpr std::array kEyeGlowDoneStates{set(RenderState::Lighting, 1), set(Rende
 }  // namespace
 
 void SceneMap::drawSkullEyes(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
-                             const model::Model& m) {
+                             const model::Model& m, float factor) {
+    // A skull brought in for the far pass has its sockets and glows shrunk with it.
     for (const world::Point& p : world::kSkullEyeOffsets) {
-        const math::Vector3 offset{p.x, p.y, p.z};
+        const math::Vector3 offset{p.x * factor, p.y * factor, p.z * factor};
         const math::Vector3 at = math::add(m.position(), math::transformNormal(offset, m.rotation()));
-        drawEye(device, pool, textures, at, kSkullEyeSize, 255);
+        drawEye(device, pool, textures, at, kSkullEyeSize * factor, 255);
     }
 }
 

@@ -25,7 +25,7 @@ class ProbeSaver : public app::SceneSaver {
     void beforeShutdown() override { calls_.push_back("beforeShutdown"); }
     int finalCleanup() override {
         calls_.push_back("finalCleanup");
-        return 0;
+        return SceneSaver::finalCleanup();
     }
 
   private:

@@ -36,6 +36,8 @@ TEST(HostOptions, TargetsByPrecedenceWithOneOrTwoDashes) {
         {{"-window", "-root"}, nullptr, HostTarget::Root, 0},
         {{"-window"}, nullptr, HostTarget::Window, 0},
         {{"-fps"}, nullptr, HostTarget::Window, 0},  // a hack run by hand draws in its own window
+        {{"--layer-shell", "-root"}, "99", HostTarget::LayerShell, 0},
+        {{"-window-id", "5", "--layer-shell"}, nullptr, HostTarget::LayerShell, 5},
     };
     for (const Case& c : cases) {
         const app::HostOptions o = take(c.args, c.env);
@@ -64,6 +66,25 @@ TEST(HostOptions, BadIdsAreErrorsAndBadValuesWarnings) {
     EXPECT_EQ(o.warnings.size(), 2u);
     EXPECT_FALSE(o.delayUs.has_value());
     EXPECT_FALSE(o.volume.has_value());
+}
+
+TEST(HostOptions, TheLayerShellsOutputAndLayer) {
+    const app::HostOptions chosen = take({"--layer-shell", "--output", "HEADLESS-2", "--layer=overlay"});
+    EXPECT_EQ(chosen.target, HostTarget::LayerShell);
+    EXPECT_EQ(chosen.output, "HEADLESS-2");
+    EXPECT_TRUE(chosen.overlayLayer);
+    EXPECT_TRUE(chosen.warnings.empty());
+    const app::HostOptions defaults = take({"--layer-shell"});
+    EXPECT_EQ(defaults.output, "");
+    EXPECT_FALSE(defaults.overlayLayer);
+    // A layer that does not exist ends the run; the options without --layer-shell are dropped.
+    EXPECT_EQ(take({"--layer-shell", "--layer", "top"}).errors.size(), 1u);
+    const app::HostOptions stray = take({"-root", "--output", "DP-1", "--layer", "overlay"});
+    EXPECT_TRUE(stray.errors.empty());
+    EXPECT_EQ(stray.warnings.size(), 1u);
+    EXPECT_EQ(stray.output, "");
+    EXPECT_FALSE(stray.overlayLayer);
+    EXPECT_EQ(take({"--layer-shell", "-geometry", "10x10"}).warnings.size(), 1u);
 }
 
 TEST(HostOptions, WindowsStyleArgumentsAreNotReadOnceAHostSpeaks) {

@@ -5,6 +5,7 @@
 
 #include "app/offscreen_window_system.hpp"
 #include "app_fixture.hpp"
+#include "platform/gfx/gl/gl_context.hpp"
 #include "render/device_creation.hpp"
 #include "render/texture_manager.hpp"
 
@@ -101,6 +102,31 @@ TEST_F(SaverDevice, ARecordingDrawsItsFramesOffscreenAtTheFixedStepAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "frame_0003.png"));
     ASSERT_FALSE(devices->empty());
     EXPECT_EQ(devices->back()->params.backBufferWidth, 320u);  // the offscreen desktop's size
+}
+
+TEST_F(SaverDevice, NothingOfTheOpenGlDeviceOutlivesTheTeardown) {
+    // The saver lives on after its run, as the entry point's static one does until the process
+    // exits: whatever it still held of the device would reach a context whose window is gone.
+    struct NotingSaver : app::SceneSaver {
+        void render(gfx::Device& device) override {
+            snapshotMade = snapshotMade || scene->shotTransition().available();
+            SceneSaver::render(device);
+        }
+        bool snapshotMade = false;
+    } benchmark;
+    benchmark.setWindowSystem(std::make_unique<app::OffscreenWindowSystem>(320, 200));
+    benchmark.registryPath = saver->registryPath;
+    benchmark.developer.benchmark = true;
+    benchmark.developer.frames = 2;
+    benchmark.developer.stepMs = 40;
+    benchmark.create("gravemoor");
+    ASSERT_TRUE(benchmark.mayRun);
+    benchmark.run();
+    if (benchmark.exitStatus() != 0) {
+        GTEST_SKIP() << "no headless OpenGL 3.3 here";
+    }
+    ASSERT_TRUE(benchmark.snapshotMade) << "the run held no cross-fade snapshot";
+    EXPECT_EQ(gfx::gl::liveContextCount(), 0);
 }
 
 }  // namespace

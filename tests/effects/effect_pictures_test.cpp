@@ -91,6 +91,25 @@ TEST(EffectPictures, SparksAndFlameAreBrightAtHeartAndBlackAtTheEdges) {
     }
 }
 
+TEST(EffectPictures, TheSkullFlameIsBrightNearlyOutToItsEdges) {
+    // Drawn behind the skull, a flame only shows round it where its square is bright: its flame
+    // fills most of the square, not a small ball in the middle of it.
+    const image::Image& img = decoded().at("Texture/particle.jpg");
+    std::size_t bright = 0;
+    for (std::uint32_t y = 0; y < img.height; ++y) {
+        for (std::uint32_t x = 0; x < img.width; ++x) {
+            bright += brightest(img.pixel(x, y)) >= 160 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(static_cast<double>(bright), 0.5 * img.width * img.height);
+    // Flame out to three quarters of the way to the middle of each side (less below its heart).
+    for (const auto& [x, y] :
+         {std::pair{img.width / 8, img.height / 2}, std::pair{img.width * 7 / 8, img.height / 2},
+          std::pair{img.width / 2, img.height / 8}, std::pair{img.width / 2, img.height * 7 / 8}}) {
+        EXPECT_GE(brightest(img.pixel(x, y)), 110) << x << "," << y;
+    }
+}
+
 TEST(EffectPictures, EyesAreSymmetricCutOutsWithTheirColourSpreadIntoTheGround) {
     int litBefore = 128 * 64 + 1;
     for (const char* path : {"Texture/eyes/eye02.tga", "Texture/eyes/eye03.tga", "Texture/eyes/eye04.tga",

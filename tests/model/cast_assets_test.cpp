@@ -5,6 +5,7 @@
 #include <map>
 
 #include "assets/models/creatures.hpp"
+#include "assets/models/witch/witch_parts.hpp"
 #include "model/emd_parser.hpp"
 #include "model/esa_parser.hpp"
 #include "world/world_layout.hpp"
@@ -231,5 +232,40 @@ TEST(CastAssets, SkullSocketsSitWhereTheEyeGlowsAreAndOnlyTheJawMoves) {
                 ASSERT_TRUE(samePosition(a.tracks[b].positionKeys[k], a.tracks[b].positionKeys[0], 1e-4f));
             }
         }
+    }
+}
+
+TEST(CastAssets, TheWitchIsAboutTwoMetresAtTheCentreOfHerFixedBox) {
+    // What shows of her is what the alpha test at 50 keeps: the faces whose texel is solid enough.
+    const assets::models::Mesh mesh = assets::models::witchMesh();
+    const assets::Canvas picture = assets::models::witchTexture();
+    assets::models::Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const assets::models::Face& f : mesh.faces) {
+        const assets::models::Vec2 uv = (f.uv0[0] + f.uv0[1] + f.uv0[2]) * (1.0f / 3.0f);
+        const int x =
+            std::min(static_cast<int>(uv.x * static_cast<float>(picture.width())), picture.width() - 1);
+        const int y =
+            std::min(static_cast<int>(uv.y * static_cast<float>(picture.height())), picture.height() - 1);
+        if (picture.pixel(x, y).a < 50.0f / 255.0f) {
+            continue;
+        }
+        for (std::uint32_t c : f.corner) {
+            const assets::models::Vec3 p = mesh.positions[c];
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    }
+    const assets::models::Mesh::Bounds box = mesh.bounds();
+    EXPECT_NEAR(box.max.y - box.min.y, world::kWitchHeight, 0.05f);
+    // Broom tip to twigs about 2 m; hat tip to boots well under that.
+    EXPECT_GE(hi.z - lo.z, 170.0f);
+    EXPECT_LE(hi.z - lo.z, 260.0f);
+    EXPECT_GE(hi.y - lo.y, 100.0f);
+    EXPECT_LE(hi.y - lo.y, 220.0f);
+    // Centred in the box, and the box no wider or longer than the rider (with the clear margins of
+    // her rags and strands).
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, (box.min.y + box.max.y) * 0.5f, 0.05f);
+    for (float k : {box.min.x - lo.x, box.max.x - hi.x, box.min.z - lo.z, box.max.z - hi.z}) {
+        EXPECT_NEAR(k, 0.0f, 12.0f);
     }
 }

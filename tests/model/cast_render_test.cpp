@@ -82,3 +82,59 @@ TEST_F(CastRender, CloseUpsOfEveryClip) {
         }
     }
 }
+
+TEST_F(CastRender, ASkullsFireShowsRoundItFromEverySide) {
+    // The fire is lit 5 units behind the skull's centre: from the front it must still show as a rim
+    // of flame round the cranium, from the sides as a trail, from behind as a blaze.
+    const cast_test::CastMember* skull = nullptr;
+    for (const cast_test::CastMember& member : castMembers()) {
+        skull = std::string(member.mesh) == "Meshes/skull.EMD" ? &member : skull;
+    }
+    ASSERT_NE(skull, nullptr);
+    model::Model m;
+    ASSERT_TRUE(frame_.load(*skull, skull->clips[0], m));
+    for (float heading : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        SCOPED_TRACE(heading);
+        const std::vector<std::uint32_t> px =
+            frame_.drawInScene(m, *skull, 0, 150, heading, false, "cast",
+                               "skull_fire_" + std::to_string(static_cast<int>(heading)));
+        std::size_t flame = 0, shown = 0;
+        for (std::uint32_t p : px) {
+            const int r = static_cast<int>((p >> 16) & 0xFF), b = static_cast<int>(p & 0xFF);
+            shown += cast_test::differs(p, CastFrame::kNightSky) ? 1 : 0;
+            flame += (r >= 200 && r - b >= 70) ? 1 : 0;
+        }
+        // Flame-coloured pixels at least a tenth of the rest of what shows (a ball hidden behind
+        // the cranium gives a fiftieth from the front).
+        EXPECT_GE(static_cast<double>(flame), 0.1 * static_cast<double>(shown - flame));
+    }
+}
+
+TEST_F(CastRender, TheCrowsShadedFrontReadsBlueBlackNotBlackNorGrey) {
+    // It faces south, away from the moonlight: from the front only the grey ambient lights it.
+    const cast_test::CastMember* crow = nullptr;
+    for (const cast_test::CastMember& member : castMembers()) {
+        crow = std::string(member.mesh) == "Meshes/Crow.emd" ? &member : crow;
+    }
+    ASSERT_NE(crow, nullptr);
+    model::Model m;
+    ASSERT_TRUE(frame_.load(*crow, crow->clips[0], m));
+    const std::vector<std::uint32_t> px =
+        frame_.drawInScene(m, *crow, 0, 200, 0, false, "cast", "crow_front_sky");
+    double r = 0, g = 0, b = 0;
+    std::size_t n = 0;
+    for (std::uint32_t p : px) {
+        if (cast_test::differs(p, CastFrame::kNightSky)) {
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+        }
+    }
+    ASSERT_GT(n, 500u);
+    r /= static_cast<double>(n), g /= static_cast<double>(n), b /= static_cast<double>(n);
+    // No darker than the night sky behind it, still dark, and blue rather than grey.
+    EXPECT_GE(b, 30.0);
+    EXPECT_LE(std::max({r, g, b}), 90.0);
+    EXPECT_GE(b - r, 8.0);
+}

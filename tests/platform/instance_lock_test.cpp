@@ -47,8 +47,8 @@ TEST_F(InstanceLock, EachDisplayHasLocksOfItsOwn) {
     InstanceLocks first(dir);
     ASSERT_TRUE(first.acquire(LockKind::Saver));
     ASSERT_TRUE(first.holds(LockKind::Saver));
-    ::setenv("DISPLAY", "host/odd:1.0", 1);
-    EXPECT_EQ(path(LockKind::Saver), (dir / "gravemoor-saver-host_odd:1.lock").string());
+    ::setenv("DISPLAY", "host/odd.net:1.0", 1);
+    EXPECT_EQ(path(LockKind::Saver), (dir / "gravemoor-saver-host_odd.net:1.lock").string());
     EXPECT_TRUE(anotherProcessTakes(dir, LockKind::Saver));
     ::setenv("DISPLAY", ":7", 1);
     EXPECT_FALSE(anotherProcessTakes(dir, LockKind::Saver));

@@ -1,5 +1,6 @@
-// Real frames of the scene's own pieces on the OpenGL device, headless: the sky, the cross-fade and
-// the ghost layers. The pictures are left under test-output/scene in the build folder.
+// Real frames of the scene's own pieces on the OpenGL device, headless: the sky, the cross-fade,
+// the ghost layers and the far pass for flyers beyond the far plane. The pictures are left under
+// test-output/scene in the build folder.
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "scene/scene_device_state.hpp"
 #include "scene_fixture.hpp"
 #include "support/gl_test.hpp"
+#include "world/world_layout.hpp"
 
 namespace {
 
@@ -167,6 +169,174 @@ TEST_F(SceneGl, AGhostIsSixWideningLayersThatFadeOutward) {
     EXPECT_NEAR(levels[5], 20, 3);
     EXPECT_EQ(levels.back(), 0);
     EXPECT_TRUE(std::is_sorted(levels.rbegin(), levels.rend()));
+}
+
+// A box of the given half sizes in one material, its faces wound alike.
+std::vector<std::uint8_t> boxMesh(const char* texture, math::Vector3 half) {
+    using fixtures::vertex;
+    assets::models::EmdDocument d;
+    d.materials.push_back(fixtures::material(texture));
+    assets::models::EmdObject o;
+    o.name = "Box";
+    for (int i = 0; i < 8; ++i) {
+        o.vertices.push_back(
+            vertex({(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z}));
+    }
+    o.groups.push_back(fixtures::group(0, {{0, 2, 3},
+                                           {0, 3, 1},
+                                           {4, 5, 7},
+                                           {4, 7, 6},
+                                           {0, 1, 5},
+                                           {0, 5, 4},
+                                           {2, 6, 7},
+                                           {2, 7, 3},
+                                           {0, 4, 6},
+                                           {0, 6, 2},
+                                           {1, 3, 7},
+                                           {1, 7, 5}}));
+    d.objects.push_back(o);
+    return assets::models::writeEmd(d);
+}
+
+// The map's far pass on real frames: flyers beyond the far plane drawn after the sky, brought
+// in along their lines of sight, then the depth cleared and the village drawn over them.
+class FarPass : public SceneGl {
+  protected:
+    // The map's objects; followers stand on a track far off and are put where the test says.
+    void load(const std::vector<scene::emp::Object>& objects) {
+        archive_.add("Meshes\\flat.emd", scenefix::quadMesh("none.tga"));
+        archive_.add("Meshes\\wall.emd", scenefix::quadMesh("Red.tga"));
+        archive_.add("Meshes\\head.emd", boxMesh("Dark.tga", {10.0f, 17.8f, 8.0f}));
+        archive_.add("Texture\\Red.tga", fixtures::tga32(1, 1, {255, 0, 0, 255}));
+        archive_.add("Texture\\Dark.tga", fixtures::tga32(1, 1, {40, 40, 40, 255}));
+        scene::emp::Map m;
+        m.slots = {{"flat.emd", "none", 0}, {"wall.emd", "none", 0}, {"head.emd", "none", 0}};
+        m.objects = objects;
+        ASSERT_TRUE(
+            tracks_.load(scenefix::evd({scenefix::line({0, 5000, 0}, {100, 5000, 0}, 1.0f, 0, true)})));
+        scene::SceneContext c = context();
+        map_.initialise(c);
+        map_.setTracks(&tracks_);
+        ASSERT_TRUE(map_.load(scene::emp::writeEmp(m), c));
+    }
+    // Puts follower `i` at p, turned by `yaw`.
+    void put(int i, math::Vector3 p, float yaw = 0.0f) {
+        scene::MapObject& o = *map_.object(i);
+        o.follow.eye = p;
+        o.follow.yaw = yaw;
+        o.follow.pitch = 0.0f;
+    }
+    // The frame as the scene orders it, looking along +z from the origin.
+    gfx::FrontBufferCopy frame(const std::string& name) {
+        device_->beginScene();
+        device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        look({0, 0, 0}, 90.0f);
+        device_->setRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+        device_->setRenderState(gfx::RenderState::ZEnable, gfx::ZBuffer::True);
+        device_->setRenderState(gfx::RenderState::Lighting, 0);
+        map_.draw(*device_, pool_, textures_, frustum_, scene::SceneMap::kFarPass);
+        device_->clear(gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        map_.draw(*device_, pool_, textures_, frustum_, scene::SceneMap::kOpaquePass);
+        map_.draw(*device_, pool_, textures_, frustum_, scene::SceneMap::kTransparentPass);
+        device_->endScene();
+        return show(name);
+    }
+    // Rows from the top and bottom that hold a pixel other than black in the middle column.
+    static std::pair<int, int> rowsLit(const gfx::FrontBufferCopy& f) {
+        int top = -1, bottom = -1;
+        for (std::uint32_t y = 0; y < kH; ++y) {
+            for (std::uint32_t x = 0; x < kW; ++x) {
+                if ((at(f, x, y) & 0xFFFFFF) != 0) {
+                    top = top < 0 ? static_cast<int>(y) : top;
+                    bottom = static_cast<int>(y);
+                    break;
+                }
+            }
+        }
+        return {top, bottom};
+    }
+
+    scene::CameraTrackSet tracks_;
+    scene::SceneMap map_;
+};
+
+scene::emp::Object witchAt(math::Vector3 p) {
+    scene::emp::Object o = scenefix::standing(0, p);
+    o.size = world::kWitchHeight;
+    return o;
+}
+
+TEST_F(FarPass, AFlyerBeyondTheFarPlaneIsSeenWholeAtItsTrueSize) {
+    scene::emp::Object witch = scenefix::flyer(0, 0);
+    witch.size = world::kWitchHeight;
+    load({witch});
+    // Seen 1500 away, its full height covers this many of the picture's rows (44 degrees of it).
+    const float rows = world::kWitchHeight / (2.0f * 1500.0f * std::tan(math::toRadians(22.0f))) * kH;
+    for (const float across : {0.0f, 400.0f}) {
+        put(0, {across, 0, 1500});
+        const auto [top, bottom] = rowsLit(frame("far_witch_" + std::to_string(static_cast<int>(across))));
+        ASSERT_GE(top, 0) << "nothing drawn of a witch 1500 away";
+        EXPECT_NEAR(static_cast<float>(bottom - top + 1), rows, 3.0f) << across;
+        EXPECT_GT(top, 0);
+        EXPECT_LT(bottom, static_cast<int>(kH) - 1);
+    }
+    // One that reaches past the plane only in part is brought in whole as well.
+    put(0, {0, 0, 880});
+    const auto [top, bottom] = rowsLit(frame("far_witch_880"));
+    EXPECT_NEAR(static_cast<float>(bottom - top + 1),
+                world::kWitchHeight / (2.0f * 880.0f * std::tan(math::toRadians(22.0f))) * kH, 3.0f);
+}
+
+TEST_F(FarPass, TheVillageHidesAFarFlyer) {
+    scene::emp::Object witch = scenefix::flyer(0, 0);
+    witch.size = world::kWitchHeight;
+    scene::emp::Object wall = scenefix::standing(1, {0, 0, 500});
+    wall.size = 600.0f;
+    load({witch, wall});
+    put(0, {0, 0, 1500});
+    const auto hidden = frame("far_witch_behind_wall");
+    // The wall's red fills the middle where the white witch would be; nothing white shows at all.
+    EXPECT_EQ(at(hidden, kW / 2, kH / 2) & 0xFFFFFF, 0xFF0000u);
+    for (std::uint32_t y = 0; y < kH; ++y) {
+        for (std::uint32_t x = 0; x < kW; ++x) {
+            ASSERT_LT(channel(at(hidden, x, y), 8), 128) << x << ", " << y;
+        }
+    }
+}
+
+// Objects that stand still keep the far plane: the moon beyond it is never drawn.
+TEST_F(FarPass, AStaticObjectBeyondTheFarPlaneStaysUndrawn) {
+    load({witchAt({0, 0, 1500})});
+    EXPECT_EQ(rowsLit(frame("far_static")).first, -1);
+}
+
+TEST_F(FarPass, AFarSkullShowsItsEyesOnlyWhenItsFaceIsTurnedToTheCamera) {
+    scene::emp::Object skull = scenefix::flyer(2, 0, scene::emp::kKindSkull);
+    skull.size = world::kSkullHeight;
+    load({skull});
+    // Bright pixels of the eye glows over the dark head.
+    auto glowing = [](const gfx::FrontBufferCopy& f) {
+        int n = 0;
+        for (std::uint32_t y = 0; y < kH; ++y) {
+            for (std::uint32_t x = 0; x < kW; ++x) {
+                n += channel(at(f, x, y), 16) > 100 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    // 60 away the skull is in the ordinary pass; 1200 away in the far pass, its glows as a share of
+    // its picture the same.
+    put(0, {0, 0, 60});
+    const int nearGlow = glowing(frame("skull_near_facing"));
+    put(0, {0, 0, 1200}, 180.0f);
+    const int awayGlow = glowing(frame("skull_far_away"));
+    put(0, {0, 0, 1200});
+    const auto far = frame("skull_far_facing");
+    const int farGlow = glowing(far);
+    EXPECT_GT(nearGlow, 0);
+    EXPECT_GT(farGlow, 0) << "a far skull's eyes are lost";
+    EXPECT_EQ(awayGlow, 0) << "a far skull's eyes show through the back of its head";
+    EXPECT_GT(rowsLit(far).first, 0);
 }
 
 }  // namespace

@@ -35,27 +35,50 @@ Mesh ear(float sx) {
     return m;
 }
 
+}  // namespace
+
+const BatWingPlan& batWingPlan() {
+    static const BatWingPlan plan = [] {
+        BatWingPlan p;
+        p.leading = {{0.9f, 0.5f, -1.2f},
+                     {3.5f, 1.6f, 0.2f},
+                     {6.5f, 2.6f, -1.0f},
+                     {10.5f, 4.2f, -1.6f},
+                     {13.5f, 5.5f, -1.4f}};
+        // From the hip past the ankle, then finger tip and scallop in turn out to the wing's tip.
+        p.trailing = {{0.8f, 0.0f, 2.8f},  {2.6f, 0.5f, 4.7f},  {4.6f, 1.5f, 3.7f},  {7.2f, 2.7f, 6.4f},
+                      {8.5f, 3.4f, 3.3f},  {10.6f, 4.3f, 5.0f}, {11.5f, 4.8f, 2.2f}, {13.0f, 5.3f, 2.6f},
+                      {13.2f, 5.4f, 0.5f}, {13.5f, 5.5f, -1.4f}};
+        const float rows = static_cast<float>(p.trailing.size() - 1);
+        p.fingerTips = {3.0f / rows, 5.0f / rows, 7.0f / rows};
+        float total = 0, toWrist = 0;
+        for (std::size_t i = 1; i < p.leading.size(); ++i) {
+            total += length(p.leading[i] - p.leading[i - 1]);
+            toWrist += i <= 2 ? length(p.leading[i] - p.leading[i - 1]) : 0.0f;
+        }
+        p.wrist = toWrist / total;
+        return p;
+    }();
+    return plan;
+}
+
+namespace {
+
 // The membrane between the arm and fingers in front and the body and legs behind, as a grid from
 // the leading edge to the scalloped trailing edge; seen from both sides.
 Mesh wing(const Skeleton& rig, float sx) {
-    const std::vector<Vec3> leading = {{0.9f, 0.5f, -1.2f},
-                                       {3.5f, 1.6f, 0.2f},
-                                       {6.5f, 2.6f, -1.0f},
-                                       {10.5f, 4.2f, -1.6f},
-                                       {13.5f, 5.5f, -1.4f}};
-    const std::vector<Vec3> trailing = {{0.8f, 0.0f, 2.8f},  {4.2f, 1.6f, 3.4f},  {8.0f, 3.1f, 5.4f},
-                                        {9.4f, 3.6f, 3.1f},  {11.8f, 4.6f, 3.6f}, {12.6f, 5.1f, 1.2f},
-                                        {13.5f, 5.5f, -1.4f}};
-    constexpr int kAlong = 10, kAcross = 4;
-    const std::vector<Vec3> front = resample(leading, kAlong), back = resample(trailing, kAlong);
+    const BatWingPlan& plan = batWingPlan();
+    const int along = static_cast<int>(plan.trailing.size());
+    constexpr int kAcross = 4;
+    const std::vector<Vec3> front = resample(plan.leading, along);
     std::vector<std::vector<Vec3>> rows;
-    for (int i = 0; i < kAlong; ++i) {
+    for (int i = 0; i < along; ++i) {
         rows.emplace_back();
         for (int j = 0; j < kAcross; ++j) {
             const float t = static_cast<float>(j) / (kAcross - 1);
             // The membrane sags a little between its edges.
             rows.back().push_back(
-                lerp(front[static_cast<std::size_t>(i)], back[static_cast<std::size_t>(i)], t) +
+                lerp(front[static_cast<std::size_t>(i)], plan.trailing[static_cast<std::size_t>(i)], t) +
                 Vec3{0, -0.35f * std::sin(kPi * t), 0});
         }
     }

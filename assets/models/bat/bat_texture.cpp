@@ -33,15 +33,25 @@ assets::Canvas batTexture() {
         return lerpRgba(Rgba{0.12f, 0.09f, 0.08f, 1}, Rgba{0.9f, 0.25f, 0.15f, 1},
                         smoothstep(0.12f, 0.05f, eye));
     });
-    paintRect(c, bat_atlas::kMembrane, [](float s, float t, float, float) {
-        // Veins fanning out along the wing, the membrane thinner (paler) between them.
-        const float fingers = std::abs(std::sin((t * 3.0f + s * 1.5f) * kPi));
-        const float vein = smoothstep(0.12f, 0.0f, fingers) * smoothstep(0.3f, 0.6f, s);
+    paintRect(c, bat_atlas::kMembrane, [](float s, float t, float w, float) {
+        const BatWingPlan& plan = batWingPlan();
         const float n = assets::fractalNoise(s * 30.0f, t * 12.0f, 3, 9u);
-        Rgba col = lerpRgba(Rgba{0.10f, 0.075f, 0.075f, 1}, Rgba{0.2f, 0.15f, 0.16f, 1}, 0.5f * n + 0.3f * t);
-        col = lerpRgba(col, Rgba{0.04f, 0.03f, 0.03f, 1}, vein * 0.8f);
-        // The leading edge (the arm bones) is darker and firm.
-        return lerpRgba(col, Rgba{0.05f, 0.04f, 0.04f, 1}, smoothstep(0.12f, 0.0f, t));
+        // Thin skin, paler where it stretches widest between the fingers, with fine creases.
+        Rgba col =
+            lerpRgba(Rgba{0.11f, 0.08f, 0.08f, 1}, Rgba{0.24f, 0.17f, 0.17f, 1}, 0.45f * n + 0.35f * t);
+        // The finger bones: from the wrist on the leading edge out to each tip of the trailing edge,
+        // lighter and firm, thickest at the wrist.
+        float bone = 0;
+        for (float tip : plan.fingerTips) {
+            const float along = clamp01(t);
+            const float cx = plan.wrist + (tip - plan.wrist) * along;
+            const float dx = (s - cx) * w;
+            const float halfWidth = 1.6f - 0.8f * along;
+            bone = std::max(bone, smoothstep(halfWidth + 0.8f, halfWidth - 0.4f, std::abs(dx)));
+        }
+        // The arm along the leading edge and the last finger out to the tip.
+        bone = std::max(bone, smoothstep(0.1f, 0.03f, t) * smoothstep(0.02f, 0.08f, s));
+        return lerpRgba(col, Rgba{0.36f, 0.29f, 0.26f, 1}, bone * 0.85f);
     });
     return assets::downsample(c, kSuper);
 }

@@ -119,10 +119,12 @@ Motion wingStretch(const Skeleton& rig) {
     Motion m(rig, 3633, 100);
     // Left wing and left leg stretched down and back together, the tail fanned towards them.
     m.turn("spine", 900, 0, 0, -4).hold("spine", 900, 1700).turn("spine", 2300, 0, 0, 0);
-    m.turn("upperarm_l", 900, 20, 28, 0).hold("upperarm_l", 900, 1700).turn("upperarm_l", 2300, 0, 0, 0);
-    m.turn("forearm_l", 900, 0, -70, 0).hold("forearm_l", 900, 1700).turn("forearm_l", 2300, 0, 0, 0);
-    m.turn("hand_l", 900, 0, 55, 0).hold("hand_l", 900, 1700).turn("hand_l", 2300, 0, 0, 0);
-    m.turn("primaries_l", 900, 0, 22, 0).hold("primaries_l", 900, 1700).turn("primaries_l", 2300, 0, 0, 0);
+    // The wing stays at the body's side, opening down and back and tilting its spread feathers
+    // outward, so that from the front it reads as one fanned wing and not as a limb hung apart.
+    m.turn("upperarm_l", 900, 14, 12, -22).hold("upperarm_l", 900, 1700).turn("upperarm_l", 2300, 0, 0, 0);
+    m.turn("forearm_l", 900, 0, -40, 0).hold("forearm_l", 900, 1700).turn("forearm_l", 2300, 0, 0, 0);
+    m.turn("hand_l", 900, 0, 30, 0).hold("hand_l", 900, 1700).turn("hand_l", 2300, 0, 0, 0);
+    m.turn("primaries_l", 900, 0, 14, 0).hold("primaries_l", 900, 1700).turn("primaries_l", 2300, 0, 0, 0);
     m.turn("tail", 900, -6, -8, 0).hold("tail", 900, 1700).turn("tail", 2300, 0, 0, 0);
     m.turn("tail_fan_l", 900, 0, 14, 0).hold("tail_fan_l", 900, 1700).turn("tail_fan_l", 2300, 0, 0, 0);
     m.turn("thigh_l", 900, -34, 0, 0).hold("thigh_l", 900, 1700).turn("thigh_l", 2300, 0, 0, 0);

@@ -17,11 +17,16 @@ constexpr int kCanvas = crow_atlas::kSize * kSuper;
 
 using assets::Rgba;
 
-// The feathers' colours: near-black with the blue-violet sheen crows show where light glances.
-const Rgba kInk{0.050f, 0.052f, 0.066f, 1.0f};
-const Rgba kDeep{0.028f, 0.028f, 0.036f, 1.0f};
-const Rgba kSheen{0.22f, 0.27f, 0.47f, 1.0f};
-const Rgba kViolet{0.27f, 0.21f, 0.44f, 1.0f};
+// The feathers' colours: blue-black with the blue-violet sheen crows show where light glances. The
+// crow is lit by the moonlight and a grey ambient that leaves its shaded front at under half, so
+// the black is painted light and blue enough, and the feathers' edges lighter still, for its shape
+// and plumage to read in the shade against the night sky without the bird turning grey.
+const Rgba kInk{0.155f, 0.16f, 0.205f, 1.0f};
+const Rgba kDeep{0.085f, 0.088f, 0.115f, 1.0f};
+const Rgba kSheen{0.34f, 0.44f, 0.80f, 1.0f};
+const Rgba kViolet{0.42f, 0.32f, 0.70f, 1.0f};
+// The worn, paler fringe of a feather where it overlaps the next.
+const Rgba kFringe{0.29f, 0.31f, 0.43f, 1.0f};
 
 // Fractal noise that repeats along s with period 1, so patterns wrap round the body seamlessly.
 float periodicNoise(float s, float scale, float y, int octaves, std::uint32_t seed) {
@@ -78,7 +83,9 @@ Rgba featherScales(float s, float t, float w, float h, int columns, int rows, bo
             const float sheen = gloss * smoothstep(0.35f, 0.75f, patch + 0.15f * jy) *
                                 (0.35f + 0.65f * tipNear) * smoothstep(0.0f, 0.45f, edge) *
                                 (0.75f + 0.25f * barbs);
-            base = lerpRgba(base, sheenColour, sheen * 0.5f);
+            base = lerpRgba(base, sheenColour, sheen * 0.6f);
+            // The lighter fringe round the feather's tip and sides.
+            base = lerpRgba(base, kFringe, smoothstep(0.3f, 0.06f, edge) * (0.3f + 0.35f * tipNear));
             // A faint shadow where the tip lies on the feathers beneath.
             base = lerpRgba(base, kDeep, smoothstep(0.1f, 0.0f, edge) * 0.3f * tipNear);
             out = base;
@@ -119,7 +126,9 @@ Rgba flightFeather(float s, float t, float w, float h, float outer, float inner,
     // Sheen strongest on the outer vane near the shaft, as on a folded wing in moonlight.
     const float sheen = (across < 0 ? 0.75f : 0.45f) * (1.0f - rel * 0.7f) * (0.6f + 0.4f * barbs) *
                         smoothstep(0.1f, 0.45f, s);
-    c = lerpRgba(c, lerpRgba(kSheen, kViolet, n), sheen * 0.6f);
+    c = lerpRgba(c, lerpRgba(kSheen, kViolet, n), sheen * 0.7f);
+    // The vanes' edges lighter, so the spread feathers read one by one.
+    c = lerpRgba(c, kFringe, smoothstep(0.7f, 0.97f, rel) * 0.55f);
     c = lerpRgba(c, Rgba{0.16f, 0.16f, 0.19f, 1}, shaft * 0.8f);
     c.a = alpha;
     return c;
@@ -152,13 +161,13 @@ assets::Canvas crowTexture() {
         const float n = assets::fractalNoise(s * 40.0f, t * 8.0f, 2, 63u);
         Rgba col = Rgba{0.02f, 0.02f, 0.025f, 1};
         // A dark brown iris round the pupil: the eye reads black with a glint, as a crow's does.
-        col = lerpRgba(col, Rgba{0.055f, 0.035f, 0.025f, 1},
-                       smoothstep(0.15f, 0.18f, t) * smoothstep(0.3f, 0.25f, t) * (0.7f + 0.3f * n));
-        // A moonlit catch-light, and the glassy sheen round the rim.
-        const float dx = (s - 0.22f) * 4.0f, dy = (t - 0.13f) * 6.0f;
+        col = lerpRgba(col, Rgba{0.16f, 0.11f, 0.07f, 1},
+                       smoothstep(0.15f, 0.18f, t) * smoothstep(0.34f, 0.27f, t) * (0.7f + 0.3f * n));
+        // A moonlit catch-light, and the glassy sheen round the rim: the eye shows in the shade.
+        const float dx = (s - 0.22f) * 3.0f, dy = (t - 0.13f) * 4.5f;
         col =
-            lerpRgba(col, Rgba{0.92f, 0.93f, 1.0f, 1}, smoothstep(0.5f, 0.2f, std::sqrt(dx * dx + dy * dy)));
-        col = lerpRgba(col, Rgba{0.2f, 0.22f, 0.3f, 1}, smoothstep(0.5f, 0.7f, t) * 0.4f);
+            lerpRgba(col, Rgba{0.97f, 0.98f, 1.0f, 1}, smoothstep(0.5f, 0.2f, std::sqrt(dx * dx + dy * dy)));
+        col = lerpRgba(col, Rgba{0.42f, 0.45f, 0.56f, 1}, smoothstep(0.45f, 0.7f, t) * 0.6f);
         return col;
     });
     paintRect(c, crow_atlas::kScales, [](float s, float t, float, float) {

@@ -43,7 +43,7 @@ std::vector<Influence> sheetWeights(const Skeleton& rig, Vec3 p) {
 }
 
 Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
-    Mesh m = lathe(g.profile, 22);
+    Mesh m = lathe(g.profile, 26);
     const float tatters = static_cast<float>(g.tatters);
     m.deform([&](Vec3 p) {
         const float a = std::atan2(p.z, p.x);
@@ -59,15 +59,29 @@ Mesh sheet(const GhostStyle& g, const Skeleton& rig) {
         return p;
     });
     intoRect(m, ghost_atlas::kSheet);
+    const std::size_t outside = m.faces.size();
     m.makeDoubleSided(2);
+    // The inside faces take the faceless copy of the sheet.
+    const AtlasRect& from = ghost_atlas::kSheet;
+    const AtlasRect& to = ghost_atlas::kInside;
+    for (std::size_t i = outside; i < m.faces.size(); ++i) {
+        for (Vec2& uv : m.faces[i].uv0) {
+            uv = to.at((uv.x - from.u0) / (from.u1 - from.u0), (uv.y - from.v0) / (from.v1 - from.v0));
+        }
+    }
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         m.weights[i] = sheetWeights(rig, m.positions[i]);
     }
     return m;
 }
 
+// A soft round sleeve raised from the shoulder, thick all along and ending in a rounded cuff (no
+// thin or flat part whose widened copies would show as slabs).
 Mesh arm(const GhostStyle& g, const Skeleton& rig, float sx) {
-    Mesh m = tube({g.shoulder, g.elbow, g.hand}, {14, 10.5f, 0}, 8, true);
+    const Vec3 tip = g.hand + normalize(g.hand - g.elbow) * 7.0f;
+    Mesh m = tube({g.shoulder, lerp(g.shoulder, g.elbow, 0.5f), g.elbow, lerp(g.elbow, g.hand, 0.5f), g.hand,
+                   lerp(g.hand, tip, 0.6f), tip},
+                  {16, 14.5f, 12.5f, 11.5f, 10.5f, 8, 0}, 10, false);
     intoRect(m, ghost_atlas::kSleeve);
     onSide(m, sx);
     m.bind(rig.index(sided("arm", sx)));

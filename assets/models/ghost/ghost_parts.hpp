@@ -14,8 +14,11 @@ namespace assets::models {
 
 namespace ghost_atlas {
 constexpr int kSize = 256;
-constexpr AtlasRect kSheet{0.0f, 0.0f, 1.0f, 0.75f};   // the body, wrapped round; the top at v0
-constexpr AtlasRect kSleeve{0.0f, 0.75f, 1.0f, 1.0f};  // the arms
+constexpr AtlasRect kSheet{0.0f, 0.0f, 1.0f, 0.75f};  // the body, wrapped round; the top at v0
+// The sheet's inside, seen through it: the same sheet with no face, so that from behind the
+// ghost shows the back of its head and not its eyes through it.
+constexpr AtlasRect kInside{0.0f, 0.75f, 0.5f, 1.0f};
+constexpr AtlasRect kSleeve{0.5f, 0.75f, 1.0f, 1.0f};  // the arms
 }  // namespace ghost_atlas
 
 constexpr int kHemBones = 4;

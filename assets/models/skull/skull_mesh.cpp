@@ -21,7 +21,7 @@ float bump(float x, float centre, float width) {
 }  // namespace
 
 Vec3 craniumShape(Vec3 p) {
-    Vec3 q{p.x * 13.0f, p.y * 12.5f + 4.5f, p.z * 15.0f + 0.5f};
+    Vec3 q{p.x * 11.8f, p.y * 12.5f + 4.5f, p.z * 15.0f + 0.5f};
     const float front = smooth01(-p.z * 1.6f);
     const float below = smooth01(-p.y * 1.8f);
     // The face below the brow: narrower, reaching down to the upper teeth.
@@ -51,16 +51,19 @@ Mesh cranium() {
 // The lower jaw: a band taller than it is thick, from one hinge down to the angle, forward to the
 // chin and back up the other side.
 Mesh mandible() {
-    const Vec3 side[] = {
-        {8.6f, -5.0f, 3.0f}, {9.4f, -12.5f, 3.2f}, {7.6f, -15.2f, -3.5f}, {0.0f, -16.4f, -11.0f}};
-    const float halfHeight[] = {1.8f, 2.4f, 2.2f, 2.1f};
+    // From the hinge down the back of the ramus to the angle, then along the body of the jaw,
+    // rounding into a square chin.
+    const Vec3 side[] = {{8.4f, -5.0f, 3.0f},   {9.2f, -12.0f, 3.2f},   {8.9f, -15.0f, -1.0f},
+                         {7.2f, -16.0f, -6.0f}, {3.8f, -16.3f, -10.2f}, {0.0f, -16.2f, -11.6f}};
+    const float halfHeight[] = {1.8f, 2.5f, 2.5f, 2.4f, 2.3f, 2.3f};
+    constexpr int kSide = 6;
     std::vector<Vec3> path;
     std::vector<float> heights;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kSide; ++i) {
         path.push_back(side[i]);
         heights.push_back(halfHeight[i]);
     }
-    for (int i = 2; i >= 0; --i) {
+    for (int i = kSide - 2; i >= 0; --i) {
         path.push_back({-side[i].x, side[i].y, side[i].z});
         heights.push_back(halfHeight[i]);
     }
@@ -73,7 +76,7 @@ Mesh mandible() {
         std::vector<Vec3> ring;
         for (int j = 0; j < 8; ++j) {
             const float a = 2.0f * kPi * static_cast<float>(j) / 8.0f;
-            ring.push_back(path[i] + across * (1.1f * std::cos(a)) + up * (heights[i] * std::sin(a)));
+            ring.push_back(path[i] + across * (1.4f * std::cos(a)) + up * (heights[i] * std::sin(a)));
         }
         rings.push_back(ring);
     }
@@ -136,8 +139,24 @@ void hollow(Mesh& m, float cx, float cy, float radius, float depth, float squash
 
 }  // namespace
 
+// The cheekbones: an arch each side from under the eye socket back to above the jaw's hinge, so
+// that from the side the jaw hangs from the skull and not in the air below it.
+Mesh cheekbones() {
+    Mesh m;
+    for (float sx : {1.0f, -1.0f}) {
+        // Pointed at both ends, which lie inside the cranium.
+        Mesh arch =
+            tube({{5.6f, -3.9f, -9.8f}, {7.9f, -4.5f, -6.6f}, {8.9f, -4.8f, -2.0f}, {8.2f, -4.4f, 2.6f}},
+                 {0.0f, 1.05f, 0.85f, 0.0f}, 6, true);
+        intoRect(arch, skull_atlas::kJaw);
+        m.append(onSide(arch, sx));
+    }
+    return m;
+}
+
 Mesh skullMesh(const Skeleton& rig) {
     Mesh head = cranium();
+    head.append(cheekbones());
     Mesh upperTeeth = teethRow(-6.6f, -9.6f, 0.0f, true);
     head.append(upperTeeth).bind(rig.index("cranium"));
     Mesh jaw = mandible();

@@ -70,71 +70,95 @@ Mesh body() {
 }
 
 Mesh head() {
-    Mesh face = sphere(10.0f, 14, 10);
-    face.scale({0.9f, 1.05f, 1.0f}).translate({0, 112, -20});
-    Mesh nose = cone(2.6f, 0.0f, 12.0f, 6, false);
-    nose.rotate(axisAngle({1, 0, 0}, -110)).translate({0, 111, -28});
-    Mesh chin = cone(3.5f, 0.0f, 8.0f, 6, false);
-    chin.rotate(axisAngle({1, 0, 0}, -140)).translate({0, 104, -24});
+    Mesh face = sphere(9.5f, 14, 10);
+    face.scale({0.85f, 1.05f, 1.0f}).translate({0, 112, -20});
+    // A long hooked nose and a jutting chin: her profile against the sky.
+    Mesh nose =
+        tube({{0, 113, -27}, {0, 112.5f, -32}, {0, 110.5f, -38}, {0, 107, -42}}, {2.6f, 2.1f, 1.3f, 0}, 6);
+    Mesh chin = tube({{0, 105, -24}, {0, 102.5f, -28}, {0, 101.5f, -33}}, {3.6f, 2.2f, 0}, 6);
     Mesh m;
     m.append(face).append(nose).append(chin);
     shaded(m, witch_atlas::kSkin);
     for (float sx : {1.0f, -1.0f}) {
-        Mesh eye = sphere(1.6f, 6, 4);
-        eye.translate({3.6f, 115, -28.2f});
+        Mesh eye = sphere(1.5f, 6, 4);
+        eye.translate({3.4f, 115.5f, -27.6f});
         atPoint(eye, witch_atlas::kEye.at(0.5f, 0.5f));
         m.append(onSide(eye, sx));
     }
-    // Long hair streaming back from under the hat.
-    for (int i = 0; i < 9; ++i) {
-        const float k = static_cast<float>(i) / 8.0f - 0.5f;
-        const Vec3 root{14.0f * k, 116.0f - 8.0f * std::abs(k), -12};
-        const Vec3 tip{30.0f * k, 96.0f + 10.0f * std::sin(static_cast<float>(i) * 1.7f),
-                       48.0f + 6.0f * std::cos(static_cast<float>(i))};
-        m.append(featherCard(root, tip, 9, Vec3{k, 1, 0.2f}, -3, witch_atlas::kHair, 8, 16));
+    // Long grey hair streaming back from under the hat in a mane.
+    for (int i = 0; i < 11; ++i) {
+        const float k = static_cast<float>(i) / 10.0f - 0.5f;
+        const Vec3 root{16.0f * k, 117.0f - 9.0f * std::abs(k), -12};
+        const Vec3 tip{34.0f * k, 92.0f + 12.0f * std::sin(static_cast<float>(i) * 1.7f),
+                       58.0f + 8.0f * std::cos(static_cast<float>(i))};
+        m.append(featherCard(root, tip, 11, Vec3{k, 1, 0.2f}, -4, witch_atlas::kHair, 8, 16));
     }
     return m;
 }
 
 Mesh hat() {
-    Mesh brim = cylinder(27.0f, 1.2f, 16, true);
-    brim.deform([](Vec3 p) { return Vec3{p.x, p.y + 0.012f * (p.x * p.x) * 0.15f, p.z}; });
-    brim.rotate(axisAngle({1, 0, 0}, 12)).translate({0, 120, -16});
+    // A wide brim, its rim waving and turned up at the back in the wind.
+    Mesh brim = cylinder(30.0f, 1.2f, 20, true);
+    brim.deform([](Vec3 p) {
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
+        const float a = std::atan2(p.z, p.x);
+        return Vec3{p.x,
+                    p.y + 0.004f * r * r * (0.6f + 0.4f * std::sin(3.0f * a)) + 0.08f * std::max(p.z, 0.0f),
+                    p.z};
+    });
+    brim.rotate(axisAngle({1, 0, 0}, 10)).translate({0, 120, -16});
     shaded(brim, witch_atlas::kHat);
-    // The crown bends back with the wind to a point well behind the head.
-    Mesh crown = tube({{0, 121, -16}, {0, 134, -13}, {0, 146, -6}, {0, 155, 6}, {0, 159, 22}, {0, 158, 34}},
-                      {12, 10, 7.5f, 5, 2.5f, 0}, 10);
+    // The tall crown bends back with the wind to a crooked point well behind the head.
+    Mesh crown = tube(
+        {{0, 121, -16}, {0, 136, -14}, {0, 150, -8}, {0, 161, 4}, {0, 167, 20}, {0, 166, 36}, {0, 161, 46}},
+        {12.5f, 10, 7.5f, 5.2f, 3.4f, 2, 0}, 10);
     shaded(crown, witch_atlas::kHat);
-    Mesh band = tube({{0, 121.5f, -16}, {0, 125, -15}}, {12.6f, 11.8f}, 10, false);
+    Mesh band = tube({{0, 121.5f, -16}, {0, 125.5f, -15.5f}}, {12.9f, 12.0f}, 10, false);
     shaded(band, witch_atlas::kBand);
     Mesh m;
     return m.append(brim).append(crown).append(band);
 }
 
-// The cloak: a sheet from the shoulders blown back in waves, ragged at its tail, seen from both
-// sides.
+// The cloak: a sheet from the shoulders blown back in waves, billowing and curling down at its
+// edges, ragged at its tail, seen from both sides.
 Mesh cloak() {
-    constexpr int kAlong = 12, kAcross = 7;
+    constexpr int kAlong = 13, kAcross = 9;
     std::vector<std::vector<Vec3>> rows;
     for (int i = 0; i < kAlong; ++i) {
         const float t = static_cast<float>(i) / (kAlong - 1);
         rows.emplace_back();
         for (int j = 0; j < kAcross; ++j) {
             const float s = static_cast<float>(j) / (kAcross - 1) - 0.5f;
-            const float width = 32.0f + 56.0f * t;
-            const float y = 97.0f - 10.0f * t + 9.0f * std::sin(t * 7.0f + s * 2.0f) * t - 8.0f * s * s * t;
-            rows.back().push_back({width * s, y, -6.0f + 118.0f * t});
+            const float width = 30.0f + 78.0f * t;
+            const float wave = 15.0f * std::sin(t * 6.5f + s * 2.5f) * t;
+            const float curl = 30.0f * s * s * std::sqrt(t);
+            const float y = 98.0f - 24.0f * t + wave - curl;
+            rows.back().push_back({width * s * (1.0f - 0.25f * s * s * t), y, -6.0f + 128.0f * t});
         }
     }
-    Mesh m = gridSheet(rows, witch_atlas::kCloak, false);
-    return m;
+    return gridSheet(rows, witch_atlas::kCloak, false);
 }
 
 }  // namespace
 
+Mesh boxSlivers(Vec3 centre, float height) {
+    Mesh m;
+    const Vec2 clear = witch_atlas::kClear.at(0.5f, 0.5f);
+    for (float side : {1.0f, -1.0f}) {
+        const Vec3 end = centre + Vec3{0, side * height * 0.5f, 0};
+        const std::uint32_t a = m.addVertex(end);
+        const std::uint32_t b = m.addVertex(end + Vec3{0.01f, -side * 0.01f, 0});
+        const std::uint32_t c = m.addVertex(end + Vec3{-0.01f, -side * 0.01f, 0});
+        m.addTriangle(a, b, c, {clear, clear, clear});
+    }
+    return m.makeDoubleSided(0);
+}
+
 Mesh witchMesh() {
     Mesh m = broom();
     m.append(body()).append(head()).append(hat()).append(cloak());
+    const Mesh::Bounds rider = m.bounds();
+    m.append(boxSlivers((rider.min + rider.max) * 0.5f, kWitchHeight));
     m.setMaterial(0);
     return m;
 }

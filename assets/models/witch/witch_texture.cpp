@@ -43,7 +43,7 @@ assets::Canvas witchTexture() {
     paintRect(c, witch_atlas::kCloak, [](float s, float t, float, float) {
         const float folds = 0.5f + 0.5f * std::sin(s * 7.0f * kPi + t * 4.0f);
         const float n = assets::fractalNoise(s * 10.0f, t * 8.0f, 3, 5u);
-        Rgba col = lerpRgba(Rgba{0.05f, 0.03f, 0.08f, 1}, Rgba{0.24f, 0.16f, 0.34f, 1},
+        Rgba col = lerpRgba(Rgba{0.06f, 0.035f, 0.09f, 1}, Rgba{0.34f, 0.22f, 0.46f, 1},
                             0.7f * folds * (1.0f - 0.5f * t) + 0.2f * n);
         const float tail =
             0.78f + 0.14f * assets::fractalNoise(s * 14.0f, 0.5f, 2, 7u) + 0.05f * std::sin(s * 31.0f);

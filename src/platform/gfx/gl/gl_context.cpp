@@ -9,6 +9,7 @@ namespace gfx::gl {
 namespace {
 
 GlContext* current = nullptr;
+int live = 0;
 
 // One EGL display for the whole process, terminated when its last context goes.
 class EglDisplay {
@@ -101,6 +102,18 @@ bool isCore33() {
 }
 
 }  // namespace
+
+GlContext::GlContext() {
+    ++live;
+}
+
+GlContext::~GlContext() {
+    --live;
+}
+
+int liveContextCount() {
+    return live;
+}
 
 std::unique_ptr<GlContext> createOffscreenContext(std::string& error) {
     std::shared_ptr<EglDisplay> display = EglDisplay::open(error);

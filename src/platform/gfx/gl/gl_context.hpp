@@ -11,7 +11,10 @@ namespace gfx::gl {
 // An OpenGL 3.3 core context, either on an SDL window or offscreen on EGL (no display needed).
 class GlContext {
   public:
-    virtual ~GlContext() = default;
+    GlContext();
+    virtual ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
     virtual bool makeCurrent() = 0;
     // Shows what was drawn into the window's own framebuffer; nothing offscreen.
     virtual void swap() = 0;
@@ -28,6 +31,9 @@ std::unique_ptr<GlContext> createOffscreenContext(std::string& error);
 // On a window created with SDL_WINDOW_OPENGL. Null, with the reason, when no 3.3 core context can
 // be made there.
 std::unique_ptr<GlContext> createWindowContext(WindowHandle window, std::string& error);
+
+// How many contexts exist now: 0 once a device and everything made on it are gone.
+int liveContextCount();
 
 // Makes `context` current unless it already is; every GL call of a device goes through this.
 bool ensureCurrent(GlContext* context);
@@ -52,5 +58,21 @@ struct ForeignTarget {
 // when an EGL configuration has its visual, else into a child window of a configuration's visual,
 // kept at the window's size.
 std::unique_ptr<GlContext> createForeignWindowContext(const ForeignTarget& target, std::string& error);
+
+// A Wayland surface of our own (a layer surface) on the client's connection, which the caller keeps
+// open for the context's whole life.
+struct WaylandTarget {
+    void* display = nullptr;  // the wl_display*
+    void* surface = nullptr;  // the wl_surface*
+    // The size in pixels the buffers are to have now; the context follows it after each swap.
+    std::function<void(int& width, int& height)> size;
+    // Called when buffers of a new size are attached from the next commit on.
+    std::function<void()> sizeApplied;
+};
+
+// An OpenGL 3.3 core context through EGL on Wayland that draws into `target`'s surface. Swaps do
+// not wait for the compositor's frame callbacks, which a hidden surface never gets: the caller
+// paces its frames.
+std::unique_ptr<GlContext> createWaylandWindowContext(const WaylandTarget& target, std::string& error);
 
 }  // namespace gfx::gl

@@ -1,5 +1,7 @@
 #include "platform/gfx/gl/gl_driver.hpp"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ class GlDriver : public Driver {
         WindowHandle window = params.deviceWindow != nullptr ? params.deviceWindow : focusWindow;
         std::unique_ptr<GlContext> context;
         std::string error;
-        const bool probedContext = options_.offscreen && spare_;
+        const bool probedContext = (options_.offscreen || options_.hostSurfaceOnly) && spare_;
         if (probedContext) {
             context = std::move(spare_);
         } else if (options_.offscreen) {
@@ -226,11 +228,29 @@ Format formatOfSdlPixelFormat(std::uint32_t f) {
     }
 }
 
+DisplayMode desktopInPixels(const std::vector<DisplayMode>& modes, const DisplayMode& desktop) {
+    DisplayMode best = desktop;
+    for (const DisplayMode& m : modes) {
+        // Same proportions: width * desktop height == height * desktop width, but for the half
+        // pixel a fractional scale rounds the desktop's size by.
+        const auto cross = static_cast<std::int64_t>(m.width) * desktop.height;
+        const auto other = static_cast<std::int64_t>(m.height) * desktop.width;
+        const bool proportional =
+            std::abs(cross - other) <= static_cast<std::int64_t>(m.width + m.height) / 2;
+        if (proportional && m.width >= best.width && m.height >= best.height &&
+            (m.width > best.width || m.height > best.height)) {
+            best.width = m.width;
+            best.height = m.height;
+        }
+    }
+    return best;
+}
+
 Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& out, std::string& error) {
     out.reset();
     std::vector<Adapter> adapters;
     bool ownsVideo = false;
-    if (options.offscreen) {
+    if (options.offscreen || options.hostSurfaceOnly) {
         Adapter a;
         const std::uint32_t sizes[][2] = {{640, 480},
                                           {800, 600},
@@ -279,6 +299,11 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
                     static_cast<std::uint32_t>(desktop.w), static_cast<std::uint32_t>(desktop.h),
                     static_cast<std::uint32_t>(desktop.refresh_rate), formatOfSdlPixelFormat(desktop.format)};
                 a.desktopReadable = a.desktop.format != Format::Unknown;
+                // Windows there are made for high pixel densities: desktop settings then draw at the
+                // output's own pixel size, not the scaled one.
+                if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+                    a.desktop = desktopInPixels(a.modes, a.desktop);
+                }
             }
             adapters.push_back(std::move(a));
         }
@@ -291,7 +316,19 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
         }
     }
     std::unique_ptr<GlContext> spare;
-    GlCapabilities caps = probe(spare, !options.offscreen, error);
+    GlCapabilities caps;
+    if (options.hostSurfaceOnly) {
+        if (options.windowContext) {
+            spare = options.windowContext(error);
+        }
+        if (spare) {
+            caps = probeContext(*spare);
+        } else if (error.empty()) {
+            error = "no surface to draw into";
+        }
+    } else {
+        caps = probe(spare, !options.offscreen, error);
+    }
     if (!caps.valid) {
         if (error.empty()) {
             error = "no OpenGL 3.3";

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/driver.hpp"
 #include "platform/gfx/gl/gl_context.hpp"
@@ -19,6 +20,10 @@ struct GlDriverOptions {
     // Devices draw into a window that is not SDL's (a screensaver host's): each device gets its
     // context from here instead of from the window it is created for.
     std::function<std::unique_ptr<GlContext>(std::string& error)> windowContext;
+    // With `windowContext`, and no SDL display at all (a Wayland compositor's layer surface): one
+    // adapter whose desktop is `width` x `height`, probed on the first such context, which the first
+    // device keeps.
+    bool hostSurfaceOnly = false;
 };
 
 // The stand-in for creating the Direct3D object: the adapters are SDL's displays (or the offscreen
@@ -28,5 +33,10 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
 
 // Direct3D's format for an SDL pixel format: by layout, not by bit count. Unknown for the rest.
 Format formatOfSdlPixelFormat(std::uint32_t sdlFormat);
+
+// The desktop in pixels where SDL gives it in scaled units (its Wayland driver on a HiDPI output):
+// the largest mode of the display's list with the desktop's proportions and at least its size,
+// which is the output's own mode; `desktop` itself when there is none.
+DisplayMode desktopInPixels(const std::vector<DisplayMode>& modes, const DisplayMode& desktop);
 
 }  // namespace gfx::gl
