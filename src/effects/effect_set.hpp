@@ -83,7 +83,7 @@ class EffectSet {
     // The context's source, then, with a pool, every emitter set up as setUp does.
     void load(const EffectsContext& context);
     // The emitters' buffers live in the pool, which keeps them over a reset: nothing to make again.
-    void restore(gfx::Device&) {}
+    void restore(gfx::Device&, const EffectsContext&) {}
     // Moves every emitter by `step`: the sparks, the skull fire, the smoke, the fog. Each moves only
     // its own particles, so the scene spawns the step's new ones first.
     void update(float step);

@@ -39,7 +39,7 @@ class EyeRing {
     // The context's source, then, with a pool, a buffer for each pair and every pair placed.
     void load(const EffectsContext& context);
     // The pairs' buffers live in the pool, which keeps them over a reset: nothing to make again.
-    void restore(gfx::Device&) {}
+    void restore(gfx::Device&, const EffectsContext&) {}
     void update(float step);
     // Cut out with the alpha test, unblended; then the effects' additive blending, culling and no
     // alpha test again.

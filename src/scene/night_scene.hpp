@@ -15,6 +15,7 @@
 #include "scene/scene_camera.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/scene_map.hpp"
+#include "scene/scene_object.hpp"
 #include "scene/shot_host.hpp"
 #include "scene/shot_sequencer.hpp"
 #include "scene/shot_transition.hpp"
@@ -128,6 +129,8 @@ class NightScene : public ShotHost {
     void drawBlendedEffects(const effects::Renderer& r);
 
     void loadCreatures();
+    // The part of the context the effects below the scene are given.
+    effects::EffectsContext effectsContext() const;
     void loadTracksAndMap();
     void playSchedules(float ms);
     void updateEffects(float step);
@@ -147,5 +150,11 @@ class NightScene : public ShotHost {
     float viewYaw_ = 0.0f;
     float viewPitch_ = 0.0f;
 };
+
+static_assert(SceneObject<SkyBox, SceneContext>);
+static_assert(SceneObject<SceneMap, SceneContext>);
+static_assert(SceneObject<ShotTransition, SceneContext>);
+static_assert(SceneObject<effects::EyeRing, const effects::EffectsContext>);
+static_assert(SceneObject<effects::EffectSet, const effects::EffectsContext>);
 
 }  // namespace scene

@@ -62,12 +62,16 @@ void NightScene::loadCreatures() {
     loadCreature(pumpkin, &pumpkinSchedule, creatures::kPumpkin, context_, *sound_);
 }
 
+effects::EffectsContext NightScene::effectsContext() const {
+    return {context_.pool, effects::RandomSource(context_.random)};
+}
+
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
     sky.restore(device, context_);
     map.restore(device, context_);
-    effects.restore(device);
-    eyes.restore(device);
+    effects.restore(device, effectsContext());
+    eyes.restore(device, effectsContext());
     transition.restore(device, context_);
 }
 
@@ -78,10 +82,9 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
-    const effects::EffectsContext effectsContext{context_.pool, effects::RandomSource(context_.random)};
     loadCreatures();
-    eyes.load(effectsContext);
-    effects.load(effectsContext);
+    eyes.load(effectsContext());
+    effects.load(effectsContext());
     sky.load(context_);
     transition.load(context_);
     restoreDeviceObjects(device);
