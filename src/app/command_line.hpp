@@ -50,6 +50,9 @@ struct DeveloperSwitches {
     bool lookAtGiven = false;
     std::array<float, 3> eye{};
     std::array<float, 3> lookAt{};
+    // --dxt: compress textures to DXT even where the renderer declines it (a software rasteriser),
+    // so that the compressed path and its cache run on such a machine too.
+    bool forceDxt = false;
     // Where the battery rule asks: --power-supply DIR reads DIR in place of /sys/class/power_supply,
     // --no-upower leaves UPower out, --mains never counts as on battery (benchmarks).
     std::string powerSupplyFolder;

@@ -172,6 +172,11 @@ constexpr DeveloperSwitch kSwitches[] = {
     {"--look-at", "X,Y,Z", "with --eye: the point of the world in the middle of the view",
      [](S& s, V v) { return takePoint(s, "--look-at", v, false); }, worldViewComplete,
      "needs --show-model and --eye"},
+    {"--dxt", "", "compress textures to DXT even on a software rasteriser, which declines it",
+     [](S& s, V) {
+         s.forceDxt = true;
+         return std::string();
+     }},
     {"--power-supply", "DIR",
      "read the power supplies from DIR, laid out as /sys/class/power_supply, and\nnot from UPower",
      [](S& s, V v) {

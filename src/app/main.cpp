@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +71,10 @@ bool hostWindowReady(const app::HostOptions& host, const std::vector<std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Loading makes and frees many large buffers (unpacked entries, pictures, their mip chains) on
+    // several worker threads at once. Sharing one heap, they reuse each other's freed space instead
+    // of each thread's heap keeping its own high-water mark for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
     platform::installTerminationHandlers();
     platform::setMessageBoxSink(&desktopBoxes);
     std::vector<std::string> args(argv, argv + argc);

@@ -1,6 +1,7 @@
 #include "app/saver_app.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "render/device_state.hpp"
 #include "render/frame_cycle.hpp"
 #include "render/loading_screen.hpp"
+#include "render/texture_cache.hpp"
 #include "render/texture_manager.hpp"
 #include "ui/config_dialog_model.hpp"
 #include "ui/enumeration_modes.hpp"
@@ -387,6 +389,8 @@ int SaverApp::startSaver() {
     }
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
+        render::textureManager().setCacheDirectory(render::defaultTextureCacheDirectory());
+        beforeLoading();
         const int created = render::createDevice(
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.
@@ -417,6 +421,10 @@ int SaverApp::startSaver() {
                 return 0;
             }
         }
+        // The pictures were prepared on workers meanwhile; the last of them become textures here.
+        render::textureManager().finishPending();
+        // What loading freed goes back to the system rather than staying with the heap.
+        malloc_trim(0);
         log.write("All Data Was Loaded.");
         lastFrameTime = frameClock();
         modelViewStart_ = lastFrameTime;
@@ -588,6 +596,7 @@ gfx::Result SaverApp::makeDriver(std::unique_ptr<gfx::Driver>& out) {
     options.offscreen = developer.offscreen();
     options.width = developer.width;
     options.height = developer.height;
+    options.compressedOnSoftware = developer.forceDxt;
     if (hostedWindows_ != nullptr) {
         drawIntoHostSurface(hostedWindows_->hostWindow(), options);
     }

@@ -5,6 +5,7 @@
 
 #include "effects/effect_set.hpp"
 #include "math/random.hpp"
+#include "media/media_archive.hpp"
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
@@ -15,6 +16,9 @@
 namespace app {
 
 namespace {
+
+// The unpacked scene entries held ahead of the loaders at a time.
+constexpr std::size_t kPrefetchBudgetBytes = 16u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {
@@ -108,6 +112,16 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
     return 0;
 }
 
+void SceneSaver::beforeLoading() {
+    // The scene's loaders ask for one entry after another; workers unpack them ahead, from while
+    // the device is made until the effect textures, the last of them, are loaded.
+    media::ResourceView archive;
+    media::openMediaResource(archive, media::resource_id::kSceneArchive);
+    if (archive.data != nullptr) {
+        media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
+    }
+}
+
 int SceneSaver::loadScene(gfx::Device& device) {
     scene::SceneContext context =
         scene::saverContext(&soundSystem, &sceneSounds, [this](std::string_view line) { log.write(line); });
@@ -123,6 +137,7 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
     scene->loadEffectTextures(render::textureManager(), archive);
+    media::mediaArchive().endPrefetch();
     return 0;
 }
 

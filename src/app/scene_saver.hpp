@@ -25,6 +25,7 @@ class SceneSaver : public SaverApp {
     int dialogCommandExtra(DialogControls& dialog, const DialogMessage& message) override;
     void initAfterLoad() override;
     std::int32_t initDeviceObjects(gfx::Device& device) override;
+    void beforeLoading() override;
     int loadScene(gfx::Device& device) override;
     int loadSceneTextures(gfx::Device& device) override;
     void beforeShutdown() override;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "media/archive_format.hpp"
+#include "media/archive_prefetch.hpp"
 #include "media/crc32.hpp"
 #include "media/unpacker20.hpp"
 #include "platform/byte_io.hpp"
@@ -242,8 +243,33 @@ struct Extraction {
 
 }  // namespace
 
+MediaArchive::MediaArchive() = default;
+MediaArchive::~MediaArchive() = default;
+
+void MediaArchive::beginPrefetch(const ResourceView& view, std::size_t budgetBytes) {
+    prefetch_.reset();
+    prefetch_ = std::make_unique<ArchivePrefetch>(view, budgetBytes);
+    if (!prefetch_->active()) {
+        prefetch_.reset();
+    }
+}
+
+void MediaArchive::endPrefetch() {
+    prefetch_.reset();
+}
+
 int MediaArchive::extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path,
                           ResourceView& view, const char* password) {
+    if (prefetch_ && prefetch_->covers(view)) {
+        int result = 0;
+        std::vector<std::uint8_t> taken;
+        std::uint32_t takenSize = 0;
+        if (prefetch_->take(path.substr(0, kMaxNameBytes), taken, takenSize, result)) {
+            out = std::move(taken);
+            size = takenSize;
+            return result;
+        }
+    }
     // Assigning `{}` would keep the capacity; a failed call must leave nothing allocated.
     std::vector<std::uint8_t>().swap(out);
     size = 0;
@@ -268,6 +294,11 @@ int MediaArchive::extract(std::vector<std::uint8_t>& out, std::uint32_t& size, s
         return 0;
     }
     return 1;
+}
+
+bool readArchiveSolid(const ResourceView& view, bool& solid) {
+    ResourceView probe = view;
+    return openArchive(probe, solid);
 }
 
 MediaArchive& mediaArchive() {

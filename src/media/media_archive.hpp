@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "media/resources.hpp"
 
 namespace media {
+
+class ArchivePrefetch;
 
 // One file or folder block of an archive, as the block walk sees it.
 struct ArchiveEntryInfo {
@@ -35,6 +39,20 @@ class MediaArchive {
     // `password` is consulted only for encrypted entries; it may be null.
     int extract(std::vector<std::uint8_t>& out, std::uint32_t& size, std::string_view path,
                 ResourceView& view, const char* password);
+
+    // Starts unpacking the entries of `view` ahead on worker threads, holding at most about
+    // `budgetBytes` of them; extract takes them from there with the same result. endPrefetch stops
+    // the workers and drops what nobody asked for. An archive that is solid is not prefetched.
+    void beginPrefetch(const ResourceView& view, std::size_t budgetBytes);
+    void endPrefetch();
+
+    MediaArchive();
+    ~MediaArchive();
+    MediaArchive(const MediaArchive&) = delete;
+    MediaArchive& operator=(const MediaArchive&) = delete;
+
+  private:
+    std::unique_ptr<ArchivePrefetch> prefetch_;
 };
 
 // The one reader the loaders share.
@@ -42,6 +60,10 @@ MediaArchive& mediaArchive();
 
 // Names compare with `\` and `/` both read as `_` and ASCII letters without regard to case.
 bool entryNameMatches(std::string_view entryName, std::string_view path);
+
+// Whether the archive is solid (each entry carries its predecessor's state); false for bytes that
+// are no archive.
+bool readArchiveSolid(const ResourceView& view, bool& solid);
 
 // Every file and folder block up to the end of the archive or its first sub-block, for listings.
 // An unrecognised marker or truncated archive header gives an empty list.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/gfx/format_info.hpp"
 #include "platform/gfx/texture_loader.hpp"
 #include "platform/message_box.hpp"
+#include "render/texture_cache.hpp"
+#include "render/texture_preparation.hpp"
 
 namespace render {
 
@@ -47,6 +51,13 @@ void TextureManager::initialise(const gfx::Driver* driver, gfx::Device* device, 
     }
 }
 
+TextureManager::TextureManager() = default;
+
+void TextureManager::setCacheDirectory(std::string directory) {
+    cache_ = directory.empty() ? nullptr : std::make_shared<const TextureCache>(std::move(directory));
+}
+TextureManager::~TextureManager() = default;
+
 TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size_t size,
                                             std::string_view name, std::string_view folder, bool share) {
     TextureRef result;
@@ -74,38 +85,90 @@ TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size
     e.folder = result.folder;
     e.loaded = false;
 
-    gfx::Result r = gfx::createTextureFromFileInMemoryEx(
-        *device_, bytes, size, gfx::kFromFile, gfx::kFromFile, 0, 0, compressedFormat_, gfx::Pool::Managed,
-        gfx::kDefault, gfx::kDefault, 0, nullptr, e.texture);
+    gfx::Caps caps;
+    device_->getDeviceCaps(caps);
+    std::vector<std::uint8_t> copy;
+    if (bytes != nullptr) {
+        copy.assign(bytes, bytes + size);
+    }
+    const gfx::Format format = compressedFormat_;
+    if (!preparation_) {
+        preparation_ = std::make_unique<TexturePreparation>();
+    }
+    // Compressing is the costly step, so only compressed textures are kept for the next run.
+    std::shared_ptr<const TextureCache> cache = gfx::isCompressedFormat(format) ? cache_ : nullptr;
+    preparation_->submit(index, std::move(copy),
+                         [format, caps, cache](const std::vector<std::uint8_t>& picture) {
+                             const std::uint8_t* data = picture.empty() ? nullptr : picture.data();
+                             if (cache) {
+                                 if (std::optional<gfx::PreparedTexture> kept =
+                                         cache->load(data, picture.size(), format, caps)) {
+                                     return std::move(*kept);
+                                 }
+                             }
+                             gfx::PreparedTexture made = gfx::prepareTextureFromFileInMemory(
+                                 data, picture.size(), gfx::kFromFile, gfx::kFromFile, 0, format, 0, caps);
+                             if (cache) {
+                                 cache->store(data, picture.size(), format, caps, made);
+                             }
+                             return made;
+                         });
+    preparation_->takeReady(
+        [this](std::int32_t tag, const gfx::PreparedTexture& prepared,
+               const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
+    result.index = index;
+    return result;
+}
+
+void TextureManager::finishPending() const {
+    if (!preparation_) {
+        return;
+    }
+    preparation_->takeAll(
+        [this](std::int32_t tag, const gfx::PreparedTexture& prepared,
+               const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
+    preparation_.reset();
+}
+
+void TextureManager::finish(std::int32_t index, const gfx::PreparedTexture& prepared,
+                            const std::vector<std::uint8_t>& bytes) const {
+    Entry& e = (*entries_)[static_cast<std::size_t>(index)];
+    if (device_ == nullptr) {
+        return;
+    }
+    gfx::Result r = gfx::uploadPreparedTexture(*device_, prepared, 0, gfx::Pool::Managed, e.texture);
     if (gfx::failed(r)) {
+        // What the device cannot take as the file has it, it may take small and in 16 bits.
         const std::uint32_t s = std::min<std::uint32_t>(256, maxTextureWidth_);
-        r = gfx::createTextureFromFileInMemoryEx(*device_, bytes, size, s, s, 0, 0, fallbackFormat_,
-                                                 gfx::Pool::Managed, gfx::kDefault, gfx::kDefault, 0, nullptr,
-                                                 e.texture);
+        r = gfx::createTextureFromFileInMemoryEx(
+            *device_, bytes.empty() ? nullptr : bytes.data(), bytes.size(), s, s, 0, 0, fallbackFormat_,
+            gfx::Pool::Managed, gfx::kDefault, gfx::kDefault, 0, nullptr, e.texture);
     }
     if (gfx::succeeded(r)) {
         e.loaded = true;
-    } else {
-        e.texture.reset();
-        const std::string shown(result.nameText());
-        const std::string text =
-            r == gfx::kErrOutOfVideoMemory
-                ? "Not enought video memory to load " + shown +
-                      ". There why some objects will be white color."
-                : "Texture " + shown + " not loaded. There why some objects will be white color.";
-        platform::showMessageBox(text, "Warning!", platform::MessageBoxIcon::Warning, ownerWindow_);
-        if (hideCursor_) {
-            hideCursor_();
-        }
+        return;
     }
-    result.index = index;
-    return result;
+    e.texture.reset();
+    showWarning(index, r);
+}
+
+void TextureManager::showWarning(std::int32_t index, gfx::Result r) const {
+    const std::string shown((*entries_)[static_cast<std::size_t>(index)].name.data());
+    const std::string text =
+        r == gfx::kErrOutOfVideoMemory
+            ? "Not enought video memory to load " + shown + ". There why some objects will be white color."
+            : "Texture " + shown + " not loaded. There why some objects will be white color.";
+    platform::showMessageBox(text, "Warning!", platform::MessageBoxIcon::Warning, ownerWindow_);
+    if (hideCursor_) {
+        hideCursor_();
+    }
 }
 
 void TextureManager::apply(std::uint32_t stage, const TextureRef& ref) {
     if (device_ == nullptr) {
         return;
     }
+    finishPending();
     if (ref.index == -1) {
         device_->setTexture(stage, nullptr);
         return;
@@ -116,6 +179,7 @@ void TextureManager::apply(std::uint32_t stage, const TextureRef& ref) {
 }
 
 void TextureManager::releaseAll() {
+    finishPending();
     for (std::int32_t i = 0; i < count_; ++i) {
         Entry& e = (*entries_)[static_cast<std::size_t>(i)];
         if (e.texture && e.loaded) {

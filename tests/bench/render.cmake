@@ -18,3 +18,8 @@ target_compile_definitions(bench_startup PRIVATE GRAVEMOOR_EXE="$<TARGET_FILE:gr
                                                  GRAVEMOOR_BARE_START="$<TARGET_FILE:bench_bare_start>")
 add_dependencies(bench_startup gravemoor bench_bare_start)
 gravemoor_warnings(bench_startup)
+
+# bench_bare_frames: the bare SDL + GL clear-swap-finish frame the scene's frame is measured against.
+add_executable(bench_bare_frames ${CMAKE_CURRENT_LIST_DIR}/bare_frames.cpp)
+target_link_libraries(bench_bare_frames PRIVATE SDL2::SDL2 PkgConfig::GRAVEMOOR_BENCH_EPOXY)
+gravemoor_warnings(bench_bare_frames)

@@ -1,13 +1,16 @@
 // The night scene's cost per frame with what the scene archive holds and every emitter full.
-// On the recording device it is the scene's own work (update, skinning, particle buffer fills and
-// draw submission) without a GL driver, the device keeping no record of calls and draws; on the OpenGL device
-// (llvmpipe here) whole 1024 x 768 frames are set against clear-and-present frames of the same device,
-// alternating.
+// First whole scene frames on the OpenGL device (offscreen) against the frames of a bare SDL + GL
+// program that only clears, swaps and finishes (bench_bare_frames, a process of its own at the
+// same size), in turns of 7 rounds; then, on the recording device it is the scene's own work (update,
+// skinning, particle buffer fills and draw submission) without a GL driver, the device keeping no record of
+// calls and draws; on the OpenGL device (llvmpipe here) whole 1024 x 768 frames are set against
+// clear-and-present frames of the same device, alternating.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +67,69 @@ struct LoadedScene {
         device.endScene();
     }
 };
+
+// The median frame of one run of the bare program, or a negative value when it failed.
+double bareFrameMs(std::uint32_t width, std::uint32_t height, int frames) {
+    const std::string command = std::string(GRAVEMOOR_BARE_FRAMES) + " " + std::to_string(width) + " " +
+                                std::to_string(height) + " " + std::to_string(frames) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    double ms = -1;
+    if (std::fscanf(pipe, "frame-ms %lf", &ms) != 1) {
+        ms = -1;
+    }
+    return pclose(pipe) == 0 ? ms : -1;
+}
+
+void BM_SceneFrameAgainstBareFrame(benchmark::State& state) {
+    const auto width = static_cast<std::uint32_t>(state.range(0));
+    const auto height = static_cast<std::uint32_t>(state.range(1));
+    fixtures::OffscreenGl gl;
+    if (!gl.open({.width = width, .height = height})) {
+        state.SkipWithError(("no headless OpenGL: " + gl.error).c_str());
+        return;
+    }
+    LoadedScene s(*gl.driver, *gl.device);
+    auto sceneFrame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        s.frame(*gl.device);
+        gl.device->present();
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 3; ++i) {
+        sceneFrame();
+    }
+    constexpr int kFrames = 30;
+    std::vector<double> ratios;
+    std::vector<double> bare;
+    std::vector<double> scene;
+    for (auto _ : state) {
+        const double b = bareFrameMs(width, height, kFrames);
+        if (b <= 0) {
+            state.SkipWithError("the bare program showed no frames");
+            return;
+        }
+        std::vector<double> ms;
+        for (int i = 0; i < kFrames; ++i) {
+            ms.push_back(sceneFrame());
+        }
+        const double f = median(ms);
+        bare.push_back(b);
+        scene.push_back(f);
+        ratios.push_back(f / b);
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["scene_ms"] = median(scene);
+}
+BENCHMARK(BM_SceneFrameAgainstBareFrame)
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
     gfx::FakeSystem system;

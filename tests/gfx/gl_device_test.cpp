@@ -174,6 +174,43 @@ TEST_F(GlDeviceTest, GammaRampIsAPerChannelLookupInThePresentPass) {
     EXPECT_NEAR(channel(c, 0), 64, 1);
 }
 
+// With the identity ramp and no scaling the frame is copied to the window rather than drawn
+// through the ramp; both ways must show the same picture, the rows the same way up.
+TEST_F(GlDeviceTest, ACopiedPresentShowsWhatThePresentPassShows) {
+    std::vector<ScreenVertex> quad = screenQuad(0, 0, 64, 64, 0xFFFF0000);
+    quad[1].colour = 0xFF00FF40;
+    quad[2].colour = 0xFF2040FF;
+    quad[3].colour = 0xFFFFFFFF;
+    auto frame = [&](Format format, gfx::MultiSampleType samples, bool identity, const char* name) {
+        auto d = device(format, samples);
+        EXPECT_TRUE(d);
+        if (!d) {
+            return gfx::FrontBufferCopy{};
+        }
+        gfx::GammaRamp ramp = gfx::GammaRamp::identity();
+        if (!identity) {
+            ramp.red[0] = 1;  // shows nowhere in the 8-bit picture, but asks for the ramp's pass
+        }
+        d->setGammaRamp(gfx::GammaFlags::Calibrate, ramp);
+        d->setRenderState(RenderState::CullMode, gfx::Cull::None);
+        d->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        d->beginScene();
+        drawStrip(*d, makeBuffer(*d, quad, kScreenFvf), kScreenFvf, sizeof(ScreenVertex));
+        d->endScene();
+        return presentAndRead(*d, name);
+    };
+    for (gfx::MultiSampleType samples : {0u, 4u}) {
+        const auto drawn =
+            frame(Format::X8R8G8B8, samples, false, samples ? "present_pass_ms" : "present_pass");
+        const auto copied =
+            frame(Format::X8R8G8B8, samples, true, samples ? "present_copy_ms" : "present_copy");
+        ASSERT_FALSE(drawn.pixels.empty());
+        EXPECT_NE(at(drawn, 2, 2), at(drawn, 2, 61));  // the rows differ, so turning them over would show
+        ASSERT_EQ(copied.pixels.size(), drawn.pixels.size());
+        EXPECT_TRUE(copied.pixels == drawn.pixels) << samples << " samples";
+    }
+}
+
 TEST_F(GlDeviceTest, CounterClockwiseCullingAndTheDepthTest) {
     auto d = device();
     ASSERT_TRUE(d);

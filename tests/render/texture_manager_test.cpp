@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "image_fixtures.hpp"
 #include "platform/message_box.hpp"
@@ -124,6 +128,7 @@ TEST_F(TextureManagerTest, RetriesSmallerInTheFallbackFormatOnASmallDevice) {
     const auto bytes = tga();
     const std::size_t mark = record().calls.size();
     const auto ref = manager_->createFromMemory(bytes.data(), bytes.size(), "wall.tga", "Texture\\", true);
+    manager_->finishPending();
     EXPECT_EQ(record().callsSince(mark),
               (std::vector<std::string>{"CreateTexture(2x2, 0, D3DFMT_DXT5)",
                                         "CreateTexture(128x128, 0, D3DFMT_A1R5G5B5)"}));
@@ -150,6 +155,7 @@ TEST_F(TextureManagerTest, APictureThatFailsBothAttemptsWarnsOnceAndBindsNothing
 
     const auto good = tga();
     const auto other = manager_->createFromMemory(good.data(), good.size(), "ok.tga", "Texture\\", true);
+    manager_->finishPending();
     const std::size_t mark = record().calls.size();
     manager_->apply(0, other);
     manager_->apply(0, ref);                   // the failed slot leaves the stage empty
@@ -165,6 +171,7 @@ TEST_F(TextureManagerTest, APictureThatFailsBothAttemptsWarnsOnceAndBindsNothing
     // Out of video memory in both attempts has its own wording.
     record().createTextureResults = {gfx::kErrOutOfVideoMemory, gfx::kErrOutOfVideoMemory};
     manager_->createFromMemory(good.data(), good.size(), "Big.tga", "Texture\\", true);
+    manager_->finishPending();
     ASSERT_EQ(boxes_.shown.size(), 2u);
     EXPECT_EQ(boxes_.shown[1].text,
               "Not enought video memory to load Big.tga. There why some objects will be white color.");
@@ -199,6 +206,77 @@ TEST_F(TextureManagerTest, APictureCutShortIsRefusedWhateverItsKind) {
         EXPECT_FALSE(manager_->entry(ref.index)->loaded) << c.name;
         EXPECT_EQ(boxes_.shown.size(), warned + 1) << c.name;
     }
+}
+
+TEST_F(TextureManagerTest, MakesTexturesAndWarningsInTheOrderAsked) {
+    make();
+    // Pictures of different sizes, so the recorded calls say which is which; every third one is junk.
+    const std::uint8_t junk[] = {'j', 'u', 'n', 'k'};
+    const std::size_t mark = record().calls.size();
+    std::vector<std::string> expected;
+    for (std::uint32_t i = 0; i < 24; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        if (i % 3 == 2) {
+            manager_->createFromMemory(junk, sizeof junk, name, "F\\", false);
+            continue;
+        }
+        const std::uint32_t w = 1 + i;
+        const auto bytes = fixtures::tga32(w, 1, std::vector<std::uint8_t>(std::size_t{w} * 4, 7));
+        manager_->createFromMemory(bytes.data(), bytes.size(), name, "F\\", false);
+        expected.push_back("CreateTexture(" + std::to_string(w) + "x1, 0, D3DFMT_DXT5)");
+    }
+    manager_->finishPending();
+    std::vector<std::string> created;
+    for (const std::string& call : record().callsSince(mark)) {
+        if (call.rfind("CreateTexture(", 0) == 0 && call.find("DXT5") != std::string::npos) {
+            created.push_back(call);
+        }
+    }
+    EXPECT_EQ(created, expected);
+    ASSERT_EQ(boxes_.shown.size(), 8u);
+    for (std::size_t k = 0; k < boxes_.shown.size(); ++k) {
+        EXPECT_EQ(boxes_.shown[k].text, "Texture t" + std::to_string(3 * k + 2) +
+                                            " not loaded. There why some objects will be white color.");
+    }
+    for (std::int32_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(manager_->entry(i)->loaded, i % 3 != 2) << i;
+    }
+}
+
+TEST_F(TextureManagerTest, CompressedTexturesComeFromTheCacheOnTheNextRunAndADamagedEntryIsMadeAgain) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gravemoor-manager-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(i * 2), static_cast<std::uint8_t>(255 - i), 90, 255});
+    }
+    const auto bytes = fixtures::tga32(16, 8, rgba);
+    auto levelsOfARun = [&] {
+        make();
+        manager_->setCacheDirectory(dir.string());
+        const auto ref =
+            manager_->createFromMemory(bytes.data(), bytes.size(), "wall.tga", "Texture\\", true);
+        EXPECT_TRUE(manager_->entry(ref.index)->loaded);
+        std::vector<std::vector<std::uint8_t>> levels;
+        for (std::uint32_t l = 0; l < textureAt(ref.index)->getLevelCount(); ++l) {
+            levels.push_back(*gfx::recordedLevel(textureAt(ref.index), l));
+        }
+        return levels;
+    };
+    const auto first = levelsOfARun();
+    ASSERT_EQ(first.size(), 5u);
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        files.push_back(f.path());
+    }
+    ASSERT_EQ(files.size(), 1u);  // one entry, nothing left aside
+    EXPECT_EQ(levelsOfARun(), first);
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << "not a texture";
+    EXPECT_EQ(levelsOfARun(), first);
+    EXPECT_GT(std::filesystem::file_size(files[0]), 100u);  // made again and kept
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TextureManagerTest, HoldsAThousandSlotsAndReleasesEveryLoadedTexture) {

@@ -96,19 +96,17 @@ bool packLevel(const image::Image& level, Format format, const LockedRect& targe
     return true;
 }
 
-Result createTextureFromFileInMemoryEx(Device& device, const void* data, std::size_t size,
-                                       std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
-                                       std::uint32_t usage, Format format, Pool pool, std::uint32_t,
-                                       std::uint32_t, Color colorKey, ImageInfo* info, TexturePtr& out) {
-    out.reset();
+PreparedTexture prepareTextureFromFileInMemory(const void* data, std::size_t size, std::uint32_t width,
+                                               std::uint32_t height, std::uint32_t mipLevels, Format format,
+                                               Color colorKey, const Caps& caps) {
+    PreparedTexture prepared;
     image::Image picture;
     if (data == nullptr || !image::decode(static_cast<const std::uint8_t*>(data), size, picture)) {
-        return kErrInvalidData;
+        prepared.result = kErrInvalidData;
+        return prepared;
     }
     const Format own = picture.hasAlpha ? Format::A8R8G8B8 : Format::X8R8G8B8;
-    if (info != nullptr) {
-        *info = ImageInfo{picture.width, picture.height, own};
-    }
+    prepared.info = ImageInfo{picture.width, picture.height, own};
     if (colorKey != 0) {
         const std::uint8_t key[4] = {
             static_cast<std::uint8_t>(colorKey >> 16), static_cast<std::uint8_t>(colorKey >> 8),
@@ -119,9 +117,6 @@ Result createTextureFromFileInMemoryEx(Device& device, const void* data, std::si
             }
         }
     }
-
-    Caps caps;
-    device.getDeviceCaps(caps);
     const bool fromFile = width == kFromFile || width == kDefault;
     std::uint32_t w = fromFile ? picture.width : width;
     std::uint32_t h = (height == kFromFile || height == kDefault) ? picture.height : height;
@@ -131,28 +126,92 @@ Result createTextureFromFileInMemoryEx(Device& device, const void* data, std::si
     if (caps.maxTextureHeight > 0) {
         h = std::min(h, caps.maxTextureHeight);
     }
-    const Format target = format == Format::Unknown ? own : format;
-    const std::uint32_t levels = (mipLevels == 0 || mipLevels == kDefault) ? 0 : mipLevels;
+    prepared.width = w;
+    prepared.height = h;
+    prepared.format = format == Format::Unknown ? own : format;
+    prepared.levelCount = (mipLevels == 0 || mipLevels == kDefault) ? 0 : mipLevels;
+    const std::uint32_t levels = prepared.levelCount == 0 ? fullMipCount(w, h) : prepared.levelCount;
+    // Each level is packed as soon as it is made and let go once the next is made from it, so
+    // that a picture's unpacked chain is never held whole beside its packed one.
+    image::Image level = image::resize(std::move(picture), w, h);
+    for (std::uint32_t i = 0; i < levels && !level.empty(); ++i) {
+        std::vector<std::uint8_t> bytes(std::size_t{rowPitch(prepared.format, level.width)} *
+                                        levelRows(prepared.format, level.height));
+        const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)),
+                              bytes.data()};
+        if (!packLevel(level, prepared.format, rect)) {
+            prepared.result = kFail;
+            prepared.levels.clear();
+            return prepared;
+        }
+        prepared.levels.push_back(std::move(bytes));
+        if (level.width == 1 && level.height == 1) {
+            break;
+        }
+        if (i + 1 < levels) {
+            level = image::halve(level);
+        }
+    }
+    prepared.result = kOk;
+    return prepared;
+}
 
+Result uploadPreparedTexture(Device& device, const PreparedTexture& prepared, std::uint32_t usage, Pool pool,
+                             TexturePtr& out) {
+    out.reset();
+    if (failed(prepared.result)) {
+        return prepared.result;
+    }
     TexturePtr texture;
-    const Result created = device.createTexture(w, h, levels, usage, target, pool, texture);
+    const Result created = device.createTexture(prepared.width, prepared.height, prepared.levelCount, usage,
+                                                prepared.format, pool, texture);
     if (failed(created)) {
         return created;
     }
-    std::vector<image::Image> chain = image::mipChain(image::resize(picture, w, h), texture->getLevelCount());
-    for (std::uint32_t level = 0; level < texture->getLevelCount() && level < chain.size(); ++level) {
+    std::uint32_t w = prepared.width;
+    std::uint32_t h = prepared.height;
+    for (std::uint32_t level = 0; level < texture->getLevelCount() && level < prepared.levels.size();
+         ++level) {
+        const std::uint32_t rowBytes = rowPitch(prepared.format, w);
+        const std::uint32_t rows = levelRows(prepared.format, h);
+        const std::vector<std::uint8_t>& bytes = prepared.levels[level];
+        if (bytes.size() < std::size_t{rowBytes} * rows) {
+            return kFail;
+        }
         LockedRect rect;
         if (failed(texture->lockRect(level, rect, 0))) {
             return kFail;
         }
-        const bool packed = packLevel(chain[level], target, rect);
-        texture->unlockRect(level);
-        if (!packed) {
+        auto* base = static_cast<std::uint8_t*>(rect.bits);
+        if (base == nullptr) {
+            texture->unlockRect(level);
             return kFail;
         }
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            std::memcpy(base + std::size_t{r} * static_cast<std::uint32_t>(rect.pitch),
+                        &bytes[std::size_t{r} * rowBytes], rowBytes);
+        }
+        texture->unlockRect(level);
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
     }
     out = std::move(texture);
     return kOk;
+}
+
+Result createTextureFromFileInMemoryEx(Device& device, const void* data, std::size_t size,
+                                       std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
+                                       std::uint32_t usage, Format format, Pool pool, std::uint32_t,
+                                       std::uint32_t, Color colorKey, ImageInfo* info, TexturePtr& out) {
+    out.reset();
+    Caps caps;
+    device.getDeviceCaps(caps);
+    const PreparedTexture prepared =
+        prepareTextureFromFileInMemory(data, size, width, height, mipLevels, format, colorKey, caps);
+    if (info != nullptr && prepared.result != kErrInvalidData) {
+        *info = prepared.info;
+    }
+    return uploadPreparedTexture(device, prepared, usage, pool, out);
 }
 
 }  // namespace gfx

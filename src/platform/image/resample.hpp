@@ -7,8 +7,9 @@
 
 namespace image {
 
-// Scales to exactly width x height with stb_image_resize's default filters (alpha-aware).
-Image resize(const Image& source, std::uint32_t width, std::uint32_t height);
+// Scales to exactly width x height with stb_image_resize's default filters (alpha-aware). A source
+// that has that size already is handed back as it is, without a copy.
+Image resize(Image source, std::uint32_t width, std::uint32_t height);
 
 // The next level of a mip chain: half the size (never below 1), each pixel the box average of the
 // pixels it covers.

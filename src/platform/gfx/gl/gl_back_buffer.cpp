@@ -161,6 +161,27 @@ void GlDevice::drawPresentPass(GLuint targetFbo, int width, int height) {
     boundBuffer_ = nullptr;
 }
 
+bool GlDevice::blitPresent(GLuint targetFbo, int width, int height) {
+    // A straight copy shows the same picture as the pass when the ramp changes nothing, no scaling
+    // is needed and the back buffer has no alpha of its own to carry into the window.
+    GlFormat colour;
+    if (!(gamma_ == GammaRamp::identity()) || static_cast<std::uint32_t>(width) != params_.backBufferWidth ||
+        static_cast<std::uint32_t>(height) != params_.backBufferHeight ||
+        !glFormatOf(params_.backBufferFormat, colour) || colour.internalFormat != GL_RGB8) {
+        return false;
+    }
+    // A multisampled buffer resolves first: a resolving copy cannot also turn the rows over.
+    const GLuint source = backColourRb_ != 0 ? (frameTexture(), resolveFbo_) : backFbo_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The back buffer holds its top row first; the window wants its bottom row first.
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    uploadedValid_ = false;
+    return true;
+}
+
 Result GlDevice::present() {
     if (!shared_->current()) {
         return kErrDeviceLost;
@@ -168,13 +189,18 @@ Result GlDevice::present() {
     int w = 0;
     int h = 0;
     if (shared_->context->windowSize(w, h)) {
-        drawPresentPass(0, w, h);
+        if (!blitPresent(0, w, h)) {
+            drawPresentPass(0, w, h);
+        }
         shared_->context->swap();
     } else {
-        drawPresentPass(frontFbo_, windowWidth_, windowHeight_);
+        if (!blitPresent(frontFbo_, windowWidth_, windowHeight_)) {
+            drawPresentPass(frontFbo_, windowWidth_, windowHeight_);
+        }
         drawnToFront_ = true;
-        // A window's swap waits for the frame; offscreen, the frame is done when Present returns too.
-        glFinish();
+        // No swap orders the work offscreen: hand it to the renderer, but do not wait for it. Reading
+        // the picture back waits for what it needs.
+        glFlush();
     }
     bindCurrentTarget();
     return kOk;

@@ -366,7 +366,7 @@ Result GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::u
     const bool renderTarget = (usage & Usage::RenderTarget) != 0;
     if (width == 0 || height == 0 || width > caps_.maxTextureSize || height > caps_.maxTextureSize ||
         !glFormatOf(format, f) || f.depth || (renderTarget && !caps_.isColourTarget(format)) ||
-        (!renderTarget && !caps_.isTextureFormat(format)) || !shared_->current()) {
+        (!renderTarget && !caps_.isTextureFormat(format, true)) || !shared_->current()) {
         return kErrInvalidCall;
     }
     const std::uint32_t full = fullMipCount(width, height);

@@ -73,6 +73,8 @@ class GlDevice : public StateDevice {
                    bool hasSpecular);
     void bindVertices();
     void drawPresentPass(GLuint targetFbo, int width, int height);
+    // Presents by copying the back buffer when that shows the same picture; false otherwise.
+    bool blitPresent(GLuint targetFbo, int width, int height);
     GLuint frameTexture();
 
     std::shared_ptr<GlShared> shared_;

@@ -86,8 +86,9 @@ class GlDriver : public Driver {
         if (usage & Usage::DepthStencil) {
             ok = caps_.isDepthTarget(checkFormat);
         } else if (resourceType == ResourceType::Texture) {
-            ok = (usage & Usage::RenderTarget) ? caps_.isColourTarget(checkFormat)
-                                               : caps_.isTextureFormat(checkFormat);
+            ok = (usage & Usage::RenderTarget)
+                     ? caps_.isColourTarget(checkFormat)
+                     : caps_.isTextureFormat(checkFormat, options_.compressedOnSoftware);
         } else {
             ok = caps_.isColourTarget(checkFormat);
         }

@@ -20,6 +20,8 @@ struct GlDriverOptions {
     // Devices draw into a window that is not SDL's (a screensaver host's): each device gets its
     // context from here instead of from the window it is created for.
     std::function<std::unique_ptr<GlContext>(std::string& error)> windowContext;
+    // Offer the DXT texture formats on a software rasteriser too, which declines them otherwise.
+    bool compressedOnSoftware = false;
     // With `windowContext`, and no SDL display at all (a Wayland compositor's layer surface): one
     // adapter whose desktop is `width` x `height`, probed on the first such context, which the first
     // device keeps.

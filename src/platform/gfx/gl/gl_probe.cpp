@@ -150,7 +150,23 @@ bool GlCapabilities::offersSamples(Format colour, std::uint32_t samples) const {
     return false;
 }
 
-bool GlCapabilities::isTextureFormat(Format f) const {
+bool isSoftwareRenderer(std::string_view renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GlCapabilities::softwareRenderer() const {
+    return isSoftwareRenderer(renderer);
+}
+
+bool GlCapabilities::isTextureFormat(Format f, bool compressedOnSoftware) const {
     switch (f) {
         case Format::A8R8G8B8:
         case Format::X8R8G8B8:
@@ -163,7 +179,7 @@ bool GlCapabilities::isTextureFormat(Format f) const {
         case Format::Dxt1:
         case Format::Dxt3:
         case Format::Dxt5:
-            return s3tc;
+            return s3tc && (compressedOnSoftware || !softwareRenderer());
         default:
             return false;
     }

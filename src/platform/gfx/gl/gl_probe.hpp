@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,16 @@ struct GlCapabilities {
     bool matches(Format colour, Format depth) const;
     std::uint32_t maxSamplesFor(Format colour) const;
     bool offersSamples(Format colour, std::uint32_t samples) const;
-    bool isTextureFormat(Format f) const;
+    // A software rasteriser (Mesa's llvmpipe, softpipe, swrast): sampling block-compressed
+    // textures costs it more than plain ones, so the DXT formats are declined there.
+    bool softwareRenderer() const;
+    // `compressedOnSoftware`: offer the DXT formats on a software rasteriser all the same.
+    bool isTextureFormat(Format f, bool compressedOnSoftware = false) const;
     Caps caps(std::uint32_t adapter) const;
 };
+
+// Whether a GL_RENDERER string names a software rasteriser.
+bool isSoftwareRenderer(std::string_view renderer);
 
 // Makes `context` current and asks it.
 GlCapabilities probeContext(GlContext& context);
