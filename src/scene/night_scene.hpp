@@ -15,6 +15,7 @@
 #include "scene/scene_camera.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/scene_map.hpp"
+#include "scene/scene_object.hpp"
 #include "scene/shot_host.hpp"
 #include "scene/shot_sequencer.hpp"
 #include "scene/shot_transition.hpp"
@@ -56,6 +57,34 @@ class NightScene : public ShotHost {
     bool mapShotActive(int object) const override;
     void setMapShotActive(int object, bool active) override;
 
+    // Sets the effects' and the eye ring's pictures up from the archive.
+    void loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive);
+
+    // What the scene shows and where its clocks stand, to read.
+    const model::Model& crowModel() const { return crow; }
+    const model::Model& skeletonModel(int index) const { return skeletons[static_cast<std::size_t>(index)]; }
+    const model::Model& pumpkinModel() const { return pumpkin; }
+    const effects::EyeRing& eyeRing() const { return eyes; }
+    const effects::EffectSet& effectSet() const { return effects; }
+    const SkyBox& skyBox() const { return sky; }
+    const ShotTransition& shotTransition() const { return transition; }
+    const CameraTrackSet& trackSet() const { return tracks; }
+    const SceneMap& sceneMap() const { return map; }
+    const ShotSequencer& shotSequencer() const { return shots; }
+    const AnimationSchedule& crowClips() const { return crowSchedule; }
+    const AnimationSchedule& pumpkinClips() const { return pumpkinSchedule; }
+    float shakeNow() const { return shakeAmount; }
+    float timeToExplosion() const { return explosionTimer; }
+    float timeToSkullFire() const { return skullFireTimer; }
+    float timeToSmoke() const { return smokeTimer; }
+    float timeToFog() const { return fogTimer; }
+    int chosenSkeleton() const { return skeletonChoice; }
+    std::uint32_t explosionCount() const { return explosions; }  // for the offscreen runs' counts
+
+  private:
+    // The tests' way in: the few writes they make to stage a frame.
+    friend struct NightSceneSeam;
+
     // The objects of the scene.
     model::Model crow;
     std::array<model::Model, kSkeletons> skeletons;
@@ -81,7 +110,6 @@ class NightScene : public ShotHost {
     math::Frustum frustum;
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
 
-  private:
     // One step of the scene draw: the states it sets, then what it draws (nothing for a step that
     // only sets states).
     struct DrawStep {
@@ -101,6 +129,8 @@ class NightScene : public ShotHost {
     void drawBlendedEffects(const effects::Renderer& r);
 
     void loadCreatures();
+    // The part of the context the effects below the scene are given.
+    effects::EffectsContext effectsContext() const;
     void loadTracksAndMap();
     void playSchedules(float ms);
     void updateEffects(float step);
@@ -120,5 +150,11 @@ class NightScene : public ShotHost {
     float viewYaw_ = 0.0f;
     float viewPitch_ = 0.0f;
 };
+
+static_assert(SceneObject<SkyBox, SceneContext>);
+static_assert(SceneObject<SceneMap, SceneContext>);
+static_assert(SceneObject<ShotTransition, SceneContext>);
+static_assert(SceneObject<effects::EyeRing, const effects::EffectsContext>);
+static_assert(SceneObject<effects::EffectSet, const effects::EffectsContext>);
 
 }  // namespace scene

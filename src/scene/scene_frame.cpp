@@ -47,9 +47,6 @@ void NightScene::explosionCheck(float step) {
 }
 
 void NightScene::updateEffects(float step) {
-    for (std::size_t c = 0; c < effects::kSparkColours; ++c) {
-        effects.spark(c).update(step);
-    }
     skullFireTimer -= step;
     while (skullFireTimer < 0.0f) {
         skullFireTimer += kSkullFireInterval;
@@ -60,13 +57,11 @@ void NightScene::updateEffects(float step) {
             }
         }
     }
-    effects.emitter(effects::Emitter::SkullFire).update(step);
     smokeTimer -= step;
     while (smokeTimer < 0.0f) {
         smokeTimer += kSmokeInterval;
         effects.smokeRound();
     }
-    effects.emitter(effects::Emitter::Smoke).update(step);
     fogTimer -= step;
     while (fogTimer < 0.0f) {
         fogTimer += kFogInterval;
@@ -74,7 +69,7 @@ void NightScene::updateEffects(float step) {
             effects.fogSpawn();
         }
     }
-    effects.emitter(effects::Emitter::Fog).update(step);
+    effects.update(step);
 }
 
 void NightScene::setView(gfx::Device& device) {
@@ -107,9 +102,7 @@ void NightScene::frameMove(gfx::Device& device, float elapsedMs) {
     shakePitch_ = shake.pitch;
     explosionCheck(step);
     updateEffects(step);
-    if (transition.direction == ShotTransition::kFadingOut && transition.alpha > 0.0f) {
-        transition.fade(step);
-    }
+    transition.update(step);
     map.update(step);
     shots.frameStep(step);
     setView(device);

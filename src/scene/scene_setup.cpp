@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/scene_textures.hpp"
 #include "math/random.hpp"
 #include "scene/creatures.hpp"
 #include "scene/emp_format.hpp"
@@ -61,8 +62,16 @@ void NightScene::loadCreatures() {
     loadCreature(pumpkin, &pumpkinSchedule, creatures::kPumpkin, context_, *sound_);
 }
 
+effects::EffectsContext NightScene::effectsContext() const {
+    return {context_.pool, effects::RandomSource(context_.random)};
+}
+
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
+    sky.restore(device, context_);
+    map.restore(device, context_);
+    effects.restore(device, effectsContext());
+    eyes.restore(device, effectsContext());
     transition.restore(device, context_);
 }
 
@@ -73,21 +82,18 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
-    effects.useRandom(effects::RandomSource(context_.random));
-    eyes.useRandom(effects::RandomSource(context_.random));
     loadCreatures();
-    if (context_.pool != nullptr) {
-        eyes.createBuffers(*context_.pool);
-        eyes.placeAll();
-        effects.setUp(*context_.pool);
-    }
+    eyes.load(effectsContext());
+    effects.load(effectsContext());
     sky.load(context_);
+    transition.load(context_);
     restoreDeviceObjects(device);
-    transition.direction = ShotTransition::kFadingOut;
-    transition.fadeRate = 30.0f;
-    transition.alpha = 0.0f;
     loadTracksAndMap();
     return 0;
+}
+
+void NightScene::loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive) {
+    effects::loadSceneTextures(effects, eyes, textures, archive);
 }
 
 void NightScene::releaseDeviceObjects() {
