@@ -31,6 +31,7 @@ enum Surface : std::uint32_t {
     kWindow,
     kDryGrass,
     kSoil,
+    kMist,
     kSurfaceCount
 };
 

@@ -148,7 +148,12 @@ std::vector<TreePlace> firPlaces() {
     // The forest edge inside the eye ring, thin enough to see eyes between the trunks, and the
     // dark forest behind it; a few firs stand nearer, round the hut.
     for (const Place& p : scatter(0xF1E, 115, {0, 0}, 1700.0f, 2580.0f, 160.0f, 190.0f, taken)) {
-        out.push_back({p, random.uniform(0.8f, 1.25f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+        const TreePlace tree{p, random.uniform(0.8f, 1.25f),
+                             static_cast<std::uint32_t>(random.next() & 0xFFFF)};
+        // Near the ring a fir's skirts would hide a wide arc of it; only bare trunks stand there.
+        if (std::sqrt(p.x * p.x + p.z * p.z) < 2300.0f) {
+            out.push_back(tree);
+        }
     }
     for (const Place& p : scatter(0xF1D, 130, {0, 0}, 3000.0f, 3600.0f, 170.0f, 190.0f, taken)) {
         out.push_back({p, random.uniform(0.9f, 1.4f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});

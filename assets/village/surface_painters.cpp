@@ -279,7 +279,28 @@ CutOut paintCutOut(Surface s, int size) {
     CutOut out{Canvas(size, size),
                std::vector<float>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0f)};
     Random r(s == kFirNeedles ? 101 : 103);
-    if (s == kFirNeedles) {
+    if (s == kMist) {
+        // A bank of haze, thickest low down and thinning to wisps at its top and ends; its colour
+        // sinks towards the dark where it thins, so the cut edge melts into the forest behind.
+        const auto density = [](float u, float v) {
+            const float ends = std::min(u, 1.0f - u) * 4.0f;
+            const float shape = std::min(ends, 1.0f) * std::pow(v, 0.8f);
+            const float wisps = tileNoise(u * 0.5f, v, 6, 3, 107);
+            return shape * std::clamp((wisps - 0.3f) * 2.6f, 0.0f, 1.2f);
+        };
+        out.colour = paintPixels(size, size, [&](float u, float v) {
+            const float k = std::clamp(density(u, v), 0.0f, 1.0f);
+            return mix(rgb(0.05f, 0.06f, 0.09f), rgb(0.20f, 0.23f, 0.30f), k);
+        });
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                          static_cast<std::size_t>(x)] = std::clamp(density(u, v), 0.0f, 1.0f);
+            }
+        }
+    } else if (s == kFirNeedles) {
         out.colour = paintPixels(size, size, [](float u, float v) {
             return scaled(rgb(0.13f, 0.22f, 0.14f), 0.8f + 0.4f * tileNoise(u, v, 8, 2, 105));
         });

@@ -25,12 +25,13 @@ constexpr Entry kTable[kSurfaceCount] = {
     {"EnvFirNeedles.tga", 256, true}, {"EnvPumpkinSkin.jpg", 256, false}, {"EnvEmber.jpg", 64, false},
     {"EnvIron.jpg", 128, false},      {"EnvHeadstone.jpg", 256, false},   {"EnvRock.jpg", 256, false},
     {"EnvWindow.jpg", 128, false},    {"EnvDryGrass.tga", 256, true},     {"EnvSoil.jpg", 256, false},
+    {"EnvMist.tga", 128, true},
 };
 
 }  // namespace
 
 bool isSelfLit(Surface s) {
-    return s == kEmber || s == kWindow;
+    return s == kEmber || s == kWindow || s == kMist;
 }
 
 std::string surfaceName(Surface s) {

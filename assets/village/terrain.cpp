@@ -48,6 +48,11 @@ float baseHeight(float x, float z) {
     return std::min(h, h + (place::kEyeRingGround - 12.0f - h) * ring);
 }
 
+// The sight lines to the ring's lowest eyes from the cameras inside it.
+constexpr float kRingSightFrom = 2100.0f;
+constexpr float kRingSightFull = 2330.0f;
+constexpr float kLowestEyeSight = -712.0f;
+
 float toward(float h, float target, float weight) {
     return h + (target - h) * weight;
 }
@@ -70,10 +75,18 @@ float flatLandHeight(float x, float z) {
     return h;
 }
 
-// The land with the banks that close the shots' views raised on it.
+// The land with the banks that close the shots' views raised on it. Before the eye ring no bank
+// rises into the sight lines from the village to the lowest eyes; the forest behind the ring
+// closes those views instead.
 float landHeight(float x, float z) {
     const float h = flatLandHeight(x, z);
-    return villageBanks(flatLandHeight).raised(x, z, h);
+    const float raised = villageBanks(flatLandHeight).raised(x, z, h);
+    const float r = std::sqrt(x * x + z * z);
+    if (r < kRingSightFrom || r > place::kEyeRing) {
+        return raised;
+    }
+    const float cap = kLowestEyeSight + std::max(0.0f, kRingSightFull - r) * 1.2f;
+    return std::max(h, std::min(raised, cap));
 }
 
 }  // namespace
