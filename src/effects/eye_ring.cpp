@@ -63,8 +63,8 @@ void EyeRing::place(EyePair& p, bool randomTimer) {
     p.timer = randomTimer ? frand() * kBlinkLength : kBlinkLength;
     p.blinksLeft = static_cast<std::int32_t>(frand() * kMostExtraBlinks) + 1;
     static_cast<void>(frand());  // drawn and never used; kept so a seed gives the same ring
-    const float y = world::kEyeRingHighY - (world::kEyeRingHighY - world::kEyeRingLowY) * frand();
-    writeQuad(p, y);
+    p.height = world::kEyeRingHighY - (world::kEyeRingHighY - world::kEyeRingLowY) * frand();
+    writeQuad(p, p.height);
 }
 
 void EyeRing::writeQuad(const EyePair& p, float y) {

@@ -21,6 +21,7 @@ constexpr std::uint32_t kEyeAlphaReference = 5;
 
 struct EyePair {
     float angle = 0.0f;   // place on the ring, degrees
+    float height = 0.0f;  // y of the pair's middle
     float timer = -1.0f;  // scene units left of the current blink
     std::int32_t blinksLeft = -1;
     std::int32_t frame = 0;  // the picture shown, 0..kEyeFrames-1
