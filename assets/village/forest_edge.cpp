@@ -99,7 +99,12 @@ Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crow
         const float from = height * random.uniform(0.1f, 0.2f);
         const float spread = random.uniform(80.0f, 125.0f);
         const float h = height - from + 40.0f;
-        Mesh c = models::lathe({{radius, -20.0f}, {spread, 0.0f}, {spread * 0.45f, h * 0.45f}, {0.0f, h}}, 5);
+        // Two tiers, the upper narrower, so the outline steps in like a fir's.
+        Mesh c = models::lathe({{radius, -20.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
+        const float upper = h * random.uniform(0.4f, 0.5f);
+        Mesh top = models::lathe({{radius, upper - 15.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
+        top.rotate(models::axisAngle({0, 1, 0}, 36.0f));
+        c.append(top);
         const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
         c.deform([&](Vec3 p) {
             const float k =
@@ -178,7 +183,7 @@ Mesh mistCard(Place at, float width, float height, float top) {
 std::vector<Part> forestEdgeParts() {
     Random random(0xED6E);
     Mesh wood, undergrowth, mist, crowns;
-    for (const Place& p : band(0xED01, 700, kBackFrom, kBackTo, 66.0f, 12.0f)) {
+    for (const Place& p : band(0xED01, 640, kBackFrom, kBackTo, 68.0f, 12.0f)) {
         const bool near = std::sqrt(p.x * p.x + p.z * p.z) < kBackFrom + 140.0f;
         Mesh crown;
         Mesh t = trunk(p, random, near && random.uniform() < 0.45f, 1.0f,
@@ -234,8 +239,8 @@ std::vector<Part> forestEdgeParts() {
         }
     }
     // Haze between the trunks behind the eyes, and a thin layer lying low before the ring.
-    for (const Place& p : band(0xED04, 110, kBackFrom, kBackFrom + 300.0f, 140.0f, 12.0f)) {
-        Mesh m = mistCard(p, random.uniform(380.0f, 720.0f), random.uniform(80.0f, 160.0f), place::kMaxY);
+    for (const Place& p : band(0xED04, 140, kBackFrom + 90.0f, kBackTo - 40.0f, 150.0f, 12.0f)) {
+        Mesh m = mistCard(p, random.uniform(380.0f, 720.0f), random.uniform(150.0f, 300.0f), place::kMaxY);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);
         }

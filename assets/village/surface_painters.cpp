@@ -290,7 +290,7 @@ CutOut paintCutOut(Surface s, int size) {
         };
         out.colour = paintPixels(size, size, [&](float u, float v) {
             const float k = std::clamp(density(u, v), 0.0f, 1.0f);
-            return mix(rgb(0.05f, 0.06f, 0.09f), rgb(0.20f, 0.23f, 0.30f), k);
+            return mix(rgb(0.05f, 0.06f, 0.09f), rgb(0.27f, 0.31f, 0.40f), k);
         });
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
