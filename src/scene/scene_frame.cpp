@@ -24,11 +24,6 @@ void boxCorners(const world::Box& box, math::Vector3 (&out)[8]) {
 
 }  // namespace
 
-void NightScene::playSchedules(float ms) {
-    crowSchedule.play(crow, ms, context_.random, [this](sound::SoundId id) { sound_->crowCall(id); });
-    pumpkinSchedule.play(pumpkin, ms, context_.random, {});
-}
-
 void NightScene::explosionCheck(float step) {
     explosionTimer -= step;
     while (explosionTimer < 0.0f) {
@@ -93,7 +88,8 @@ void NightScene::soundFollowsCamera() {
 void NightScene::frameMove(gfx::Device& device, float elapsedMs) {
     device_ = &device;
     sound_->frameCues(elapsedMs);
-    playSchedules(elapsedMs);
+    crow.update(elapsedMs);
+    pumpkin.update(elapsedMs);
     const float step = elapsedMs * 0.01f;
     eyes.update(step);
     shakeAmount = decayShake(shakeAmount, step);
