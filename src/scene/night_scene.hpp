@@ -13,6 +13,7 @@
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
 #include "scene/creatures.hpp"
+#include "scene/effect_spawn_timers.hpp"
 #include "scene/scene_camera.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/scene_creature.hpp"
@@ -79,9 +80,9 @@ class NightScene : public ShotHost {
     const AnimationSchedule& pumpkinClips() const { return pumpkin.schedule(); }
     float shakeNow() const { return shakeAmount; }
     float timeToExplosion() const { return explosionTimer; }
-    float timeToSkullFire() const { return skullFireTimer; }
-    float timeToSmoke() const { return smokeTimer; }
-    float timeToFog() const { return fogTimer; }
+    float timeToSkullFire() const { return spawns.timeToSkullFire(); }
+    float timeToSmoke() const { return spawns.timeToSmoke(); }
+    float timeToFog() const { return spawns.timeToFog(); }
     int chosenSkeleton() const { return skeletonChoice; }
     std::uint32_t explosionCount() const { return explosions; }  // for the offscreen runs' counts
 
@@ -105,15 +106,13 @@ class NightScene : public ShotHost {
     ShotTransition transition;
     CameraTrackSet tracks;
     SceneMap map;
+    EffectSpawnTimers spawns{effects, map};
     ShotSequencer shots{tracks, *this, [this] { return context_.frand(); }};
 
     // State between frames.
     float shakeAmount = 0.0f;
     float shakeDirection = 40.0f;
     float explosionTimer = 110.0f;
-    float skullFireTimer = 0.0f;
-    float smokeTimer = 0.0f;
-    float fogTimer = 0.0f;
     int skeletonChoice = 0;
     math::Frustum frustum;
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
@@ -140,7 +139,7 @@ class NightScene : public ShotHost {
     // The part of the context the effects below the scene are given.
     effects::EffectsContext effectsContext() const;
     void loadTracksAndMap();
-    void updateEffects(float step);
+    void shakeCamera(float step);
     void explosionCheck(float step);
     void setView(gfx::Device& device);
     void soundFollowsCamera();
@@ -158,6 +157,7 @@ class NightScene : public ShotHost {
 };
 
 static_assert(SceneObject<SceneCreature, SceneContext>);
+static_assert(SceneObject<EffectSpawnTimers, SceneContext>);
 static_assert(SceneObject<SkyBox, SceneContext>);
 static_assert(SceneObject<SceneMap, SceneContext>);
 static_assert(SceneObject<ShotTransition, SceneContext>);

@@ -33,6 +33,7 @@ void NightScene::restoreDeviceObjects(gfx::Device& device) {
     sky.restore(device, context_);
     map.restore(device, context_);
     effects.restore(device, effectsContext());
+    spawns.restore(device, context_);
     eyes.restore(device, effectsContext());
     transition.restore(device, context_);
 }
@@ -47,6 +48,7 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     loadCreatures();
     eyes.load(effectsContext());
     effects.load(effectsContext());
+    spawns.load(context_);
     sky.load(context_);
     transition.load(context_);
     restoreDeviceObjects(device);
