@@ -64,14 +64,14 @@ void NightScene::drawOpaqueMap(const effects::Renderer& r) {
 }
 
 void NightScene::drawCreatures(const effects::Renderer& r) {
-    crow.drawModel(r.device, frustum);
+    crow.draw(r, frustum);
     if (skeletonChoice >= 0 && skeletonChoice < kSkeletons) {
-        skeletons[static_cast<std::size_t>(skeletonChoice)].drawModel(r.device, frustum);
+        skeletons[static_cast<std::size_t>(skeletonChoice)].draw(r, frustum);
     }
 }
 
 void NightScene::drawPumpkin(const effects::Renderer& r) {
-    pumpkin.drawModel(r.device, frustum);
+    pumpkin.draw(r, frustum);
 }
 
 void NightScene::drawSmoke(const effects::Renderer& r) {
