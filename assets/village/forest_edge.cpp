@@ -99,10 +99,10 @@ Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crow
         const float from = height * random.uniform(0.1f, 0.2f);
         const float spread = random.uniform(80.0f, 125.0f);
         const float h = height - from + 40.0f;
-        // Two tiers, the upper narrower, so the outline steps in like a fir's.
-        Mesh c = models::lathe({{radius, -20.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
+        // Two drooping tiers, the upper narrower, so the outline steps in like a fir's.
+        Mesh c = models::lathe({{radius, 45.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
         const float upper = h * random.uniform(0.4f, 0.5f);
-        Mesh top = models::lathe({{radius, upper - 15.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
+        Mesh top = models::lathe({{radius, upper + 40.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
         top.rotate(models::axisAngle({0, 1, 0}, 36.0f));
         c.append(top);
         const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
