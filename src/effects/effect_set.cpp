@@ -14,7 +14,8 @@ constexpr float kFogPrefillStep = 60.0f;
 }  // namespace
 
 void EffectSet::create(Emitter e, render::BufferPool& pool) {
-    emitter(e).init(kMaxParticles, kEmitterKinds[static_cast<std::size_t>(e)].gravity, pool);
+    const EmitterKind& kind = kEmitterKinds[static_cast<std::size_t>(e)];
+    emitter(e).init(kMaxParticles, kind.gravity, pool, kind.shape);
 }
 
 void EffectSet::createEmitters(render::BufferPool& pool) {

@@ -21,16 +21,17 @@ struct EmitterKind {
     Emitter emitter;
     bool gravity;
     std::string_view textureFile;  // its path in the scene archive
+    ParticleShape shape;           // octagons for the round puffs, empty beyond their circle
 };
 
 inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
-    {Emitter::SkullFire, false, "Texture/particle.jpg"},
-    {Emitter::SparkBlue, true, "Texture/FLARE_blue.jpg"},
-    {Emitter::SparkRed, true, "Texture/FLARE_red.jpg"},
-    {Emitter::SparkGreen, true, "Texture/FLARE_green.jpg"},
-    {Emitter::SparkYellow, true, "Texture/FLARE_yellow.jpg"},
-    {Emitter::Smoke, false, "Texture/Smoke.tga"},
-    {Emitter::Fog, false, "Texture/Fog.tga"},
+    {Emitter::SkullFire, false, "Texture/particle.jpg", ParticleShape::Square},
+    {Emitter::SparkBlue, true, "Texture/FLARE_blue.jpg", ParticleShape::Square},
+    {Emitter::SparkRed, true, "Texture/FLARE_red.jpg", ParticleShape::Square},
+    {Emitter::SparkGreen, true, "Texture/FLARE_green.jpg", ParticleShape::Square},
+    {Emitter::SparkYellow, true, "Texture/FLARE_yellow.jpg", ParticleShape::Square},
+    {Emitter::Smoke, false, "Texture/Smoke.tga", ParticleShape::Octagon},
+    {Emitter::Fog, false, "Texture/Fog.tga", ParticleShape::Octagon},
 }};
 
 // How many sparks of each colour (blue, red, green, yellow) a burst of kind `c` throws: one colour,
