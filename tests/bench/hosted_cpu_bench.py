@@ -39,14 +39,18 @@ class DamageCounter:
             sys.exit("hosted_cpu_bench: the X server has no DAMAGE extension")
         self.d.damage_query_version()
         root = self.d.screen().root
-        self.damage = self.d.damage_create(root, damage.DamageReportRawRectangles)
+        self.damage = root.damage_create(damage.DamageReportRawRectangles)
+        self.d.flush()
         self.count = 0
         self.lock = threading.Lock()
         threading.Thread(target=self.run, daemon=True).start()
 
     def run(self):
         while True:
-            e = self.d.next_event()
+            try:
+                e = self.d.next_event()
+            except Exception:  # the server went away at the end of the run
+                return
             if e.type == self.d.extension_event.DamageNotify and not (e.level & 0x80):
                 with self.lock:
                     self.count += 1
