@@ -40,6 +40,22 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Noise of about one step of eight bits (triangular, -1..1 steps) on every channel, so a slow
+// gradient leaves no visible bands when it is stored as bytes.
+Canvas dithered(Canvas c, std::uint64_t seed) {
+    Random random(seed);
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            Rgba p = c.pixel(x, y);
+            p.r = std::clamp(p.r + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            p.g = std::clamp(p.g + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            p.b = std::clamp(p.b + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            c.setPixel(x, y, p);
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Rgba skyEdgeColour() {
@@ -50,33 +66,36 @@ Canvas paintHorizon(int width, int height) {
     const Rgba edge = skyEdgeColour();
     const Rgba mist = rgb(0.20f, 0.23f, 0.32f);
     // The moonlit grass as the village shows it where the far plane cuts it.
-    const Rgba farGround = rgb(0.14f, 0.16f, 0.12f);
+    const Rgba farGround = rgb(0.12f, 0.14f, 0.14f);
     const Rgba treeFoot = rgb(0.05f, 0.06f, 0.075f);
-    return paintPixels(width, height, [&](float u, float v) {
-        // Sky: night blue at the top, a pale moonlit haze over the hills.
-        Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
-        // Far hills, then nearer ones darker, the nearest crowned with firs.
-        const float far = 0.425f - ridge(u, 3, 0.02f);
-        const float mid = 0.462f - ridge(u, 5, 0.016f);
-        const float near = 0.495f - ridge(u, 7, 0.006f) - 0.03f * treeLine(u, 160, 9);
-        const float haze = tileNoise(u, v * 4.0f, 6, 3, 21);
-        if (v > far) {
-            c = mix(c, rgb(0.13f, 0.15f, 0.22f), 0.8f);
-        }
-        if (v > mid) {
-            c = mix(c, rgb(0.085f, 0.10f, 0.145f), 0.9f);
-        }
-        // Mist lies in the valleys between the ridges.
-        const float valley = std::exp(-std::pow((v - mid - 0.01f) / 0.014f, 2.0f));
-        c = mix(c, mist, valley * 0.4f * haze);
-        if (v > near) {
-            // Below the tree line: the forest's foot, then the ground under the moon.
-            c = mix(treeFoot, farGround, smooth(std::clamp((v - 0.53f) / 0.1f, 0.0f, 1.0f)));
-            c = scaled(c, 1.0f - 0.1f * std::clamp((v - 0.75f) / 0.25f, 0.0f, 1.0f));
-            c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
-        }
-        return c;
-    });
+    return dithered(
+        paintPixels(width, height,
+                    [&](float u, float v) {
+                        // Sky: night blue at the top, a pale moonlit haze over the hills.
+                        Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
+                        // Far hills, then nearer ones darker, the nearest crowned with firs.
+                        const float far = 0.425f - ridge(u, 3, 0.02f);
+                        const float mid = 0.462f - ridge(u, 5, 0.016f);
+                        const float near = 0.495f - ridge(u, 7, 0.006f) - 0.03f * treeLine(u, 160, 9);
+                        const float haze = tileNoise(u, v * 4.0f, 6, 3, 21);
+                        if (v > far) {
+                            c = mix(c, rgb(0.13f, 0.15f, 0.22f), 0.8f);
+                        }
+                        if (v > mid) {
+                            c = mix(c, rgb(0.085f, 0.10f, 0.145f), 0.9f);
+                        }
+                        // Mist lies in the valleys between the ridges.
+                        const float valley = std::exp(-std::pow((v - mid - 0.01f) / 0.014f, 2.0f));
+                        c = mix(c, mist, valley * 0.4f * haze);
+                        if (v > near) {
+                            // Below the tree line: the forest's foot, then the ground under the moon.
+                            c = mix(treeFoot, farGround, smooth(std::clamp((v - 0.53f) / 0.1f, 0.0f, 1.0f)));
+                            c = scaled(c, 1.0f - 0.1f * std::clamp((v - 0.75f) / 0.25f, 0.0f, 1.0f));
+                            c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
+                        }
+                        return c;
+                    }),
+        0xD17E);
 }
 
 Canvas paintSkyDome(int size) {
@@ -133,7 +152,7 @@ Canvas paintSkyDome(int size) {
             sky.blend(x, y, scaled(c, shade), cover);
         }
     }
-    return sky;
+    return dithered(std::move(sky), 0xD17F);
 }
 
 Canvas paintMoonSurface(int size) {

@@ -36,8 +36,9 @@ float fract(float x) {
 Canvas grass(int n) {
     Canvas c = paintPixels(n, n, [](float u, float v) {
         const float big = tileNoise(u, v, 4, 3, 1), fine = tileNoise(u, v, 32, 2, 2);
-        const Rgba lush = rgb(0.26f, 0.34f, 0.17f), dry = rgb(0.40f, 0.38f, 0.22f),
-                   dirt = rgb(0.27f, 0.22f, 0.15f);
+        // Cold grass for moonlight: grey-green turning to blue-grey, never the green of a summer dusk.
+        const Rgba lush = rgb(0.22f, 0.29f, 0.23f), dry = rgb(0.31f, 0.33f, 0.31f),
+                   dirt = rgb(0.24f, 0.21f, 0.19f);
         Rgba base = mix(lush, dry, std::clamp(big * 1.6f - 0.45f, 0.0f, 1.0f));
         base = mix(base, dirt, std::clamp((tileNoise(u, v, 8, 2, 3) - 0.62f) * 4.0f, 0.0f, 0.7f));
         return scaled(base, 0.8f + 0.4f * fine);
@@ -47,7 +48,7 @@ Canvas grass(int n) {
         const float u = r.uniform(), v = r.uniform(), len = r.uniform(0.01f, 0.03f),
                     lean = r.uniform(-0.012f, 0.012f);
         const float k = r.uniform(0.6f, 1.35f);
-        stroke(c, nullptr, u, v, u + lean, v - len, 1.1f, rgb(0.25f * k, 0.33f * k, 0.15f * k));
+        stroke(c, nullptr, u, v, u + lean, v - len, 1.1f, rgb(0.21f * k, 0.29f * k, 0.22f * k));
     }
     return c;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/image/noise.hpp"
+#include "assets/village/banks.hpp"
 
 namespace assets::village {
 
@@ -57,7 +58,7 @@ float distance(Place a, float x, float z) {
 
 // The land before the lane is carved: the hut's level yard, the graveyard's flat corner and the
 // pumpkin patch's hollow worked into the rolling base.
-float landHeight(float x, float z) {
+float flatLandHeight(float x, float z) {
     float h = baseHeight(x, z);
     const float dx = std::max({place::kHutMin.x - 90.0f - x, 0.0f, x - place::kHutMax.x - 90.0f});
     const float dz = std::max({place::kHutMin.z - 90.0f - z, 0.0f, z - place::kHutMax.z - 90.0f});
@@ -67,6 +68,12 @@ float landHeight(float x, float z) {
     const float hollow = distance(place::kPumpkin, x, z);
     h = toward(h, place::kPumpkinGround, 1.0f - smoothstep(150.0f, 600.0f, hollow));
     return h;
+}
+
+// The land with the banks that close the shots' views raised on it.
+float landHeight(float x, float z) {
+    const float h = flatLandHeight(x, z);
+    return villageBanks(flatLandHeight).raised(x, z, h);
 }
 
 }  // namespace
@@ -105,6 +112,14 @@ float roadSurface(float x, float z) {
     const float across = (x - roadCentreX(z)) / kRoadHalfWidth;
     const float rut = std::exp(-((std::fabs(across) - 0.42f) * (std::fabs(across) - 0.42f)) / 0.012f);
     return roadBed(z) + 2.5f * (1.0f - across * across) - 4.0f * rut - 3.0f * across * across;
+}
+
+float bankLift(float x, float z) {
+    return landHeight(x, z) - flatLandHeight(x, z);
+}
+
+float bankRoom(float x, float z) {
+    return villageBanks(flatLandHeight).room(x, z, groundHeight(x, z));
 }
 
 float groundHeight(float x, float z) {

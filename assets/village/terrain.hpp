@@ -23,6 +23,12 @@ float roadBed(float z);
 // The lane's surface: the bed with two wheel ruts and a raised crown.
 float roadSurface(float x, float z);
 
+// How far the banks that close the shots' views lift the land at (x, z).
+float bankLift(float x, float z);
+
+// How tall a thing may stand on the ground at (x, z) clear of the cameras' and flyers' ways.
+float bankRoom(float x, float z);
+
 // The ground's height, the road carved a little under its strip so the two never fight.
 float groundHeight(float x, float z);
 

@@ -117,6 +117,35 @@ bool fits(const Mesh& m) {
     return true;
 }
 
+// Where a tree's foot stands. A village tree that a bank has grown round keeps its height, so it
+// stays out of the flyers' way: the bank buries its foot.
+float standing(Place at, bool far) {
+    const float g = groundHeight(at.x, at.z);
+    return far ? g : g - bankLift(at.x, at.z);
+}
+
+// Firs along the banks' crests, wherever there is room for a whole tree: dark masses against the
+// sky where the land closes the views.
+std::vector<TreePlace> bankFirPlaces() {
+    std::vector<TreePlace> out;
+    Random random(0xBA4C);
+    constexpr float kSpacing = 150.0f;
+    for (float z = place::kMinZ + kSpacing; z < place::kMaxZ - kSpacing; z += kSpacing) {
+        for (float x = place::kMinX + kSpacing; x < place::kMaxX - kSpacing; x += kSpacing) {
+            const Place p{x + random.uniform(-55.0f, 55.0f), z + random.uniform(-55.0f, 55.0f)};
+            const float size = random.uniform(0.5f, 0.85f);
+            const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
+            const float r = std::sqrt(p.x * p.x + p.z * p.z);
+            if (r > 2700.0f || bankLift(p.x, p.z) < 70.0f ||
+                bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f) {
+                continue;
+            }
+            out.push_back({p, size, seed});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Part> treeParts() {
@@ -124,16 +153,24 @@ std::vector<Part> treeParts() {
     for (const TreePlace& t : firPlaces()) {
         const bool far = std::sqrt(t.at.x * t.at.x + t.at.z * t.at.z) > 2900.0f;
         Mesh trunk, needles;
-        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, far);
+        addFir(trunk, needles, {t.at.x, standing(t.at, far), t.at.z}, t.size, t.seed, far);
         if (fits(trunk) && fits(needles)) {
             (far ? farTrunks : nearTrunks).append(trunk);
             (far ? farNeedles : nearNeedles).append(needles);
         }
     }
+    for (const TreePlace& t : bankFirPlaces()) {
+        Mesh trunk, needles;
+        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, false);
+        if (fits(trunk) && fits(needles)) {
+            nearTrunks.append(trunk);
+            nearNeedles.append(needles);
+        }
+    }
     for (const TreePlace& t : bareTreePlaces()) {
         const bool far = std::sqrt(t.at.x * t.at.x + t.at.z * t.at.z) > 2900.0f;
         Mesh wood;
-        addBareTree(wood, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed);
+        addBareTree(wood, {t.at.x, standing(t.at, far), t.at.z}, t.size, t.seed);
         if (fits(wood)) {
             (far ? farWood : nearWood).append(wood);
         }

@@ -86,7 +86,8 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
             continue;  // in the camera's own plane: nothing to face
         }
         p.size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
-        writeSquare(out + n * perParticle, square, p, grey(particleBrightness(p)));
+        const float scale = depthFade_ ? effects::depthFade(depth, p.size) : 1.0f;
+        writeSquare(out + n * perParticle, square, p, grey(particleBrightness(p, scale)));
         ++n;
     }
     renderer.pool.unlockVertices(vertexBuffer_);

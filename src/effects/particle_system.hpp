@@ -50,6 +50,10 @@ class ParticleSystem {
     // an emitter with no live particle leaves its buffer alone.
     void draw(float yaw, float pitch, const Renderer& renderer);
 
+    // Soft particles (smoke, fog) fade with their view depth near the camera and the far plane.
+    void setDepthFade(bool on) { depthFade_ = on; }
+    bool depthFade() const { return depthFade_; }
+
     void setTexture(const render::TextureRef& texture) { texture_ = texture; }
     const render::TextureRef& texture() const { return texture_; }
 
@@ -73,6 +77,7 @@ class ParticleSystem {
     std::uint32_t liveCount_ = 0;
     render::VertexBufferHandle vertexBuffer_ = render::kNoBuffer;
     bool gravity_ = false;
+    bool depthFade_ = false;
     ParticleShape shape_ = ParticleShape::Square;
     std::array<render::LitVertex, kMaxVerticesPerParticle> quad_{};
 };

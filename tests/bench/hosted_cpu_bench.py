@@ -106,7 +106,7 @@ try:
                    XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_CACHE_HOME=os.path.join(root, "cache"),
                    ALSOFT_DRIVERS="null", HOME=root)
         env.pop("WAYLAND_DISPLAY", None)
-        programs = [("gravemoor", pin + [saver_exe, "--root", "--mains", "--no-upower", "--stamp"], after_first_frame)]
+        programs = [("gravemoor", pin + [saver_exe, "--root", "--mains", "--no-upower", "--stamp", "--seed", "7"], after_first_frame)]
         for hack in ("atlantis", "endgame", "lament"):
             programs.append((hack, pin + [os.path.join(hacks, hack), "-root"], after_start))
         print(f"Hosted in the root window of a {width}x{height} Xvfb screen, llvmpipe on {threads} threads "

@@ -42,6 +42,8 @@ TEST_F(EffectSetTest, SevenEmittersOf800WithGravityOnlyForTheSparks) {
         const effects::ParticleSystem& e = set_->emitter(k.emitter);
         EXPECT_EQ(e.capacity(), 800u) << k.textureFile;
         EXPECT_EQ(e.gravity(), k.textureFile.find("FLARE") != std::string_view::npos) << k.textureFile;
+        EXPECT_EQ(e.depthFade(), k.emitter == effects::Emitter::Smoke || k.emitter == effects::Emitter::Fog)
+            << k.textureFile;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "effects/effect_set.hpp"
 #include "effects/scene_textures.hpp"
@@ -22,7 +23,7 @@ constexpr std::uint32_t kHeight = 480;
 constexpr gfx::Color kBackdrop = 0xFF080A14;
 
 struct ScreenDisc {
-    float x, y, radius;
+    float x, y, radius, depth;
 };
 
 class EffectsGl : public fixtures::GlTest {
@@ -54,6 +55,7 @@ class EffectsGl : public fixtures::GlTest {
     }
 
     // The scene's additive particle pass over a dark backdrop, presented and read back.
+    // `name` empty: the frame is only read back, not written out.
     gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name, float yaw = 90) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
@@ -68,6 +70,9 @@ class EffectsGl : public fixtures::GlTest {
         device_->present();
         gfx::FrontBufferCopy f;
         EXPECT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+        if (name.empty()) {
+            return f;
+        }
         const auto dir = std::filesystem::path(GRAVEMOOR_BINARY_DIR) / "test-output" / "effects";
         std::filesystem::create_directories(dir);
         image::writePngArgb((dir / (name + ".png")).string(), f.width, f.height, f.pixels, false);
@@ -88,6 +93,7 @@ class EffectsGl : public fixtures::GlTest {
         out.x = (c[0] / c[3] * 0.5f + 0.5f) * kWidth;
         out.y = (0.5f - c[1] / c[3] * 0.5f) * kHeight;
         out.radius = p.size * 1.5f * m.m[0][0] / c[3] * kWidth * 0.5f + 3.0f;
+        out.depth = c[3];
         return true;
     }
 
@@ -112,7 +118,8 @@ class EffectsGl : public fixtures::GlTest {
                 }
             }
             const int cx = static_cast<int>(d.x), cy = static_cast<int>(d.y);
-            if (effects::particleBrightness(p) >= 100 && cx >= 0 && cy >= 0 &&
+            const float fade = e.depthFade() ? effects::depthFade(d.depth, p.size) : 1.0f;
+            if (effects::particleBrightness(p, fade) >= 100 && cx >= 0 && cy >= 0 &&
                 cx < static_cast<int>(kWidth) && cy < static_cast<int>(kHeight)) {
                 const std::uint32_t px = f.pixels[static_cast<std::size_t>(cy) * kWidth + cx];
                 EXPECT_GE(level(px, 0), level(kBackdrop, 0) + minimumGain) << "particle " << i;
@@ -157,8 +164,9 @@ TEST_F(EffectsGl, ASparkBurstLightsItsSparksAndNothingElse) {
 TEST_F(EffectsGl, ThePrefilledSmokeIsAFaintHazeOverTheChimney) {
     effects::ParticleSystem& smoke = set_->emitter(effects::Emitter::Smoke);
     ASSERT_GT(smoke.liveCount(), 20u);
-    // 850 units away, the column of smoke on the left of the picture.
-    lookFrom({-1000 + 380, 120, -87}, {-1000 + 380, 120, 763});
+    // 600 units away, short of where it would fade toward the far plane, the column of smoke on the
+    // left of the picture.
+    lookFrom({-1000 + 268, 120, 163}, {-1000 + 268, 120, 763});
     const gfx::FrontBufferCopy f = frame(smoke, "smoke");
     expectLightOnlyAtTheParticles(smoke, f, 3);
     // Moonlit smoke, not a white cloud: nowhere near full brightness, and cool.
@@ -243,11 +251,12 @@ TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
         math::Vector3 eye, target;
         float yaw;
     };
-    // From inside the fog volume along its length, and across it.
+    // From inside the fog volume along its length, and across it (where the banks near the camera
+    // have faded out).
     const View views[] = {{"fog_along", {100, -550, -1500}, {100, -550, 0}, 90},
                           {"fog_centre", {0, -500, 0}, {0, -500, 100}, 90},
                           {"fog_across", {600, -520, 300}, {0, -520, 300}, 180}};
-    double meanOfViews = 0;
+    double clearest = 0;
     for (const View& v : views) {
         lookFrom(v.eye, v.target);
         const gfx::FrontBufferCopy f = frame(fog, v.name, v.yaw);
@@ -261,14 +270,82 @@ TEST_F(EffectsGl, TheSetUpFogIsAHazeThatLeavesTheNightDark) {
             brightest = std::max(brightest, added);
         }
         const double mean = sum / static_cast<double>(f.pixels.size());
-        meanOfViews += mean / std::size(views);
+        clearest = std::max(clearest, mean);
         // A veil, never a wash: even where banks pile up the night stays well below mid grey.
         EXPECT_LT(brightest, 110) << v.name;
         EXPECT_LT(mean, 40.0) << v.name;
         std::printf("%s: mean added %.2f, brightest %d\n", v.name, mean, brightest);
     }
     // And it can be seen.
-    EXPECT_GT(meanOfViews, 2.0);
+    EXPECT_GT(clearest, 2.0);
+}
+
+// One fog bank, frozen at the peak of its life, while the camera walks through it at 10 units per
+// scene step and, standing 300 to its side, turns past it at 30 degrees a second, in 40 ms frames:
+// the picture's mean never jumps by more than two levels from one frame to the next.
+TEST_F(EffectsGl, AFogBankComesAndGoesGentlyAsTheCameraPassesIt) {
+    constexpr float kStep = 0.4f;  // scene units in a 40 ms frame
+    const math::Vector3 bank{0, -550, 0};
+    auto meanLevel = [](const gfx::FrontBufferCopy& f) {
+        double sum = 0;
+        for (std::uint32_t px : f.pixels) {
+            sum += (level(px, 16) + level(px, 8) + level(px, 0)) / 3.0;
+        }
+        return sum / static_cast<double>(f.pixels.size());
+    };
+    for (const float size : {175.0f, 925.0f}) {
+        effects::ParticleSystem fog;
+        fog.init(1, false, pool_);
+        fog.setDepthFade(true);
+        fog.setTexture(set_->emitter(effects::Emitter::Fog).texture());
+        fog.spawn(bank.x, bank.y, bank.z, 0, 0, 0, 1, size, size, 100, 125, effects::kFadeInAndOut);
+        fog.update(50);  // half its life: at its brightest, and kept there
+        ASSERT_EQ(fog.liveCount(), 1u);
+
+        struct Pass {
+            const char* name;
+            int frames;
+            std::function<void(int)> place;  // sets the view (and `yaw`) of frame i
+        };
+        float yaw = 90;
+        const Pass passes[] = {
+            {"through", static_cast<int>(2000 / (10 * kStep)),
+             [&](int i) {
+                 const float z = bank.z - 1000 + 10 * kStep * static_cast<float>(i);
+                 yaw = 90;
+                 lookFrom({bank.x, bank.y, z}, {bank.x, bank.y, z + 100});
+             }},
+            {"turning", static_cast<int>(360 / (30 * kStep / 10)),
+             [&](int i) {
+                 yaw = 30 * kStep / 10 * static_cast<float>(i);
+                 const math::Vector3 eye{bank.x + 300, bank.y, bank.z};
+                 const float r = yaw * 0.017453292f;
+                 lookFrom(eye, {eye.x + std::cos(r), eye.y, eye.z + std::sin(r)});
+             }},
+        };
+        for (const Pass& pass : passes) {
+            double previous = -1, largest = 0, brightest = 0;
+            int at = 0;
+            for (int i = 0; i <= pass.frames; ++i) {
+                pass.place(i);
+                // The middle frame of each pass is kept to look at.
+                const std::string name = i == pass.frames / 2 ? "fog_pass_" + std::string(pass.name) + "_" +
+                                                                    std::to_string(static_cast<int>(size))
+                                                              : std::string();
+                const double mean = meanLevel(frame(fog, name, yaw));
+                brightest = std::max(brightest, mean);
+                if (previous >= 0 && std::fabs(mean - previous) > largest) {
+                    largest = std::fabs(mean - previous);
+                    at = i;
+                }
+                previous = mean;
+            }
+            std::printf("fog bank %3.0f %s: brightest %.1f, largest step %.2f levels (frame %d)\n", size,
+                        pass.name, brightest, largest, at);
+            EXPECT_LE(largest, 2.0) << pass.name << ", half-size " << size << ", frame " << at;
+            EXPECT_GT(brightest, 3.0) << pass.name << ": the bank is seen at all";
+        }
+    }
 }
 
 }  // namespace

@@ -51,6 +51,28 @@ TEST(ParticleBrightness, FadeInAndOutOrFullStrengthThenFadeTruncated) {
     }
 }
 
+// Smoke and fog fade in over min(size, 300) from the camera and out over the last 150 before the
+// far plane; the fade scales the brightness before it is clamped and truncated.
+TEST(ParticleBrightness, SoftParticlesFadeNearTheCameraAndTheFarPlane) {
+    struct Case {
+        float depth, size;
+        int expected;  // brightness of a particle at 200 of full strength
+    };
+    const Case cases[] = {
+        {-10, 175, 0},   {0, 175, 0},     {87.5f, 175, 100}, {175, 175, 200},
+        {600, 175, 200}, {150, 925, 100}, {300, 925, 200},   {825, 925, 100},
+        {900, 925, 0},   {950, 925, 0},   {100, 0, 0},  // no size: no reach to fade over, nothing rather than
+                                                        // a NaN
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(effects::particleBrightness(aged(0, 40, 200, 30), effects::depthFade(c.depth, c.size)),
+                  c.expected)
+            << "depth " << c.depth << " size " << c.size;
+    }
+    // Past 255 the scaled value still clamps.
+    EXPECT_EQ(effects::particleBrightness(aged(0, 40, 600, 30), effects::depthFade(150, 300)), 255);
+}
+
 class Emitter : public EffectsScene {
   protected:
     std::unique_ptr<effects::ParticleSystem> made(

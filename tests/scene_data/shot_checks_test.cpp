@@ -121,6 +121,81 @@ TEST(Shots, TheViewTurnsCalmly) {
     }
 }
 
+// The share of a frame's picture that looks below the horizon and meets nothing of the environment
+// within the far plane: there the sky box's lower half would show through as the edge of a table.
+float openShareBelowTheHorizon(const SceneData& d, const Frame& f) {
+    constexpr int kAcross = 40, kUp = 30;
+    const Vector3 ahead = forward(f.yaw, f.pitch);
+    const Vector3 side = math::cross({0, 1, 0}, ahead);
+    const Vector3 right = math::scale(side, 1.0f / math::length(side));
+    const Vector3 up = math::cross(ahead, right);
+    const float halfAcross = std::tan(world::kFieldOfViewAcross / 2),
+                halfUp = std::tan(world::kFieldOfViewUp / 2);
+    int open = 0;
+    for (int j = 0; j < kUp; ++j) {
+        const float ny = 1.0f - (2.0f * static_cast<float>(j) + 1.0f) / kUp;
+        for (int i = 0; i < kAcross; ++i) {
+            const float nx = (2.0f * static_cast<float>(i) + 1.0f) / kAcross - 1.0f;
+            // One unit of view depth along the ray per unit of t.
+            const Vector3 ray = math::add(
+                ahead, math::add(math::scale(right, nx * halfAcross), math::scale(up, ny * halfUp)));
+            if (ray.y / math::length(ray) >= -0.002f) {
+                continue;
+            }
+            open += d.environment.meets(f.eye, ray, world::kFarPlane) ? 0 : 1;
+        }
+    }
+    return static_cast<float>(open) / (kAcross * kUp);
+}
+
+// Shots whose set is not closed yet, with the open share they reached (average, worst frame): they
+// may not get worse while the banks and woods for them are built. Every other shot holds the target.
+struct OpenShot {
+    int track;
+    float mean, worst;
+};
+constexpr OpenShot kNotClosedYet[] = {{9, 0.029f, 0.038f}, {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f},
+                                      {13, 0.07f, 0.096f}, {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f},
+                                      {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f}, {18, 0.108f, 0.115f}};
+
+// Wherever a shot looks below the horizon it meets the village within the far plane: frames every
+// 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
+TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    if (d.environment.empty()) {
+        GTEST_SKIP() << "no environment mesh to look at";
+    }
+    std::printf("[environment] %zu triangles\n", d.environment.size());
+    EXPECT_LT(d.environment.size(), 200000u) << "the environment's budget";
+    const auto every = static_cast<std::size_t>(2.0f / kFrameStep + 0.5f);
+    for (int t = kFirstShot; t < kTrackCount; ++t) {
+        float sum = 0, worst = 0, worstAt = 0;
+        int frames = 0;
+        for (std::size_t i = 0; i < d.walks[t].size(); i += every) {
+            const float open = openShareBelowTheHorizon(d, d.walks[t][i]);
+            sum += open;
+            ++frames;
+            if (open > worst) {
+                worst = open;
+                worstAt = d.walks[t][i].time / 10;
+            }
+        }
+        const float mean = frames > 0 ? sum / static_cast<float>(frames) : 0.0f;
+        std::printf("[shot %2d] open below the horizon: %4.1f%% on average, %4.1f%% at worst (%.1f s)\n", t,
+                    mean * 100, worst * 100, worstAt);
+        float meanLimit = 0.01f, worstLimit = 0.03f;
+        for (const OpenShot& o : kNotClosedYet) {
+            if (o.track == t) {
+                meanLimit = std::max(meanLimit, o.mean);
+                worstLimit = std::max(worstLimit, o.worst);
+            }
+        }
+        EXPECT_LE(mean, meanLimit) << "shot " << t;
+        EXPECT_LE(worst, worstLimit) << "shot " << t << " at " << worstAt << " s";
+    }
+}
+
 // The share of a shot's frames for which `seen` holds.
 float shareOfShot(int track, const std::function<bool(const Frame&, const math::Frustum&)>& seen) {
     const std::vector<Frame>& frames = sceneData().walks[track];

@@ -106,6 +106,49 @@ void TriangleField::visit(float x0, float z0, float x1, float z1, F&& f) const {
     }
 }
 
+bool TriangleField::meets(const Vector3& origin, const Vector3& direction, float tMax) const {
+    // The ray in pieces no longer than half a cell across the ground, each piece's box of cells
+    // searched in turn, so the first triangle met ends the walk.
+    const float across = std::hypot(direction.x, direction.z) * tMax;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(across / (kCell * 0.5f))));
+    for (int i = 0; i < pieces; ++i) {
+        const float t0 = tMax * static_cast<float>(i) / pieces,
+                    t1 = tMax * static_cast<float>(i + 1) / pieces;
+        const Vector3 a = addv(origin, mul(direction, t0)), b = addv(origin, mul(direction, t1));
+        bool hit = false;
+        visit(std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z),
+              [&](const Triangle& t) {
+                  if (hit) {
+                      return;
+                  }
+                  // Moller and Trumbore's test, either face.
+                  const Vector3 e1 = sub(t.b, t.a), e2 = sub(t.c, t.a);
+                  const Vector3 pv = math::cross(direction, e2);
+                  const float det = math::dot(e1, pv);
+                  if (std::fabs(det) < 1e-12f) {
+                      return;
+                  }
+                  const float inv = 1.0f / det;
+                  const Vector3 tv = sub(origin, t.a);
+                  const float u = math::dot(tv, pv) * inv;
+                  if (u < 0.0f || u > 1.0f) {
+                      return;
+                  }
+                  const Vector3 qv = math::cross(tv, e1);
+                  const float w = math::dot(direction, qv) * inv;
+                  if (w < 0.0f || u + w > 1.0f) {
+                      return;
+                  }
+                  const float at = math::dot(e2, qv) * inv;
+                  hit = at > 0.0f && at <= tMax;
+              });
+        if (hit) {
+            return true;
+        }
+    }
+    return false;
+}
+
 float TriangleField::distance(const Vector3& p, float limit) const {
     float best = limit;
     visit(p.x - limit, p.z - limit, p.x + limit, p.z + limit,

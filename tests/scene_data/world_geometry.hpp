@@ -33,6 +33,8 @@ class TriangleField {
         bool facesUp = false;
     };
     std::optional<Hit> below(const Vector3& p) const;
+    // Whether the ray origin + t * direction meets a triangle for some t in (0, tMax].
+    bool meets(const Vector3& origin, const Vector3& direction, float tMax) const;
 
   private:
     static constexpr float kCell = 64.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/village/sky_pictures.hpp"
@@ -54,6 +55,32 @@ TEST(SkyPictures, TheSkyIsPlainAtItsBorderWithTheMoonWhereTheLightComesFrom) {
     EXPECT_NEAR((bx + 0.5f) / n, kMoonU, kMoonRadius + 2.0f / n);
     EXPECT_NEAR((by + 0.5f) / n, kMoonV, kMoonRadius + 2.0f / n);
     EXPECT_GT(brightest, 2.4f);
+}
+
+// The sky's slow gradient, once stored as bytes, shows no bands: every row of the open sky mixes
+// neighbouring byte values, and on average it keeps the painted colour.
+TEST(SkyPictures, TheSkyGradientIsDitheredSoItShowsNoBands) {
+    const int w = 512, h = 256;
+    const assets::Canvas horizon = paintHorizon(w, h);
+    int flatRows = 0, rows = 0;
+    float worstBias = 0;
+    for (int y = 0; y < h * 35 / 100; ++y) {
+        double painted = 0, stored = 0;
+        int lowest = 255, highest = 0;
+        for (int x = 0; x < w; ++x) {
+            const float b = horizon.pixel(x, y).b * 255.0f;
+            const int byte = static_cast<int>(std::lround(b));
+            painted += b;
+            stored += byte;
+            lowest = std::min(lowest, byte);
+            highest = std::max(highest, byte);
+        }
+        ++rows;
+        flatRows += lowest == highest ? 1 : 0;
+        worstBias = std::max(worstBias, static_cast<float>(std::fabs(stored - painted) / w));
+    }
+    EXPECT_EQ(flatRows, 0) << "of " << rows << " rows";
+    EXPECT_LT(worstBias, 0.2f);
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+#include "assets/village/banks.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/image/noise.hpp"
+#include "assets/scene_data/camera_shots.hpp"
+#include "assets/scene_data/flight_paths.hpp"
+#include "world/named_places.hpp"
+
+namespace assets::village {
+
+namespace {
+
+namespace place = ::world::place;
+using scene_data::TrackDefinition;
+using ::world::Place;
+using ::world::Point;
+
+constexpr float kFarPlane = 900.0f;
+constexpr float kMarchStep = 15.0f;
+// Where along an open ray the bank is raised, nearest the middle of 500..900 first.
+constexpr float kBankDistances[] = {760.0f, 820.0f, 700.0f, 860.0f, 640.0f, 890.0f, 580.0f, 520.0f};
+constexpr float kBankAboveRay = 15.0f;
+constexpr float kBankRadius = 230.0f;
+constexpr float kBankFall = 150.0f;  // how far the bank's face drops over its radius
+// Half the view across and up (54 and 44 degrees) with room for the camera's lag behind its target.
+constexpr float kYawReach = 38.0f;
+constexpr float kPitchReach = 30.0f;
+constexpr float kDegree = 0.017453292f;
+
+struct Eye {
+    Point at;
+    float yaw, pitch;  // degrees, where the camera looks from here
+    bool subject = false;
+    Point target{};  // what it looks at, when it looks at something
+};
+
+float headingTo(const Point& from, const Point& to, float& pitch) {
+    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    pitch = std::atan2(dy, std::hypot(dx, dz)) / kDegree;
+    return std::atan2(dz, dx) / kDegree;
+}
+
+Point along(const Point& a, const Point& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// Every shot walked key to key: the places the camera passes and the ways it looks there, toward
+// the stretch's target, the target before it (the camera turns late) and along its way.
+std::vector<Eye> shotEyes() {
+    std::vector<Eye> eyes;
+    for (const TrackDefinition& shot : scene_data::kCameraShots) {
+        bool looking = false;
+        Point look{};
+        for (int k = 0; k + 1 < shot.keyCount; ++k) {
+            const scene_data::Key& from = shot.keys[static_cast<std::size_t>(k)];
+            const scene_data::Key& to = shot.keys[static_cast<std::size_t>(k + 1)];
+            const float length = std::hypot(to.at.x - from.at.x, to.at.y - from.at.y, to.at.z - from.at.z);
+            const int steps = std::max(1, static_cast<int>(length / 40.0f));
+            for (int i = 0; i <= steps; ++i) {
+                const Point p = along(from.at, to.at, static_cast<float>(i) / static_cast<float>(steps));
+                float pitch = 0.0f;
+                const float yaw = headingTo(p, to.at, pitch);
+                eyes.push_back({p, yaw, pitch});
+                if (looking) {
+                    const float y = headingTo(p, look, pitch);
+                    eyes.push_back({p, y, pitch, true, look});
+                }
+                if (from.hasLook) {
+                    const float y = headingTo(p, from.look, pitch);
+                    eyes.push_back({p, y, pitch, true, from.look});
+                }
+            }
+            if (from.hasLook) {
+                looking = true;
+                look = from.look;
+            }
+        }
+    }
+    return eyes;
+}
+
+struct FlyerPoint {
+    Point at;
+    float over, sideways;  // the room the flyer needs below it and round it
+};
+
+// The flyers' ways, key to key every 40 units: the banks keep below them with the room each kind
+// needs (witches on their brooms the most, then ghosts, bats and skulls).
+std::vector<FlyerPoint> flyerPoints() {
+    constexpr float kRoom[][2] = {{340, 270}, {340, 270}, {130, 70}, {130, 70},
+                                  {40, 30},   {35, 30},   {35, 30},  {35, 30}};
+    std::vector<FlyerPoint> points;
+    for (std::size_t t = 0; t < scene_data::kFlightPaths.size(); ++t) {
+        const TrackDefinition& path = scene_data::kFlightPaths[t];
+        const float over = kRoom[std::min<std::size_t>(t, 7)][0],
+                    sideways = kRoom[std::min<std::size_t>(t, 7)][1];
+        for (int k = 0; k < path.keyCount; ++k) {
+            const Point& a = path.keys[static_cast<std::size_t>(k)].at;
+            const Point& b = path.keys[static_cast<std::size_t>((k + 1) % path.keyCount)].at;
+            const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.z - a.z) / 40.0f));
+            for (int i = 0; i < steps; ++i) {
+                points.push_back(
+                    {along(a, b, static_cast<float>(i) / static_cast<float>(steps)), over, sideways});
+            }
+        }
+    }
+    return points;
+}
+
+float distanceTo(Place p, float x, float z) {
+    return std::hypot(x - p.x, z - p.z);
+}
+
+}  // namespace
+
+BankField::BankField(const std::function<float(float, float)>& land) {
+    x0_ = place::kMinX;
+    z0_ = place::kMinZ;
+    columns_ = static_cast<int>((place::kMaxX - place::kMinX) / kCell) + 2;
+    rows_ = static_cast<int>((place::kMaxZ - place::kMinZ) / kCell) + 2;
+    const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    std::vector<float> base(cells);
+    cap_.assign(cells, 1e9f);
+    auto index = [&](int c, int r) {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+    };
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            base[index(c, r)] =
+                land(x0_ + static_cast<float>(c) * kCell, z0_ + static_cast<float>(r) * kCell);
+        }
+    }
+    top_ = base;
+
+    // What the banks may not rise into: a cone round every camera and flyer position, the village's
+    // fixed places, the lane through the village and the eye ring's low ground.
+    auto stamp = [&](std::vector<float>& grid, float x, float z, float radius, auto&& value) {
+        const int c0 = std::max(0, static_cast<int>((x - radius - x0_) / kCell));
+        const int c1 = std::min(columns_ - 1, static_cast<int>((x + radius - x0_) / kCell) + 1);
+        const int r0 = std::max(0, static_cast<int>((z - radius - z0_) / kCell));
+        const int r1 = std::min(rows_ - 1, static_cast<int>((z + radius - z0_) / kCell) + 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const float d = std::hypot(x0_ + static_cast<float>(c) * kCell - x,
+                                           z0_ + static_cast<float>(r) * kCell - z);
+                if (d <= radius) {
+                    value(grid[index(c, r)], d);
+                }
+            }
+        }
+    };
+    auto keepBelow = [&](float x, float y, float z, float clear, float sideways) {
+        stamp(cap_, x, z, sideways + 450.0f, [&](float& cap, float d) {
+            cap = std::min(cap, y - clear + std::max(0.0f, d - sideways) * 0.8f);
+        });
+    };
+    const std::vector<Eye> eyes = shotEyes();
+    for (const Eye& e : eyes) {
+        keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
+    }
+    // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
+    for (const Eye& e : eyes) {
+        const float length = std::hypot(e.target.x - e.at.x, e.target.z - e.at.z);
+        if (!e.subject || length > kFarPlane) {
+            continue;  // past the far plane a bank hides nothing the camera would have shown
+        }
+        const float footY = at(base, e.target.x, e.target.z);
+        const int steps = std::max(1, static_cast<int>(length / kCell));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            const float y = e.at.y + (footY - e.at.y) * t;
+            stamp(cap_, e.at.x + (e.target.x - e.at.x) * t, e.at.z + (e.target.z - e.at.z) * t, 200.0f,
+                  [&](float& cap, float d) { cap = std::min(cap, y - 30.0f + std::max(0.0f, d - 80.0f)); });
+        }
+    }
+    for (const FlyerPoint& p : flyerPoints()) {
+        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+    }
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const float x = x0_ + static_cast<float>(c) * kCell, z = z0_ + static_cast<float>(r) * kCell;
+            float& cap = cap_[index(c, r)];
+            auto keepFlat = [&](float d, float reach, float floor) {
+                cap = std::min(cap, d < reach ? floor - 200.0f : floor + (d - reach) * 1.3f);
+            };
+            const float hx = std::max({place::kHutMin.x - x, 0.0f, x - place::kHutMax.x});
+            const float hz = std::max({place::kHutMin.z - z, 0.0f, z - place::kHutMax.z});
+            keepFlat(std::hypot(hx, hz), 70.0f, place::kHutFloor);
+            const float gx = std::max({place::kRailingMin.x - x, 0.0f, x - place::kRailingMax.x});
+            const float gz = std::max({place::kRailingMin.z - z, 0.0f, z - place::kRailingMax.z});
+            keepFlat(std::hypot(gx, gz), 120.0f, place::kGraveyardGround);
+            keepFlat(distanceTo(place::kPumpkin, x, z), 300.0f, place::kPumpkinGround + 40.0f);
+            keepFlat(distanceTo(place::kCrowPost, x, z), 200.0f, -800.0f);
+            keepFlat(distanceTo(place::kDeadOak, x, z), 150.0f, place::kGraveyardGround);
+            keepFlat(std::hypot(x - place::kMailbox.x, z - place::kMailbox.z), 150.0f, -800.0f);
+            const float ring = std::fabs(std::hypot(x, z) - place::kEyeRing);
+            cap = std::min(cap, place::kEyeRingGround - 12.0f + std::max(0.0f, ring - 70.0f) * 0.9f);
+        }
+    }
+
+    // Every open ray of every view, and a bank where it can rise across it.
+    for (const Eye& e : eyes) {
+        for (float yaw = e.yaw - kYawReach; yaw <= e.yaw + kYawReach; yaw += 2.0f) {
+            for (const float down : {0.12f, 0.5f, 1.0f, 1.7f, 2.5f, 3.5f, 5.0f, 7.0f, 9.5f, 13.0f, 17.0f}) {
+                if (std::fabs(-down - e.pitch) > kPitchReach) {
+                    continue;
+                }
+                const float cp = std::cos(down * kDegree);
+                const Point dir{cp * std::cos(yaw * kDegree), -std::sin(down * kDegree),
+                                cp * std::sin(yaw * kDegree)};
+                bool met = false;
+                for (float s = kMarchStep; s <= kFarPlane && !met; s += kMarchStep) {
+                    const float x = e.at.x + dir.x * s, z = e.at.z + dir.z * s;
+                    met = at(base, x, z) >= e.at.y + dir.y * s || x < place::kMinX || x > place::kMaxX ||
+                          z < place::kMinZ || z > place::kMaxZ;
+                }
+                if (met) {
+                    continue;
+                }
+                ++openRays_;
+                for (const float s : kBankDistances) {
+                    const float x = e.at.x + dir.x * s, z = e.at.z + dir.z * s;
+                    const float need = e.at.y + dir.y * s + kBankAboveRay;
+                    if (at(cap_, x, z) < need) {
+                        continue;
+                    }
+                    stamp(top_, x, z, kBankRadius, [&](float& top, float d) {
+                        const float t = d / kBankRadius;
+                        top = std::max(top, need - kBankFall * t * t);
+                    });
+                    break;
+                }
+            }
+        }
+    }
+    // Rough crests: the banks are earth, not a lathe's work.
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            float& top = top_[index(c, r)];
+            if (top > base[index(c, r)] + 1.0f) {
+                const float x = x0_ + static_cast<float>(c) * kCell, z = z0_ + static_cast<float>(r) * kCell;
+                top += 36.0f * (fractalNoise(x / 260.0f + 1.7f, z / 260.0f - 4.2f, 3, 17) - 0.35f);
+            }
+        }
+    }
+}
+
+float BankField::at(const std::vector<float>& grid, float x, float z) const {
+    const float fx = std::clamp((x - x0_) / kCell, 0.0f, static_cast<float>(columns_ - 1) - 0.001f);
+    const float fz = std::clamp((z - z0_) / kCell, 0.0f, static_cast<float>(rows_ - 1) - 0.001f);
+    const int c = static_cast<int>(fx), r = static_cast<int>(fz);
+    const float u = fx - static_cast<float>(c), v = fz - static_cast<float>(r);
+    auto g = [&](int cc, int rr) {
+        return grid[static_cast<std::size_t>(rr) * static_cast<std::size_t>(columns_) +
+                    static_cast<std::size_t>(cc)];
+    };
+    return (g(c, r) * (1 - u) + g(c + 1, r) * u) * (1 - v) +
+           (g(c, r + 1) * (1 - u) + g(c + 1, r + 1) * u) * v;
+}
+
+float BankField::raised(float x, float z, float land) const {
+    const float top = at(top_, x, z);
+    if (top <= land) {
+        return land;
+    }
+    return std::max(land, std::min(top, at(cap_, x, z)));
+}
+
+const BankField& villageBanks(const std::function<float(float, float)>& land) {
+    static const BankField field(land);
+    return field;
+}
+
+}  // namespace assets::village
