@@ -101,7 +101,7 @@ Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crow
         const float h = height - from + 40.0f;
         // Two drooping tiers, the upper narrower, so the outline steps in like a fir's.
         Mesh c = models::lathe({{radius, 45.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
-        const float upper = h * random.uniform(0.4f, 0.5f);
+        const float upper = h * random.uniform(0.3f, 0.38f);
         Mesh top = models::lathe({{radius, upper + 40.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
         top.rotate(models::axisAngle({0, 1, 0}, 36.0f));
         c.append(top);
