@@ -187,7 +187,7 @@ std::vector<Part> forestEdgeParts() {
         const bool near = std::sqrt(p.x * p.x + p.z * p.z) < kBackFrom + 140.0f;
         Mesh crown;
         Mesh t = trunk(p, random, near && random.uniform() < 0.45f, 1.0f,
-                       random.uniform() < 0.6f ? &crown : nullptr);
+                       random.uniform() < 0.85f ? &crown : nullptr);
         if (!t.faces.empty() && keepsClear(t) && keepsClear(crown)) {
             wood.append(t);
             undergrowth.append(crown);
