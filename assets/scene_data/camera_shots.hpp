@@ -11,12 +11,15 @@
 namespace assets::scene_data {
 
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
-    // 8: square to the hut's long south wall, about 700 from it.
+    // 8: square to the hut's long south wall, 710 to 695 from it, a little below its eaves. The far
+    // plane sets the distance: farther back the ridge's ends and the chimney fall beyond it, and
+    // beside the hut the view meets nothing of the village. Pitched up so the chimney has sky
+    // above it, the bottom of the wall under the windows is cut instead.
     shotTrack("hut_from_south",
               "South of the witch's hut, square to its long wall: the whole hut from its ground to the "
               "smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
-              {-1235, -560, -50}, {-1200, -433, 770}, 1.0f, 15,
-              {{{-1045, -556, -25}, {-1080, -430, 770}, 1.0f, 5, 10}}),
+              {-1165, -560, -72}, {-1150, -418, 770}, 0.4f, 10,
+              {{{-1085, -560, -57}, {-1100, -408, 770}, 0.4f, 6, 10}}),
     // 9: low among the headstones, the skeleton before the dead oak.
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
               {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
