@@ -6,9 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "effects/effects_context.hpp"
 #include "effects/particle_system.hpp"
 #include "effects/random_source.hpp"
+#include "effects/renderer.hpp"
 #include "math/vector.hpp"
+#include "platform/gfx/device.hpp"
 
 namespace effects {
 
@@ -16,6 +19,10 @@ namespace effects {
 enum class Emitter : std::uint8_t { SkullFire, SparkBlue, SparkRed, SparkGreen, SparkYellow, Smoke, Fog };
 constexpr std::size_t kEmitterCount = 7;
 constexpr std::size_t kSparkColours = 4;  // blue, red, green, yellow
+
+// The effects' two places in the frame: the smoke between the opaque scene and the eyes; the fog,
+// the skull fire and the sparks after the map's last pass.
+enum class EffectPass : std::uint8_t { Smoke, FogFireAndSparks };
 
 struct EmitterKind {
     Emitter emitter;
@@ -73,10 +80,22 @@ class EffectSet {
     // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
     void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
 
+    // The verbs every object of the scene answers.
+    // The context's source, then, with a pool, every emitter set up as setUp does.
+    void load(const EffectsContext& context);
+    // The emitters' buffers live in the pool, which keeps them over a reset: nothing to make again.
+    void restore(gfx::Device&, const EffectsContext&) {}
+    // Moves every emitter by `step`: the sparks, the skull fire, the smoke, the fog. Each moves only
+    // its own particles, so the scene spawns the step's new ones first.
+    void update(float step);
+    // One pass of the effects, facing the view's `yaw` and `pitch`.
+    void draw(const Renderer& renderer, EffectPass pass, float yaw, float pitch);
+
     ParticleSystem& emitter(Emitter e) { return emitters_[static_cast<std::size_t>(e)]; }
     const ParticleSystem& emitter(Emitter e) const { return emitters_[static_cast<std::size_t>(e)]; }
     // Spark colour 0..3 (blue, red, green, yellow); out-of-range colours are clamped.
     ParticleSystem& spark(std::size_t colour);
+    const ParticleSystem& spark(std::size_t colour) const;
 
   private:
     void create(Emitter e, render::BufferPool& pool);
