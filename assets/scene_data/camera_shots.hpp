@@ -16,8 +16,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     // beside the hut the view meets nothing of the village. Pitched up so the chimney has sky
     // above it, the bottom of the wall under the windows is cut instead.
     shotTrack("hut_from_south",
-              "South of the witch's hut, square to its long wall: the whole hut from its ground to the "
-              "smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
+              "South of the witch's hut, square to its long wall: the hut from under its lit windows to "
+              "the smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
               {-1165, -560, -72}, {-1150, -412, 770}, 0.4f, 10,
               {{{-1085, -560, -57}, {-1100, -402, 770}, 0.4f, 6, 10}}),
     // 9: low among the headstones, the skeleton before the dead oak.
