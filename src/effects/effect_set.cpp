@@ -15,7 +15,7 @@ constexpr float kFogPrefillStep = 60.0f;
 
 void EffectSet::create(Emitter e, render::BufferPool& pool) {
     const EmitterKind& kind = kEmitterKinds[static_cast<std::size_t>(e)];
-    emitter(e).init(kMaxParticles, kind.gravity, pool);
+    emitter(e).init(kMaxParticles, kind.gravity, pool, kind.shape);
     emitter(e).setDepthFade(kind.depthFade);
 }
 

@@ -29,16 +29,17 @@ struct EmitterKind {
     bool gravity;
     bool depthFade;                // soft: fades near the camera and the far plane
     std::string_view textureFile;  // its path in the scene archive
+    ParticleShape shape;           // octagons for the round puffs, empty beyond their circle
 };
 
 inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
-    {Emitter::SkullFire, false, false, "Texture/particle.jpg"},
-    {Emitter::SparkBlue, true, false, "Texture/FLARE_blue.jpg"},
-    {Emitter::SparkRed, true, false, "Texture/FLARE_red.jpg"},
-    {Emitter::SparkGreen, true, false, "Texture/FLARE_green.jpg"},
-    {Emitter::SparkYellow, true, false, "Texture/FLARE_yellow.jpg"},
-    {Emitter::Smoke, false, true, "Texture/Smoke.tga"},
-    {Emitter::Fog, false, true, "Texture/Fog.tga"},
+    {Emitter::SkullFire, false, false, "Texture/particle.jpg", ParticleShape::Square},
+    {Emitter::SparkBlue, true, false, "Texture/FLARE_blue.jpg", ParticleShape::Square},
+    {Emitter::SparkRed, true, false, "Texture/FLARE_red.jpg", ParticleShape::Square},
+    {Emitter::SparkGreen, true, false, "Texture/FLARE_green.jpg", ParticleShape::Square},
+    {Emitter::SparkYellow, true, false, "Texture/FLARE_yellow.jpg", ParticleShape::Square},
+    {Emitter::Smoke, false, true, "Texture/Smoke.tga", ParticleShape::Octagon},
+    {Emitter::Fog, false, true, "Texture/Fog.tga", ParticleShape::Octagon},
 }};
 
 // How many sparks of each colour (blue, red, green, yellow) a burst of kind `c` throws: one colour,
