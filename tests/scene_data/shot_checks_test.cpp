@@ -154,9 +154,9 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-constexpr OpenShot kNotClosedYet[] = {{9, 0.029f, 0.038f}, {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f},
-                                      {13, 0.07f, 0.096f}, {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f},
-                                      {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f}, {18, 0.108f, 0.115f}};
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.2525f, 0.2605f}, {11, 0.0245f, 0.0625f},
+                                      {13, 0.0435f, 0.0615f}, {14, 0.0145f, 0.0675f}, {15, 0.1655f, 0.2615f},
+                                      {16, 0.1805f, 0.2375f}, {17, 0.2275f, 0.4125f}, {18, 0.1065f, 0.1165f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
