@@ -34,6 +34,8 @@ constexpr int kSpreadCells = 9;
 // The reach over which the banks' peaks, where they meet what they may not rise into, are rounded.
 constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
+// The close shot of the crow, which must show it standing against the sky.
+constexpr std::size_t kCrowShot = 6;
 
 struct Eye {
     Point at;
@@ -185,6 +187,25 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             const float y = e.at.y + (footY - e.at.y) * t;
             stamp(cap_, e.at.x + (e.target.x - e.at.x) * t, e.at.z + (e.target.z - e.at.z) * t, 200.0f,
                   [&](float& cap, float d) { cap = std::min(cap, y - 30.0f + std::max(0.0f, d - 80.0f)); });
+        }
+    }
+    // The crow's close shot shows it against the sky: behind it, along every line from the camera
+    // past the crow, the land keeps below the line through the crow's feet.
+    const float crowFeet = ::world::kCrowCentre.y - ::world::kCrowHeight * 0.5f;
+    for (const Eye& e : eyes) {
+        if (e.shot != kCrowShot) {
+            continue;
+        }
+        const float dx = ::world::kCrowCentre.x - e.at.x, dz = ::world::kCrowCentre.z - e.at.z;
+        const float toCrow = std::hypot(dx, dz);
+        const float fall = (crowFeet - e.at.y) / toCrow;  // height per unit along the ground
+        for (float s = toCrow * 0.8f; s <= kFarPlane; s += kCell) {
+            const float y = e.at.y + fall * s - 10.0f;
+            // The crow's width seen from the camera, growing with the distance; beside it the land
+            // may rise again, gently.
+            const float sideways = 20.0f + s * 0.1f;
+            stamp(cap_, e.at.x + dx / toCrow * s, e.at.z + dz / toCrow * s, sideways + 250.0f,
+                  [&](float& cap, float d) { cap = std::min(cap, y + std::max(0.0f, d - sideways) * 0.5f); });
         }
     }
     for (const FlyerPoint& p : flyerPoints()) {
