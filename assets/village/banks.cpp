@@ -123,6 +123,12 @@ std::vector<FlyerPoint> flyerPoints() {
     return points;
 }
 
+// How far to either side of the line from the crow's close shot's camera through the crow the
+// crow's width reaches, at `s` along it, growing with the distance.
+float crowWedge(float s) {
+    return 20.0f + s * 0.1f;
+}
+
 float distanceTo(Place p, float x, float z) {
     return std::hypot(x - p.x, z - p.z);
 }
@@ -196,6 +202,7 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         if (e.shot != kCrowShot) {
             continue;
         }
+        crowEyes_.push_back(e.at);
         const float dx = ::world::kCrowCentre.x - e.at.x, dz = ::world::kCrowCentre.z - e.at.z;
         const float toCrow = std::hypot(dx, dz);
         const float fall = (crowFeet - e.at.y) / toCrow;  // height per unit along the ground
@@ -203,7 +210,7 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             const float y = e.at.y + fall * s - 10.0f;
             // The crow's width seen from the camera, growing with the distance; beside it the land
             // may rise again, gently.
-            const float sideways = 20.0f + s * 0.1f;
+            const float sideways = crowWedge(s);
             stamp(cap_, e.at.x + dx / toCrow * s, e.at.z + dz / toCrow * s, sideways + 250.0f,
                   [&](float& cap, float d) { cap = std::min(cap, y + std::max(0.0f, d - sideways) * 0.5f); });
         }
@@ -320,6 +327,21 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             }
         }
     }
+}
+
+bool BankField::behindTheCrow(float x, float y, float z) const {
+    const float crowFeet = ::world::kCrowCentre.y - ::world::kCrowHeight * 0.5f;
+    for (const Point& eye : crowEyes_) {
+        const float dx = ::world::kCrowCentre.x - eye.x, dz = ::world::kCrowCentre.z - eye.z;
+        const float toCrow = std::hypot(dx, dz);
+        const float s = ((x - eye.x) * dx + (z - eye.z) * dz) / toCrow;
+        const float aside = std::fabs((x - eye.x) * dz - (z - eye.z) * dx) / toCrow;
+        if (s > toCrow && s < kFarPlane && aside < crowWedge(s) &&
+            y > eye.y + (crowFeet - eye.y) / toCrow * s) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float BankField::at(const std::vector<float>& grid, float x, float z) const {
