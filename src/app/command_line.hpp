@@ -58,6 +58,9 @@ struct DeveloperSwitches {
     std::string powerSupplyFolder;
     bool noUPower = false;
     bool mains = false;
+    // --stamp: print "loading-frame" once the loading screen is on screen and "first-frame" once
+    // the first scene frame is, in any mode (what the start-up benchmarks wait for).
+    bool stamp = false;
     std::vector<std::string> unknown;
     std::vector<std::string> errors;  // switches whose value is missing or malformed
 

@@ -12,6 +12,8 @@ namespace app {
 void DeveloperRun::configure(const DeveloperSwitches& switches) {
     record_ = switches.record;
     benchmark_ = switches.benchmark && !switches.record;
+    stamp_ = switches.stamp || benchmark_;
+    stampLoading_ = switches.stamp;
     directory_ = switches.recordDirectory;
     stepMs_ = switches.stepMs;
     fixedStepBenchmark_ = benchmark_ && switches.stepGiven;
@@ -59,9 +61,29 @@ bool DeveloperRun::write(gfx::Device& device, const std::string& path) {
     return true;
 }
 
+namespace {
+
+void stampLine(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 void DeveloperRun::afterLoading(gfx::Device& device) {
     if (record_) {
         write(device, (std::filesystem::path(directory_) / "loading.png").string());
+    }
+    if (stampLoading_) {
+        stampLine("loading-frame");
+    }
+}
+
+void DeveloperRun::frameShown() {
+    // What the start-up benchmarks wait for: the first frame after loading is on screen.
+    if (stamp_ && !stamped_) {
+        stamped_ = true;
+        stampLine("first-frame");
     }
 }
 
@@ -75,11 +97,6 @@ bool DeveloperRun::afterFrame(gfx::Device& device) {
         frameMs_.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
                 .count());
-        if (done_ == 0) {
-            // What the start-up benchmark waits for: the first frame after loading is on screen.
-            std::printf("first-frame\n");
-            std::fflush(stdout);
-        }
     }
     ++done_;
     return done_ >= frames_;

@@ -39,6 +39,8 @@ class DeveloperRun {
     bool afterFrame(gfx::Device& device);
     // The loading screen as it stays on screen while the media load.
     void afterLoading(gfx::Device& device);
+    // After every frame step that drew, in any mode: the first one's stamp (--stamp, --benchmark).
+    void frameShown();
     // The benchmark's line on standard output.
     void finish();
     // A recording that could not write a picture.
@@ -49,6 +51,9 @@ class DeveloperRun {
 
     bool record_ = false;
     bool benchmark_ = false;
+    bool stamp_ = false;
+    bool stampLoading_ = false;
+    bool stamped_ = false;
     bool fixedStepBenchmark_ = false;
     std::string directory_;
     std::uint32_t frames_ = 0;

@@ -194,6 +194,13 @@ constexpr DeveloperSwitch kSwitches[] = {
          s.mains = true;
          return std::string();
      }},
+    {"--stamp", "",
+     "print \"loading-frame\" when the loading screen is shown and \"first-frame\" when\nthe first scene "
+     "frame is (for start-up benchmarks; --benchmark prints the second)",
+     [](S& s, V) {
+         s.stamp = true;
+         return std::string();
+     }},
 };
 
 constexpr std::size_t kHelpColumn = 23;

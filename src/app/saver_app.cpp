@@ -159,8 +159,7 @@ void SaverApp::create(std::string_view commandLine) {
     } else if (mode == SaverMode::Config) {
         mayRun = locks_.acquire(LockKind::Dialog) && !locks_.heldElsewhere(LockKind::Saver);
     } else {
-        mayRun = !locks_.heldElsewhere(LockKind::Saver) &&
-                 !locks_.heldElsewhere(LockKind::Dialog);
+        mayRun = !locks_.heldElsewhere(LockKind::Saver) && !locks_.heldElsewhere(LockKind::Dialog);
     }
     if (!mayRun) {
         locks_.release(LockKind::Saver);
@@ -442,8 +441,12 @@ int SaverApp::startSaver() {
         if (!quitTaken && !quitRequested && mode != SaverMode::Preview) {
             const std::uint32_t frameStart = platform::timeGetTime();
             developerRun_.beforeFrame();
-            if (renderFrame() == 0 && developerRun_.active() && developerRun_.afterFrame(*device)) {
+            const bool drew = renderFrame() == 0;
+            if (drew && developerRun_.active() && developerRun_.afterFrame(*device)) {
                 quitRequested = true;
+            }
+            if (drew) {
+                developerRun_.frameShown();
             }
             if (!developerRun_.active() && waitForNextFrame(frameStart)) {
                 continue;

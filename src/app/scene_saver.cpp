@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "effects/scene_textures.hpp"
+#include "effects/effect_set.hpp"
 #include "math/random.hpp"
 #include "media/media_archive.hpp"
 #include "platform/clock.hpp"
@@ -43,14 +43,15 @@ void reportCounts(const scene::NightScene& s, std::uint32_t frame, std::uint32_t
     }
     std::uint32_t particles = 0;
     for (const auto& kind : effects::kEmitterKinds) {
-        particles += s.effects.emitter(kind.emitter).liveCount();
+        particles += s.effectSet().emitter(kind.emitter).liveCount();
     }
     std::printf(
         "scene-counts frame=%u rss-kib=%ld particles=%u playlist=%d/%d crow=%d/%d pumpkin=%d/%d "
         "textures=%d vertex-slots=%u\n",
-        frame, residentKib(), particles, s.shots.playlist().current(), s.shots.playlist().length(),
-        s.crowSchedule.position(), s.crowSchedule.length(), s.pumpkinSchedule.position(),
-        s.pumpkinSchedule.length(), render::textureManager().count(), render::bufferPool().vertexSlotCount());
+        frame, residentKib(), particles, s.shotSequencer().playlist().current(),
+        s.shotSequencer().playlist().length(), s.crowClips().position(), s.crowClips().length(),
+        s.pumpkinClips().position(), s.pumpkinClips().length(), render::textureManager().count(),
+        render::bufferPool().vertexSlotCount());
     std::fflush(stdout);
 }
 
@@ -135,7 +136,7 @@ int SceneSaver::loadScene(gfx::Device& device) {
 int SceneSaver::loadSceneTextures(gfx::Device&) {
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
-    effects::loadSceneTextures(scene->effects, scene->eyes, render::textureManager(), archive);
+    scene->loadEffectTextures(render::textureManager(), archive);
     media::mediaArchive().endPrefetch();
     return 0;
 }

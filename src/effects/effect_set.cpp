@@ -15,7 +15,7 @@ constexpr float kFogPrefillStep = 60.0f;
 
 void EffectSet::create(Emitter e, render::BufferPool& pool) {
     const EmitterKind& kind = kEmitterKinds[static_cast<std::size_t>(e)];
-    emitter(e).init(kMaxParticles, kind.gravity, pool);
+    emitter(e).init(kMaxParticles, kind.gravity, pool, kind.shape);
     emitter(e).setDepthFade(kind.depthFade);
 }
 
@@ -58,6 +58,11 @@ ParticleSystem& EffectSet::spark(std::size_t colour) {
     return emitters_[first + std::min(colour, kSparkColours - 1)];
 }
 
+const ParticleSystem& EffectSet::spark(std::size_t colour) const {
+    const std::size_t first = static_cast<std::size_t>(Emitter::SparkBlue);
+    return emitters_[first + std::min(colour, kSparkColours - 1)];
+}
+
 void EffectSet::drawSmoke(float yaw, float pitch, const Renderer& renderer) {
     emitter(Emitter::Smoke).draw(yaw, pitch, renderer);
 }
@@ -67,6 +72,30 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     emitter(Emitter::SkullFire).draw(yaw, pitch, renderer);
     for (std::size_t colour = 0; colour < kSparkColours; ++colour) {
         spark(colour).draw(yaw, pitch, renderer);
+    }
+}
+
+void EffectSet::load(const EffectsContext& context) {
+    useRandom(context.random);
+    if (context.pool != nullptr) {
+        setUp(*context.pool);
+    }
+}
+
+void EffectSet::update(float step) {
+    for (std::size_t c = 0; c < kSparkColours; ++c) {
+        spark(c).update(step);
+    }
+    for (const Emitter e : {Emitter::SkullFire, Emitter::Smoke, Emitter::Fog}) {
+        emitter(e).update(step);
+    }
+}
+
+void EffectSet::draw(const Renderer& renderer, EffectPass pass, float yaw, float pitch) {
+    if (pass == EffectPass::Smoke) {
+        drawSmoke(yaw, pitch, renderer);
+    } else {
+        drawFogFireAndSparks(yaw, pitch, renderer);
     }
 }
 

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "effects/effects_context.hpp"
 #include "effects/particle_system.hpp"
 #include "effects/random_source.hpp"
+#include "effects/renderer.hpp"
 #include "math/vector.hpp"
+#include "platform/gfx/device.hpp"
 
 namespace effects {
 
@@ -17,21 +20,26 @@ enum class Emitter : std::uint8_t { SkullFire, SparkBlue, SparkRed, SparkGreen, 
 constexpr std::size_t kEmitterCount = 7;
 constexpr std::size_t kSparkColours = 4;  // blue, red, green, yellow
 
+// The effects' two places in the frame: the smoke between the opaque scene and the eyes; the fog,
+// the skull fire and the sparks after the map's last pass.
+enum class EffectPass : std::uint8_t { Smoke, FogFireAndSparks };
+
 struct EmitterKind {
     Emitter emitter;
     bool gravity;
     bool depthFade;                // soft: fades near the camera and the far plane
     std::string_view textureFile;  // its path in the scene archive
+    ParticleShape shape;           // octagons for the round puffs, empty beyond their circle
 };
 
 inline constexpr std::array<EmitterKind, kEmitterCount> kEmitterKinds{{
-    {Emitter::SkullFire, false, false, "Texture/particle.jpg"},
-    {Emitter::SparkBlue, true, false, "Texture/FLARE_blue.jpg"},
-    {Emitter::SparkRed, true, false, "Texture/FLARE_red.jpg"},
-    {Emitter::SparkGreen, true, false, "Texture/FLARE_green.jpg"},
-    {Emitter::SparkYellow, true, false, "Texture/FLARE_yellow.jpg"},
-    {Emitter::Smoke, false, true, "Texture/Smoke.tga"},
-    {Emitter::Fog, false, true, "Texture/Fog.tga"},
+    {Emitter::SkullFire, false, false, "Texture/particle.jpg", ParticleShape::Square},
+    {Emitter::SparkBlue, true, false, "Texture/FLARE_blue.jpg", ParticleShape::Square},
+    {Emitter::SparkRed, true, false, "Texture/FLARE_red.jpg", ParticleShape::Square},
+    {Emitter::SparkGreen, true, false, "Texture/FLARE_green.jpg", ParticleShape::Square},
+    {Emitter::SparkYellow, true, false, "Texture/FLARE_yellow.jpg", ParticleShape::Square},
+    {Emitter::Smoke, false, true, "Texture/Smoke.tga", ParticleShape::Octagon},
+    {Emitter::Fog, false, true, "Texture/Fog.tga", ParticleShape::Octagon},
 }};
 
 // How many sparks of each colour (blue, red, green, yellow) a burst of kind `c` throws: one colour,
@@ -73,10 +81,22 @@ class EffectSet {
     // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
     void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
 
+    // The verbs every object of the scene answers.
+    // The context's source, then, with a pool, every emitter set up as setUp does.
+    void load(const EffectsContext& context);
+    // The emitters' buffers live in the pool, which keeps them over a reset: nothing to make again.
+    void restore(gfx::Device&, const EffectsContext&) {}
+    // Moves every emitter by `step`: the sparks, the skull fire, the smoke, the fog. Each moves only
+    // its own particles, so the scene spawns the step's new ones first.
+    void update(float step);
+    // One pass of the effects, facing the view's `yaw` and `pitch`.
+    void draw(const Renderer& renderer, EffectPass pass, float yaw, float pitch);
+
     ParticleSystem& emitter(Emitter e) { return emitters_[static_cast<std::size_t>(e)]; }
     const ParticleSystem& emitter(Emitter e) const { return emitters_[static_cast<std::size_t>(e)]; }
     // Spark colour 0..3 (blue, red, green, yellow); out-of-range colours are clamped.
     ParticleSystem& spark(std::size_t colour);
+    const ParticleSystem& spark(std::size_t colour) const;
 
   private:
     void create(Emitter e, render::BufferPool& pool);

@@ -34,6 +34,14 @@ std::int32_t eyeFrame(float timer) {
     return 0;
 }
 
+void EyeRing::load(const EffectsContext& context) {
+    useRandom(context.random);
+    if (context.pool != nullptr) {
+        createBuffers(*context.pool);
+        placeAll();
+    }
+}
+
 void EyeRing::createBuffers(render::BufferPool& pool) {
     pool_ = &pool;
     for (EyePair& p : pairs_) {

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "effects/effects_context.hpp"
 #include "effects/random_source.hpp"
 #include "effects/renderer.hpp"
+#include "platform/gfx/device.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
 
@@ -33,16 +35,22 @@ std::int32_t eyeFrame(float timer);
 // then opens somewhere else.
 class EyeRing {
   public:
+    // The verbs every object of the scene answers.
+    // The context's source, then, with a pool, a buffer for each pair and every pair placed.
+    void load(const EffectsContext& context);
+    // The pairs' buffers live in the pool, which keeps them over a reset: nothing to make again.
+    void restore(gfx::Device&, const EffectsContext&) {}
+    void update(float step);
+    // Cut out with the alpha test, unblended; then the effects' additive blending, culling and no
+    // alpha test again.
+    void draw(const Renderer& renderer);
+
     // The source the placing draws from (math::frand until one is given).
     void useRandom(RandomSource random) { random_ = std::move(random); }
     // A buffer for each pair in `pool`, which the ring keeps for placing the pairs later.
     void createBuffers(render::BufferPool& pool);
     // Every pair to a random place, part-way through its first blink.
     void placeAll();
-    void update(float step);
-    // Cut out with the alpha test, unblended; then the effects' additive blending, culling and no
-    // alpha test again.
-    void draw(const Renderer& renderer);
 
     void setFrameTexture(std::size_t frame, const render::TextureRef& texture);
     const render::TextureRef& frameTexture(std::size_t frame) const;

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "effects/particle_system.hpp"
 #include "math/view_matrices.hpp"
@@ -13,19 +15,23 @@ std::uint32_t grey(std::uint8_t b) {
     return (v << 24) | (v << 16) | (v << 8) | v;
 }
 
-// The square's corners turned to face the camera at unit size: billboardMatrix(yaw, pitch, size,
+// The shape's corners turned to face the camera at unit size: billboardMatrix(yaw, pitch, size,
 // size) is the unit matrix with its first two rows scaled, so a corner of a particle is its
 // position plus size times these offsets, and the normal (the flattened third row) is the same
 // for all. Worked out once per draw rather than once per particle.
 struct TurnedSquare {
-    std::array<render::LitVertex, kVerticesPerParticle> corners;
+    std::array<render::LitVertex, kMaxVerticesPerParticle> storage;
+    std::size_t count = 0;
+    std::span<const render::LitVertex> corners() const { return {storage.data(), count}; }
 };
 
-TurnedSquare turned(const std::array<render::LitVertex, kVerticesPerParticle>& quad, float yaw, float pitch) {
+TurnedSquare turned(std::span<const render::LitVertex> quad, float yaw, float pitch) {
     math::Matrix m;
     math::billboardMatrix(m, yaw, pitch, 1.0f, 1.0f);
-    TurnedSquare out{quad};
-    for (render::LitVertex& v : out.corners) {
+    TurnedSquare out{};
+    std::copy(quad.begin(), quad.end(), out.storage.begin());
+    out.count = quad.size();
+    for (render::LitVertex& v : std::span(out.storage.data(), quad.size())) {
         const render::LitVertex t = v;
         v.x = t.x * m.m[0][0] + t.y * m.m[1][0] + t.z * m.m[2][0];
         v.y = t.x * m.m[0][1] + t.y * m.m[1][1] + t.z * m.m[2][1];
@@ -40,7 +46,7 @@ TurnedSquare turned(const std::array<render::LitVertex, kVerticesPerParticle>& q
 void writeSquare(render::LitVertex* out, const TurnedSquare& square, const Particle& p,
                  std::uint32_t colour) {
     const float s = p.size;
-    for (const render::LitVertex& c : square.corners) {
+    for (const render::LitVertex& c : square.corners()) {
         *out++ = {p.position.x + s * c.x,
                   p.position.y + s * c.y,
                   p.position.z + s * c.z,
@@ -65,7 +71,8 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
     }
     math::Matrix view;
     renderer.device.getTransform(gfx::TransformType::View, view);
-    const TurnedSquare square = turned(quad_, yaw, pitch);
+    const TurnedSquare square = turned(quad(), yaw, pitch);
+    const std::uint32_t perParticle = verticesPerParticle(shape_);
 
     std::uint32_t n = 0;
     for (std::uint32_t i = 0; i < capacity_; ++i) {
@@ -80,7 +87,7 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
         }
         p.size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
         const float scale = depthFade_ ? effects::depthFade(depth, p.size) : 1.0f;
-        writeSquare(out + n * kVerticesPerParticle, square, p, grey(particleBrightness(p, scale)));
+        writeSquare(out + n * perParticle, square, p, grey(particleBrightness(p, scale)));
         ++n;
     }
     renderer.pool.unlockVertices(vertexBuffer_);
@@ -89,7 +96,7 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
     }
     renderer.pool.bindVertices(0, vertexBuffer_);
     renderer.textures.apply(0, texture_);
-    renderer.device.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2 * n);
+    renderer.device.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, n * perParticle / 3);
 }
 
 }  // namespace effects

@@ -13,16 +13,43 @@ render::LitVertex corner(float x, float y, float u, float v) {
     return {x, y, 0.0f, 0.0f, 0.0f, 1.0f, kWhite, u, v};
 }
 
+// A point of the square with the picture's coordinates at it: u runs with x, v against y.
+render::LitVertex at(float x, float y) {
+    return corner(x, y, (x + 1.0f) / 2.0f, (1.0f - y) / 2.0f);
+}
+
+// The octagon whose sides touch the unit circle: its corners lie on the square's sides, tan 22.5
+// degrees from their middles. A fan from its first corner, clockwise as the square's triangles.
+void octagon(std::array<render::LitVertex, kMaxVerticesPerParticle>& out) {
+    constexpr float t = 0.41421356f;
+    const std::array<render::LitVertex, 8> ring{at(-t, 1), at(t, 1),   at(1, t),   at(1, -t),
+                                                at(t, -1), at(-t, -1), at(-1, -t), at(-1, t)};
+    std::size_t n = 0;
+    for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
+        out[n++] = ring[0];
+        out[n++] = ring[i];
+        out[n++] = ring[i + 1];
+    }
+}
+
 }  // namespace
 
-void ParticleSystem::init(std::uint32_t capacity, bool gravity, render::BufferPool& pool) {
+void ParticleSystem::init(std::uint32_t capacity, bool gravity, render::BufferPool& pool,
+                          ParticleShape shape) {
     capacity_ = std::min(capacity, kMaxParticles);
     gravity_ = gravity;
+    shape_ = shape;
     liveCount_ = 0;
     particles_.fill(Particle{});
-    quad_ = {corner(-1, -1, 0, 1), corner(-1, 1, 0, 0), corner(1, -1, 1, 1),
-             corner(1, 1, 1, 0),   corner(1, -1, 1, 1), corner(-1, 1, 0, 0)};
-    pool.createVertexBuffer(vertexBuffer_, render::kLitVertexFormat, capacity_ * kVerticesPerParticle);
+    quad_ = {};
+    if (shape == ParticleShape::Octagon) {
+        octagon(quad_);
+    } else {
+        const std::array square{corner(-1, -1, 0, 1), corner(-1, 1, 0, 0), corner(1, -1, 1, 1),
+                                corner(1, 1, 1, 0),   corner(1, -1, 1, 1), corner(-1, 1, 0, 0)};
+        std::copy(square.begin(), square.end(), quad_.begin());
+    }
+    pool.createVertexBuffer(vertexBuffer_, render::kLitVertexFormat, capacity_ * verticesPerParticle(shape));
 }
 
 void ParticleSystem::spawn(float x, float y, float z, float vx, float vy, float vz, float speed,

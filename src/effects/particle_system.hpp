@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "effects/particle.hpp"
 #include "effects/renderer.hpp"
@@ -12,15 +13,28 @@
 namespace effects {
 
 constexpr std::uint32_t kMaxParticles = 800;
-constexpr std::uint32_t kVerticesPerParticle = 6;
+
+// How a particle is drawn. A square of two triangles; or, for a round picture that is empty
+// (alpha 0) beyond the circle its square holds, that square with its four corners cut off along
+// the circle's tangents: an octagon of six triangles, a sixth smaller than the square. The corners
+// would only add nothing, pixel after pixel, and a bank of fog near the camera covers the screen.
+enum class ParticleShape : std::uint8_t { Square, Octagon };
+
+constexpr std::uint32_t kMaxVerticesPerParticle = 18;
+
+constexpr std::uint32_t verticesPerParticle(ParticleShape shape) {
+    return shape == ParticleShape::Square ? 6u : 18u;
+}
 
 // One emitter: a fixed array of particles, searched in index order, drawn as camera-facing squares
-// in one buffer fill and one draw. Gravity pulls the vertical velocity down by 0.08 per scene unit.
+// (or octagons) in one buffer fill and one draw. Gravity pulls the vertical velocity down by 0.08
+// per scene unit.
 class ParticleSystem {
   public:
-    // Keeps `capacity` (clamped to kMaxParticles) and the gravity flag, frees every entry and makes
-    // the vertex buffer of capacity x 6 LitVertex vertices in `pool`.
-    void init(std::uint32_t capacity, bool gravity, render::BufferPool& pool);
+    // Keeps `capacity` (clamped to kMaxParticles), the gravity flag and the shape, frees every entry
+    // and makes the vertex buffer of capacity x the shape's LitVertex vertices in `pool`.
+    void init(std::uint32_t capacity, bool gravity, render::BufferPool& pool,
+              ParticleShape shape = ParticleShape::Square);
 
     // Into the first free entry below the capacity, at age 0; dropped silently when all are taken.
     void spawn(float x, float y, float z, float vx, float vy, float vz, float speed, float startSize,
@@ -46,13 +60,15 @@ class ParticleSystem {
     std::uint32_t capacity() const { return capacity_; }
     std::uint32_t liveCount() const { return liveCount_; }
     bool gravity() const { return gravity_; }
+    ParticleShape shape() const { return shape_; }
     render::VertexBufferHandle vertexBuffer() const { return vertexBuffer_; }
     // The entry at `index`, or null past the array.
     const Particle* particle(std::uint32_t index) const {
         return index < kMaxParticles ? &particles_[index] : nullptr;
     }
-    // The drawn square before it is turned, scaled and moved: two triangles in the x-y plane.
-    const std::array<render::LitVertex, kVerticesPerParticle>& quad() const { return quad_; }
+    // The drawn shape before it is turned, scaled and moved: its triangles in the x-y plane, within
+    // the square from (-1, -1) to (1, 1) that the picture spans.
+    std::span<const render::LitVertex> quad() const { return {quad_.data(), verticesPerParticle(shape_)}; }
 
   private:
     std::array<Particle, kMaxParticles> particles_{};
@@ -62,7 +78,8 @@ class ParticleSystem {
     render::VertexBufferHandle vertexBuffer_ = render::kNoBuffer;
     bool gravity_ = false;
     bool depthFade_ = false;
-    std::array<render::LitVertex, kVerticesPerParticle> quad_{};
+    ParticleShape shape_ = ParticleShape::Square;
+    std::array<render::LitVertex, kMaxVerticesPerParticle> quad_{};
 };
 
 }  // namespace effects

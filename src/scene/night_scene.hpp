@@ -12,9 +12,13 @@
 #include "render/state_row.hpp"
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
+#include "scene/creatures.hpp"
+#include "scene/effect_spawn_timers.hpp"
 #include "scene/scene_camera.hpp"
 #include "scene/scene_context.hpp"
+#include "scene/scene_creature.hpp"
 #include "scene/scene_map.hpp"
+#include "scene/scene_object.hpp"
 #include "scene/shot_host.hpp"
 #include "scene/shot_sequencer.hpp"
 #include "scene/shot_transition.hpp"
@@ -56,32 +60,63 @@ class NightScene : public ShotHost {
     bool mapShotActive(int object) const override;
     void setMapShotActive(int object, bool active) override;
 
+    // Sets the effects' and the eye ring's pictures up from the archive.
+    void loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive);
+
+    // What the scene shows and where its clocks stand, to read.
+    const model::Model& crowModel() const { return crow.model(); }
+    const model::Model& skeletonModel(int index) const {
+        return skeletons[static_cast<std::size_t>(index)].model();
+    }
+    const model::Model& pumpkinModel() const { return pumpkin.model(); }
+    const effects::EyeRing& eyeRing() const { return eyes; }
+    const effects::EffectSet& effectSet() const { return effects; }
+    const SkyBox& skyBox() const { return sky; }
+    const ShotTransition& shotTransition() const { return transition; }
+    const CameraTrackSet& trackSet() const { return tracks; }
+    const SceneMap& sceneMap() const { return map; }
+    const ShotSequencer& shotSequencer() const { return shots; }
+    const AnimationSchedule& crowClips() const { return crow.schedule(); }
+    const AnimationSchedule& pumpkinClips() const { return pumpkin.schedule(); }
+    float shakeNow() const { return shakeAmount; }
+    float timeToExplosion() const { return explosionTimer; }
+    float timeToSkullFire() const { return spawns.timeToSkullFire(); }
+    float timeToSmoke() const { return spawns.timeToSmoke(); }
+    float timeToFog() const { return spawns.timeToFog(); }
+    int chosenSkeleton() const { return skeletonChoice; }
+    std::uint32_t explosionCount() const { return explosions; }  // for the offscreen runs' counts
+
+  private:
+    // The tests' way in: the few writes they make to stage a frame.
+    friend struct NightSceneSeam;
+
+    // The scene's sound: silent until a load gives it the context's.
+    std::unique_ptr<SceneSound> sound_ = std::make_unique<SceneSound>();
+
     // The objects of the scene.
-    model::Model crow;
-    std::array<model::Model, kSkeletons> skeletons;
-    model::Model pumpkin;
+    SceneCreature crow{creatures::kCrow, sound_};
+    std::array<SceneCreature, kSkeletons> skeletons{{{creatures::kSkeletons[0], sound_},
+                                                     {creatures::kSkeletons[1], sound_},
+                                                     {creatures::kSkeletons[2], sound_},
+                                                     {creatures::kSkeletons[3], sound_}}};
+    SceneCreature pumpkin{creatures::kPumpkin, sound_};
     effects::EyeRing eyes;
     effects::EffectSet effects;
     SkyBox sky;
     ShotTransition transition;
     CameraTrackSet tracks;
     SceneMap map;
+    EffectSpawnTimers spawns{effects, map};
     ShotSequencer shots{tracks, *this, [this] { return context_.frand(); }};
-    AnimationSchedule crowSchedule;
-    AnimationSchedule pumpkinSchedule;
 
     // State between frames.
     float shakeAmount = 0.0f;
     float shakeDirection = 40.0f;
     float explosionTimer = 110.0f;
-    float skullFireTimer = 0.0f;
-    float smokeTimer = 0.0f;
-    float fogTimer = 0.0f;
     int skeletonChoice = 0;
     math::Frustum frustum;
     std::uint32_t explosions = 0;  // how many have fired, for the offscreen runs' counts
 
-  private:
     // One step of the scene draw: the states it sets, then what it draws (nothing for a step that
     // only sets states).
     struct DrawStep {
@@ -101,16 +136,16 @@ class NightScene : public ShotHost {
     void drawBlendedEffects(const effects::Renderer& r);
 
     void loadCreatures();
+    // The part of the context the effects below the scene are given.
+    effects::EffectsContext effectsContext() const;
     void loadTracksAndMap();
-    void playSchedules(float ms);
-    void updateEffects(float step);
+    void shakeCamera(float step);
     void explosionCheck(float step);
     void setView(gfx::Device& device);
     void soundFollowsCamera();
     void placeFollowers();
 
     SceneContext context_;
-    std::unique_ptr<SceneSound> sound_ = std::make_unique<SceneSound>();
     gfx::Device* device_ = nullptr;
     float shakeYaw_ = 0.0f;
     float shakePitch_ = 0.0f;
@@ -120,5 +155,13 @@ class NightScene : public ShotHost {
     float viewYaw_ = 0.0f;
     float viewPitch_ = 0.0f;
 };
+
+static_assert(SceneObject<SceneCreature, SceneContext>);
+static_assert(SceneObject<EffectSpawnTimers, SceneContext>);
+static_assert(SceneObject<SkyBox, SceneContext>);
+static_assert(SceneObject<SceneMap, SceneContext>);
+static_assert(SceneObject<ShotTransition, SceneContext>);
+static_assert(SceneObject<effects::EyeRing, const effects::EffectsContext>);
+static_assert(SceneObject<effects::EffectSet, const effects::EffectsContext>);
 
 }  // namespace scene

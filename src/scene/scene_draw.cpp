@@ -47,12 +47,12 @@ void NightScene::clearTargets(const effects::Renderer& r) {
 }
 
 void NightScene::drawSky(const effects::Renderer& r) {
-    sky.draw(r.device, r.pool, r.textures, 0);
+    sky.draw(r, 0);
 }
 
 // Flyers beyond the far plane, behind everything the depth clear after them lets the village draw.
 void NightScene::drawFarFlyers(const effects::Renderer& r) {
-    map.draw(r.device, r.pool, r.textures, frustum, SceneMap::kFarPass);
+    map.draw(r, frustum, SceneMap::kFarPass);
 }
 
 void NightScene::clearDepth(const effects::Renderer& r) {
@@ -60,22 +60,22 @@ void NightScene::clearDepth(const effects::Renderer& r) {
 }
 
 void NightScene::drawOpaqueMap(const effects::Renderer& r) {
-    map.draw(r.device, r.pool, r.textures, frustum, SceneMap::kOpaquePass);
+    map.draw(r, frustum, SceneMap::kOpaquePass);
 }
 
 void NightScene::drawCreatures(const effects::Renderer& r) {
-    crow.drawModel(r.device, frustum);
+    crow.draw(r, frustum);
     if (skeletonChoice >= 0 && skeletonChoice < kSkeletons) {
-        skeletons[static_cast<std::size_t>(skeletonChoice)].drawModel(r.device, frustum);
+        skeletons[static_cast<std::size_t>(skeletonChoice)].draw(r, frustum);
     }
 }
 
 void NightScene::drawPumpkin(const effects::Renderer& r) {
-    pumpkin.drawModel(r.device, frustum);
+    pumpkin.draw(r, frustum);
 }
 
 void NightScene::drawSmoke(const effects::Renderer& r) {
-    effects.drawSmoke(viewYaw_, viewPitch_, r);
+    effects.draw(r, effects::EffectPass::Smoke, viewYaw_, viewPitch_);
 }
 
 void NightScene::drawEyes(const effects::Renderer& r) {
@@ -83,11 +83,11 @@ void NightScene::drawEyes(const effects::Renderer& r) {
 }
 
 void NightScene::drawTransparentMap(const effects::Renderer& r) {
-    map.draw(r.device, r.pool, r.textures, frustum, SceneMap::kTransparentPass);
+    map.draw(r, frustum, SceneMap::kTransparentPass);
 }
 
 void NightScene::drawBlendedEffects(const effects::Renderer& r) {
-    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, r);
+    effects.draw(r, effects::EffectPass::FogFireAndSparks, viewYaw_, viewPitch_);
 }
 
 void NightScene::drawFrame(gfx::Device& d) {
@@ -96,7 +96,7 @@ void NightScene::drawFrame(gfx::Device& d) {
     }
     sceneDraw(d);
     if (transition.alpha != 0.0f) {
-        transition.draw(d, *context_.pool);
+        transition.draw(effects::Renderer{d, *context_.pool, *context_.textures});
     }
 }
 

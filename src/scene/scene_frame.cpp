@@ -10,10 +10,6 @@ namespace {
 
 constexpr float kExplosionInterval = 135.0f;
 constexpr float kExplosionShake = 850.0f;
-constexpr float kSkullFireInterval = 0.25f;
-constexpr float kSmokeInterval = 20.0f;
-constexpr float kFogInterval = 100.0f;
-constexpr int kFogSpawnsPerRound = 20;
 
 void boxCorners(const world::Box& box, math::Vector3 (&out)[8]) {
     for (int i = 0; i < 8; ++i) {
@@ -23,11 +19,6 @@ void boxCorners(const world::Box& box, math::Vector3 (&out)[8]) {
 }
 
 }  // namespace
-
-void NightScene::playSchedules(float ms) {
-    crowSchedule.play(crow, ms, context_.random, [this](sound::SoundId id) { sound_->crowCall(id); });
-    pumpkinSchedule.play(pumpkin, ms, context_.random, {});
-}
 
 void NightScene::explosionCheck(float step) {
     explosionTimer -= step;
@@ -46,35 +37,11 @@ void NightScene::explosionCheck(float step) {
     }
 }
 
-void NightScene::updateEffects(float step) {
-    for (std::size_t c = 0; c < effects::kSparkColours; ++c) {
-        effects.spark(c).update(step);
-    }
-    skullFireTimer -= step;
-    while (skullFireTimer < 0.0f) {
-        skullFireTimer += kSkullFireInterval;
-        for (int i = 0; i < map.objectCount(); ++i) {
-            const MapObject* o = map.object(i);
-            if (o->placement.kind == emp::kKindSkull) {
-                effects.skullFireRound(o->follow.eye, o->follow.yaw);
-            }
-        }
-    }
-    effects.emitter(effects::Emitter::SkullFire).update(step);
-    smokeTimer -= step;
-    while (smokeTimer < 0.0f) {
-        smokeTimer += kSmokeInterval;
-        effects.smokeRound();
-    }
-    effects.emitter(effects::Emitter::Smoke).update(step);
-    fogTimer -= step;
-    while (fogTimer < 0.0f) {
-        fogTimer += kFogInterval;
-        for (int i = 0; i < kFogSpawnsPerRound; ++i) {
-            effects.fogSpawn();
-        }
-    }
-    effects.emitter(effects::Emitter::Fog).update(step);
+void NightScene::shakeCamera(float step) {
+    shakeAmount = decayShake(shakeAmount, step);
+    const ShakeOffsets shake = shakeOffsets(shakeAmount, shakeDirection);
+    shakeYaw_ = shake.yaw;
+    shakePitch_ = shake.pitch;
 }
 
 void NightScene::setView(gfx::Device& device) {
@@ -98,18 +65,16 @@ void NightScene::soundFollowsCamera() {
 void NightScene::frameMove(gfx::Device& device, float elapsedMs) {
     device_ = &device;
     sound_->frameCues(elapsedMs);
-    playSchedules(elapsedMs);
+    crow.update(elapsedMs);
+    pumpkin.update(elapsedMs);
     const float step = elapsedMs * 0.01f;
+    sky.update(step);
     eyes.update(step);
-    shakeAmount = decayShake(shakeAmount, step);
-    const ShakeOffsets shake = shakeOffsets(shakeAmount, shakeDirection);
-    shakeYaw_ = shake.yaw;
-    shakePitch_ = shake.pitch;
+    shakeCamera(step);
     explosionCheck(step);
-    updateEffects(step);
-    if (transition.direction == ShotTransition::kFadingOut && transition.alpha > 0.0f) {
-        transition.fade(step);
-    }
+    spawns.update(step);
+    effects.update(step);
+    transition.update(step);
     map.update(step);
     shots.frameStep(step);
     setView(device);

@@ -27,6 +27,10 @@ MapModelSlot* SceneMap::slot(int index) {
     return index >= 0 && index < slotCount_ ? &slots_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+const MapModelSlot* SceneMap::slot(int index) const {
+    return index >= 0 && index < slotCount_ ? &slots_[static_cast<std::size_t>(index)] : nullptr;
+}
+
 bool SceneMap::follows(const MapObject& o) const {
     return playing && tracks_ != nullptr && o.placement.trackIndex != emp::kNoTrack &&
            tracks_->hasSegments(o.placement.trackIndex);
@@ -44,6 +48,17 @@ void SceneMap::initialise(SceneContext& context) {
     if (context.textures != nullptr && context.extract("Texture/Eye.tga", bytes)) {
         eyeTexture_ =
             context.textures->createFromMemory(bytes.data(), bytes.size(), "Eye.tga", "Texture/", false);
+    }
+}
+
+void SceneMap::load(SceneContext& context) {
+    initialise(context);
+    std::vector<std::uint8_t> bytes;
+    if (context.extract(emp::kArchivePath, bytes)) {
+        load(bytes, context);
+    }
+    for (int i = 0; i < objectCount_; ++i) {
+        objects_[static_cast<std::size_t>(i)].active = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "effects/renderer.hpp"
 #include "math/frustum.hpp"
 #include "math/vector.hpp"
 #include "model/model.hpp"
@@ -51,18 +52,28 @@ class SceneMap {
     // Parses the map and loads each slot's mesh, textures and animation. A file that breaks the
     // rules is refused whole (one log line) and the map stays empty. False when refused.
     bool load(std::span<const std::uint8_t> bytes, SceneContext& context);
+    // The map of the context's archive, every object's shot inactive; empty (after initialise)
+    // when the archive has none.
+    void load(SceneContext& context);
+    // The models live in the pool and the texture manager, which keep them over a reset: nothing
+    // to make again.
+    void restore(gfx::Device&, SceneContext&) {}
 
     // Moves the followers along their tracks and runs every animation clock by `step`.
     void update(float step);
     // One of the two passes; `frustum` culls the models' parts.
     void draw(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
               const math::Frustum& frustum, int pass);
+    void draw(const effects::Renderer& r, const math::Frustum& frustum, int pass) {
+        draw(r.device, r.pool, r.textures, frustum, pass);
+    }
 
     int objectCount() const { return objectCount_; }
     int slotCount() const { return slotCount_; }
     MapObject* object(int index);
     const MapObject* object(int index) const;
     MapModelSlot* slot(int index);
+    const MapModelSlot* slot(int index) const;
     // True when the object moves along a track the set holds.
     bool follows(const MapObject& o) const;
 

@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/scene_textures.hpp"
 #include "math/random.hpp"
 #include "scene/creatures.hpp"
 #include "scene/emp_format.hpp"
@@ -9,60 +10,31 @@
 
 namespace scene {
 
-namespace {
-
-math::Matrix turnOf(const creatures::Creature& c) {
-    math::Matrix r = math::identity();
-    if (c.turned) {
-        r.m[0][0] = c.turn.cos;
-        r.m[0][2] = c.turn.sin;
-        r.m[2][0] = -c.turn.sin;
-        r.m[2][2] = c.turn.cos;
-    }
-    return r;
-}
-
-// Loads the creature's mesh, textures and clips and stands it in its place; its clip schedule
-// starts afresh when it has one.
-void loadCreature(model::Model& m, AnimationSchedule* schedule, const creatures::Creature& c,
-                  SceneContext& context, const SceneSound& sound) {
-    std::vector<std::uint8_t> bytes;
-    if (context.pool != nullptr && context.extract(c.mesh, bytes) &&
-        gfx::succeeded(m.loadModel(c.mesh, bytes, *context.pool)) && context.textures != nullptr) {
-        m.loadModelTextures(*context.textures, context.archive);
-    }
-    if (c.alphaReference != 0) {
-        m.alphaReference = c.alphaReference;
-    }
-    m.fitSizeY(c.height);
-    m.setRotation(turnOf(c));
-    m.setPosition(c.at.x, c.at.y, c.at.z);
-    for (std::string_view path : c.clips) {
-        if (context.extract(path, bytes)) {
-            m.loadAnimation(path, bytes);
-        }
-    }
-    if (c.firstClip >= 0) {
-        m.selectAnimation(c.firstClip);
-    }
-    if (schedule != nullptr && !c.schedule.empty()) {
-        schedule->build(c.schedule, sound.crowCalls(), context.random);
-    }
-}
-
-}  // namespace
-
 void NightScene::loadCreatures() {
     static_assert(creatures::kSkeletons.size() == kSkeletons);
-    loadCreature(crow, &crowSchedule, creatures::kCrow, context_, *sound_);
-    for (std::size_t i = 0; i < creatures::kSkeletons.size(); ++i) {
-        loadCreature(skeletons[i], nullptr, creatures::kSkeletons[i], context_, *sound_);
+    crow.load(context_);
+    for (SceneCreature& skeleton : skeletons) {
+        skeleton.load(context_);
     }
-    loadCreature(pumpkin, &pumpkinSchedule, creatures::kPumpkin, context_, *sound_);
+    pumpkin.load(context_);
+}
+
+effects::EffectsContext NightScene::effectsContext() const {
+    return {context_.pool, effects::RandomSource(context_.random)};
 }
 
 void NightScene::restoreDeviceObjects(gfx::Device& device) {
     device_ = &device;
+    crow.restore(device, context_);
+    for (SceneCreature& skeleton : skeletons) {
+        skeleton.restore(device, context_);
+    }
+    pumpkin.restore(device, context_);
+    sky.restore(device, context_);
+    map.restore(device, context_);
+    effects.restore(device, effectsContext());
+    spawns.restore(device, context_);
+    eyes.restore(device, effectsContext());
     transition.restore(device, context_);
 }
 
@@ -73,21 +45,19 @@ int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint3
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
     }
-    effects.useRandom(effects::RandomSource(context_.random));
-    eyes.useRandom(effects::RandomSource(context_.random));
     loadCreatures();
-    if (context_.pool != nullptr) {
-        eyes.createBuffers(*context_.pool);
-        eyes.placeAll();
-        effects.setUp(*context_.pool);
-    }
+    eyes.load(effectsContext());
+    effects.load(effectsContext());
+    spawns.load(context_);
     sky.load(context_);
+    transition.load(context_);
     restoreDeviceObjects(device);
-    transition.direction = ShotTransition::kFadingOut;
-    transition.fadeRate = 30.0f;
-    transition.alpha = 0.0f;
     loadTracksAndMap();
     return 0;
+}
+
+void NightScene::loadEffectTextures(render::TextureManager& textures, media::ResourceView& archive) {
+    effects::loadSceneTextures(effects, eyes, textures, archive);
 }
 
 void NightScene::releaseDeviceObjects() {
@@ -96,7 +66,7 @@ void NightScene::releaseDeviceObjects() {
 }
 
 void NightScene::soundsLoaded() {
-    crowSchedule.build(creatures::kCrow.schedule, sound_->crowCalls(), context_.random);
+    crow.rebuildSchedule();
 }
 
 }  // namespace scene

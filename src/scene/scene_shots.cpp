@@ -25,14 +25,8 @@ void NightScene::loadTracksAndMap() {
         }
     }
     tracks.placeAtSegment(0, 0);
-    map.initialise(context_);
     map.setTracks(&tracks);
-    if (context_.extract(emp::kArchivePath, bytes)) {
-        map.load(bytes, context_);
-    }
-    for (int i = 0; i < map.objectCount(); ++i) {
-        map.object(i)->active = false;
-    }
+    map.load(context_);
     placeFollowers();
     shots.start();
 }

@@ -128,4 +128,16 @@ void ShotTransition::draw(gfx::Device& device, render::BufferPool& pool) {
     render::applyStates(device, kDoneStates);
 }
 
+void ShotTransition::load(SceneContext&) {
+    direction = kFadingOut;
+    fadeRate = 30.0f;
+    alpha = 0.0f;
+}
+
+void ShotTransition::update(float step) {
+    if (direction == kFadingOut && alpha > 0.0f) {
+        fade(step);
+    }
+}
+
 }  // namespace scene

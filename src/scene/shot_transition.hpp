@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "effects/renderer.hpp"
 #include "platform/gfx/device.hpp"
 #include "render/buffer_pool.hpp"
 #include "scene/scene_context.hpp"
@@ -21,6 +22,11 @@ class ShotTransition {
     // After set-up and after every device reset: the snapshot again, in the render target's format,
     // with the quad in the context's pool. Nothing without a pool.
     void restore(gfx::Device& device, SceneContext& context);
+    // At set-up: no fade under way, and a cut fades out at 30 a unit.
+    void load(SceneContext& context);
+    // Fades out by `step` while a fade-out is under way.
+    void update(float step);
+    void draw(const effects::Renderer& r) { draw(r.device, r.pool); }
     // Lets go of the snapshot and its depth surface (before a reset or at teardown).
     void release();
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "effects/renderer.hpp"
 #include "platform/gfx/device.hpp"
 #include "render/buffer_pool.hpp"
 #include "render/texture_manager.hpp"
@@ -29,6 +30,12 @@ class SkyBox {
     // The scene's sky from the context: the buffer in its pool, one set of faces (the night sky
     // above and below, the horizon round about) at full brightness, and their pictures.
     void load(SceneContext& context);
+    // The buffer lives in the pool and the pictures in the texture manager, which both keep them
+    // over a reset: nothing to make again.
+    void restore(gfx::Device&, SceneContext&) {}
+    // The sky stands still.
+    void update(float) {}
+    void draw(const effects::Renderer& r, int set) const { draw(r.device, r.pool, r.textures, set); }
     // Creates and fills the vertex buffer in the pool.
     gfx::Result create(render::BufferPool& pool);
     // Sets the path of one face slot of set 0 and makes set 0 count.

@@ -136,6 +136,19 @@ TEST_F(SaverRun, TheTestWindowOutlivesKeysAndEndsThroughTheTeardownWhenClosed) {
     EXPECT_TRUE(logText().ends_with("All Data Was Loaded.\r\n\r\nLog finished\r\n"));
 }
 
+TEST_F(SaverRun, TheStampSwitchMarksTheLoadingScreenAndTheFirstSceneFrameOnceInAnyMode) {
+    // A window of its own draws many frames before the close; only the first is stamped.
+    saver->developer.stamp = true;
+    start("/t");
+    fake->arrivals.push_back({40, event(EventKind::Close)});
+    testing::internal::CaptureStdout();
+    saver->run();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(devices->empty());
+    EXPECT_GE(devices->front()->presentCount, 3u);
+    EXPECT_EQ(out, "loading-frame\nfirst-frame\n");
+}
+
 TEST_F(SaverRun, StoredSettingsRuleTheRun) {
     std::filesystem::create_directories(scratch.path() / "config/gravemoor");
     app_test::writeWholeFile(

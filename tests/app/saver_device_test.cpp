@@ -109,7 +109,7 @@ TEST_F(SaverDevice, NothingOfTheOpenGlDeviceOutlivesTheTeardown) {
     // exits: whatever it still held of the device would reach a context whose window is gone.
     struct NotingSaver : app::SceneSaver {
         void render(gfx::Device& device) override {
-            snapshotMade = snapshotMade || scene->transition.available();
+            snapshotMade = snapshotMade || scene->shotTransition().available();
             SceneSaver::render(device);
         }
         bool snapshotMade = false;

@@ -1,13 +1,20 @@
 // The reference for the start-up benchmark: the least a program can do to show a frame with SDL
-// and OpenGL. It opens an 800 x 600 OpenGL window (on SDL's offscreen driver when there is no
-// display), clears it, presents, waits for the frame, prints "first-frame" and exits.
+// and OpenGL. It opens an OpenGL window of 800 x 600, or of the size its argument gives
+// (bench_bare_start 1024x768), on SDL's offscreen driver when there is no display; clears it,
+// presents, waits for the frame, prints "first-frame" and exits.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-int main() {
+int main(int argc, char** argv) {
+    int width = 800;
+    int height = 600;
+    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)) {
+        std::fprintf(stderr, "bare_start: %s is not a size such as 1024x768\n", argv[1]);
+        return 2;
+    }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
@@ -18,7 +25,7 @@ int main() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, width, height, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         std::fprintf(stderr, "bare_start: %s\n", SDL_GetError());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/night_scene_seam.hpp"
 #include "effects/scene_textures.hpp"
 #include "platform/gfx/recording/recording_driver.hpp"
 #include "render/frame_cycle.hpp"
@@ -49,9 +50,9 @@ struct LoadedScene {
         context.textures = &textures;
         media::openMediaResource(context.archive, media::resource_id::kSceneArchive);
         night->loadScene(device, context, 1);
-        effects::loadSceneTextures(night->effects, night->eyes, textures, context.archive);
+        night->loadEffectTextures(textures, context.archive);
         for (const auto& kind : effects::kEmitterKinds) {
-            effects::ParticleSystem& e = night->effects.emitter(kind.emitter);
+            effects::ParticleSystem& e = scene::NightSceneSeam::emitter(*night, kind.emitter);
             for (std::uint32_t i = e.liveCount(); i < e.capacity(); ++i) {
                 const float f = static_cast<float>(i);
                 e.spawn(-600 + f, -500 + f * 0.2f, 300, 0, 0.01f, 0, 1, 20, 30, 1e9f, 200, -1);
@@ -152,7 +153,7 @@ void BM_SceneWorkOnRecordingDevice(benchmark::State& state) {
     }
     std::uint32_t live = 0;
     for (const auto& kind : effects::kEmitterKinds) {
-        live += s.night->effects.emitter(kind.emitter).liveCount();
+        live += s.night->effectSet().emitter(kind.emitter).liveCount();
     }
     state.counters["median_ms"] = median(ms);
     state.counters["particles"] = live;

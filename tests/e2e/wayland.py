@@ -18,28 +18,11 @@ import sys
 import tempfile
 import time
 
+from e2e import Failure, check, wait_until
+
 SKIPPED = 77
 WAIT = 30.0
 WIDTH, HEIGHT = 800, 600
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_until(predicate, what, timeout=WAIT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise Failure("timed out waiting for " + what)
 
 
 class Sway:

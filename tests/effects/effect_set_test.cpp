@@ -198,9 +198,11 @@ TEST_F(EffectSetTest, TheFogAndFireDrawComesInItsOrderOneCallAnEmitter) {
     set_->drawSmoke(90, 0, renderer());
     set_->drawFogFireAndSparks(90, 0, renderer());
     ASSERT_EQ(record().draws.size(), mark + 7);
+    // Particles of each draw, and its triangles a particle: smoke and fog are octagons.
     const std::uint32_t expected[] = {6, 1, 5, 20, 20, 20, 20};
+    const std::uint32_t triangles[] = {6, 6, 2, 2, 2, 2, 2};
     for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(record().draws[mark + i].primitiveCount, 2 * expected[i]) << i;
+        EXPECT_EQ(record().draws[mark + i].primitiveCount, triangles[i] * expected[i]) << i;
     }
 }
 

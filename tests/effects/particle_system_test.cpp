@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "effects/particle_system.hpp"
 #include "effects_scene.hpp"
@@ -73,12 +75,55 @@ TEST(ParticleBrightness, SoftParticlesFadeNearTheCameraAndTheFarPlane) {
 
 class Emitter : public EffectsScene {
   protected:
-    std::unique_ptr<effects::ParticleSystem> made(bool gravity, std::uint32_t capacity = 800) {
+    std::unique_ptr<effects::ParticleSystem> made(
+        bool gravity, std::uint32_t capacity = 800,
+        effects::ParticleShape shape = effects::ParticleShape::Square) {
         auto e = std::make_unique<effects::ParticleSystem>();
-        e->init(capacity, gravity, pool_);
+        e->init(capacity, gravity, pool_, shape);
         return e;
     }
 };
+
+// Twice the signed area of a triangle in the x-y plane: negative when it turns clockwise.
+float twiceArea(const render::LitVertex& a, const render::LitVertex& b, const render::LitVertex& c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+TEST_F(Emitter, AnOctagonHoldsTheWholeCircleOfItsPictureInSixTrianglesTurnedAsTheSquares) {
+    const auto square = made(false, 10);
+    const auto octagon = made(false, 10, effects::ParticleShape::Octagon);
+    EXPECT_EQ(pool_.vertexSlot(octagon->vertexBuffer())->vertexCount, 10u * 18u);
+    const auto q = octagon->quad();
+    ASSERT_EQ(q.size(), 18u);
+    const float squareTurn = twiceArea(square->quad()[0], square->quad()[1], square->quad()[2]);
+    float area = 0.0f;
+    for (std::size_t i = 0; i < q.size(); i += 3) {
+        const float t = twiceArea(q[i], q[i + 1], q[i + 2]);
+        EXPECT_GT(t * squareTurn, 0.0f) << "triangle " << i / 3 << " turns the other way";
+        area += std::fabs(t) / 2.0f;
+    }
+    // Every corner on the square's outline, on the circle of radius 1 / cos 22.5 degrees: the
+    // octagon whose sides touch the picture's circle, so nothing inside that circle is cut off.
+    for (const render::LitVertex& v : q) {
+        EXPECT_NEAR(std::max(std::fabs(v.x), std::fabs(v.y)), 1.0f, 1e-6f);
+        EXPECT_NEAR(std::hypot(v.x, v.y), 1.0f / std::cos(std::numbers::pi_v<float> / 8.0f), 1e-5f);
+        EXPECT_FLOAT_EQ(v.u, (v.x + 1.0f) / 2.0f);
+        EXPECT_FLOAT_EQ(v.v, (1.0f - v.y) / 2.0f);
+    }
+    // 8 tan 22.5 degrees of the square's 4: the corners cut are a sixth of it.
+    EXPECT_NEAR(area, 8.0f * std::tan(std::numbers::pi_v<float> / 8.0f), 1e-4f);
+
+    octagon->spawn(0, 0, 100, 0, 0, 0, 1, 3, 3, 10, 200, 5);
+    octagon->update(1);
+    octagon->draw(90, 0, renderer());
+    const gfx::RecordedDraw& d = record().draws.back();
+    EXPECT_EQ(d.primitiveCount, 6u);
+    const auto v = verticesOf(d);
+    ASSERT_EQ(v.size(), 18u);
+    EXPECT_NEAR(v[0].x, 3.0f * q[0].x, 1e-4f);
+    EXPECT_NEAR(v[0].y, 3.0f * q[0].y, 1e-4f);
+    EXPECT_NEAR(v[0].z, 100.0f, 1e-4f);
+}
 
 TEST_F(Emitter, CapacityIsClampedAndTheBufferHoldsSixVerticesAParticle) {
     for (auto [asked, kept] : {std::pair{800u, 800u}, std::pair{5000u, 800u}, std::pair{10u, 10u}}) {

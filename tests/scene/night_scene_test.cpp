@@ -7,6 +7,7 @@
 #include "effects/scene_textures.hpp"
 #include "math/vector.hpp"
 #include "scene_fixture.hpp"
+#include "support/night_scene_seam.hpp"
 
 namespace {
 
@@ -16,7 +17,7 @@ class NightRig : public SceneRig {
   protected:
     void loadTextures() {
         media::ResourceView view = archive_.view();
-        effects::loadSceneTextures(scene_->effects, scene_->eyes, textures_, view);
+        scene_->loadEffectTextures(textures_, view);
     }
     int textureId(const render::TextureRef& ref) {
         const auto* e = textures_.entry(ref.index);
@@ -47,21 +48,21 @@ TEST_F(NightRig, AFrameOfThreeSecondsRunsEachTimerItsWholeWay) {
                  scenefix::standing(0, {0, 0, 0}, scene::emp::kKindSkull)};
     archive_.add("Data\\Map.emp", scene::emp::writeEmp(m));
     scene::NightScene& s = load();
-    const auto& smoke = s.effects.emitter(effects::Emitter::Smoke);
-    const auto& fog = s.effects.emitter(effects::Emitter::Fog);
+    const auto& smoke = s.effectSet().emitter(effects::Emitter::Smoke);
+    const auto& fog = s.effectSet().emitter(effects::Emitter::Fog);
     const std::uint32_t smokeBefore = smoke.liveCount();
     const std::uint32_t fogBefore = fog.liveCount();
     EXPECT_GT(smokeBefore, 0u);  // the chimney smokes from the first frame on
     frame(3000.0f);
     // One explosion check (110 - 30), 120 skull fire rounds (back to exactly 0), two smoke rounds
     // (at 0 and 20) and one fog round.
-    EXPECT_FLOAT_EQ(s.explosionTimer, 80.0f);
-    EXPECT_FLOAT_EQ(s.skullFireTimer, 0.0f);
-    EXPECT_FLOAT_EQ(s.smokeTimer, 10.0f);
-    EXPECT_FLOAT_EQ(s.fogTimer, 70.0f);
+    EXPECT_FLOAT_EQ(s.timeToExplosion(), 80.0f);
+    EXPECT_FLOAT_EQ(s.timeToSkullFire(), 0.0f);
+    EXPECT_FLOAT_EQ(s.timeToSmoke(), 10.0f);
+    EXPECT_FLOAT_EQ(s.timeToFog(), 70.0f);
     // Every emitter moved once by the whole step: the new skull fire (at most 3.3 units of life)
     // is gone, the twelve new puffs and the twenty new fog banks are 30 units old and alive.
-    EXPECT_EQ(s.effects.emitter(effects::Emitter::SkullFire).liveCount(), 0u);
+    EXPECT_EQ(s.effectSet().emitter(effects::Emitter::SkullFire).liveCount(), 0u);
     int youngSmoke = 0;
     for (std::uint32_t i = 0; i < effects::kMaxParticles; ++i) {
         const effects::Particle* p = smoke.particle(i);
@@ -77,15 +78,15 @@ TEST_F(NightRig, TheDrawsThatMatterHaveTheirStates) {
     scene::NightScene& s = load();
     loadTextures();
     frame(40.0f);
-    s.effects.throwSparks(4);
-    s.effects.skullFireRound({0, 0, 50}, 90.0f);
+    scene::NightSceneSeam::throwSparks(s, 4);
+    scene::NightSceneSeam::skullFireRound(s, {0, 0, 50}, 90.0f);
     const auto draws = frame(40.0f);
     std::map<int, std::string> roles;
     for (const auto& kind : effects::kEmitterKinds) {
-        roles[textureId(s.effects.emitter(kind.emitter).texture())] = "emitter";
+        roles[textureId(s.effectSet().emitter(kind.emitter).texture())] = "emitter";
     }
     for (std::size_t f = 0; f < effects::kEyeFrames; ++f) {
-        roles[textureId(s.eyes.frameTexture(f))] = "eyes";
+        roles[textureId(s.eyeRing().frameTexture(f))] = "eyes";
     }
     int sky = 0, emitters = 0, eyes = 0;
     for (const gfx::RecordedDraw& d : draws) {
@@ -132,10 +133,10 @@ TEST_F(NightRig, TheExplosionFiresOnlyWhileTheHutIsInView) {
         for (int f = 0; f < 12; ++f) {
             frame(1000.0f);
         }
-        const std::uint32_t sparks = s.effects.spark(0).liveCount() + s.effects.spark(1).liveCount() +
-                                     s.effects.spark(2).liveCount() + s.effects.spark(3).liveCount();
-        EXPECT_EQ(s.explosions, facing ? 1u : 0u);
-        EXPECT_EQ(s.shakeAmount > 0.0f, facing);
+        const std::uint32_t sparks = s.effectSet().spark(0).liveCount() + s.effectSet().spark(1).liveCount() +
+                                     s.effectSet().spark(2).liveCount() + s.effectSet().spark(3).liveCount();
+        EXPECT_EQ(s.explosionCount(), facing ? 1u : 0u);
+        EXPECT_EQ(s.shakeNow() > 0.0f, facing);
         EXPECT_EQ(sparks > 0, facing);
     }
 }
@@ -144,8 +145,8 @@ TEST_F(NightRig, ACutCrossFadesFromASnapshotAndPicksASkeleton) {
     archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({scenefix::line({0, 0, 0}, {0, 0, 100}, 6.0f),
                                                         scenefix::line({0, 0, 0}, {100, 0, 0}, 6.0f)}));
     scene::NightScene& s = load();
-    EXPECT_EQ(s.skeletonChoice, 0);
-    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_EQ(s.chosenSkeleton(), 0);
+    EXPECT_EQ(s.shotTransition().alpha, 0.0f);
     const std::size_t callsBefore = record().calls.size();
     frame(2000.0f);  // 20 units at speed 6 run off the track of 100: a cut
     int targets = 0;
@@ -153,11 +154,11 @@ TEST_F(NightRig, ACutCrossFadesFromASnapshotAndPicksASkeleton) {
         targets += c.rfind("SetRenderTarget", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(targets, 2);  // to the snapshot and back
-    EXPECT_FLOAT_EQ(s.transition.alpha, 255.0f);
+    EXPECT_FLOAT_EQ(s.shotTransition().alpha, 255.0f);
     frame(500.0f);
-    EXPECT_FLOAT_EQ(s.transition.alpha, 255.0f - 5.0f * 30.0f);
+    EXPECT_FLOAT_EQ(s.shotTransition().alpha, 255.0f - 5.0f * 30.0f);
     frame(1000.0f);  // a second after the cut the snapshot is gone
-    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_EQ(s.shotTransition().alpha, 0.0f);
 }
 
 TEST_F(NightRig, SmokeFacesTheViewItIsDrawnThroughAlsoInTheSnapshot) {
@@ -170,13 +171,13 @@ TEST_F(NightRig, SmokeFacesTheViewItIsDrawnThroughAlsoInTheSnapshot) {
     archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({turning}));
     scene::NightScene& s = load();
     loadTextures();
-    const int smoke = textureId(s.effects.emitter(effects::Emitter::Smoke).texture());
+    const int smoke = textureId(s.effectSet().emitter(effects::Emitter::Smoke).texture());
     int quads = 0;
     bool cut = false;
     for (int f = 0; f < 80 && !cut; ++f) {
         const std::size_t drawsBefore = record().draws.size();
         frame(100.0f);
-        cut = s.transition.alpha == 255.0f;
+        cut = s.shotTransition().alpha == 255.0f;
         for (std::size_t d = drawsBefore; d < record().draws.size(); ++d) {
             const gfx::RecordedDraw& draw = record().draws[d];
             if (draw.textureIds[0] != smoke) {
@@ -199,13 +200,13 @@ TEST_F(NightRig, ADeviceWithoutTheSnapshotCutsHard) {
     archive_.add("Data\\Cam_Tracks.evd", scenefix::evd({scenefix::line({0, 0, 0}, {0, 0, 10}, 1.0f)}));
     record().createTextureResults.push_back(gfx::kErrOutOfVideoMemory);
     scene::NightScene& s = load();
-    EXPECT_FALSE(s.transition.available());
+    EXPECT_FALSE(s.shotTransition().available());
     const auto draws = frame(2000.0f);
-    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_EQ(s.shotTransition().alpha, 0.0f);
     EXPECT_FALSE(draws.empty());
     // After a reset the snapshot is made again.
     s.restoreDeviceObjects(*device_);
-    EXPECT_TRUE(s.transition.available());
+    EXPECT_TRUE(s.shotTransition().available());
 }
 
 TEST_F(NightRig, WithoutTracksTheCameraHoldsAndNeverCuts) {
@@ -213,8 +214,8 @@ TEST_F(NightRig, WithoutTracksTheCameraHoldsAndNeverCuts) {
     for (int f = 0; f < 20; ++f) {
         frame(1000.0f);
     }
-    EXPECT_TRUE(s.shots.holding());
-    EXPECT_EQ(s.transition.alpha, 0.0f);
+    EXPECT_TRUE(s.shotSequencer().holding());
+    EXPECT_EQ(s.shotTransition().alpha, 0.0f);
     EXPECT_FLOAT_EQ(s.camera().eye.x, 0.0f);
 }
 
@@ -224,9 +225,9 @@ TEST_F(NightRig, CorruptMediaLeaveTheirObjectEmpty) {
     archive_.add("Meshes\\Crow1.esa", {0xFF, 0xFF});
     archive_.add("Texture\\SkyBox\\Sky.jpg", {0xFF, 0xD8, 0xFF, 0});
     scene::NightScene& s = load();
-    EXPECT_EQ(s.tracks.trackCount(), 0);
-    EXPECT_TRUE(s.crow.objects().empty());
-    EXPECT_EQ(s.crow.animationCount(), 0u);
+    EXPECT_EQ(s.trackSet().trackCount(), 0);
+    EXPECT_TRUE(s.crowModel().objects().empty());
+    EXPECT_EQ(s.crowModel().animationCount(), 0u);
     int refused = 0;
     for (const std::string& l : log_) {
         refused += l.find("Camera tracks refused") != std::string::npos ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "math/view_matrices.hpp"
 #include "scene/scene_map.hpp"
 #include "scene_fixture.hpp"
+#include "support/night_scene_seam.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ class MapRig : public SceneRig {
         view();
         const std::size_t before = record().draws.size();
         device_->beginScene();
-        scene_->map.draw(*device_, pool_, textures_, frustum_, which);
+        scene::NightSceneSeam::drawMapPass(*scene_, *device_, pool_, textures_, frustum_, which);
         device_->endScene();
         return {record().draws.begin() + static_cast<std::ptrdiff_t>(before), record().draws.end()};
     }
@@ -65,24 +66,24 @@ TEST_F(MapRig, FlyersKeepTheirOwnPlaceWhileTheCameraPauses) {
     scene::NightScene& s = load();
     const math::Vector3 cameraStart = s.camera().eye;
     ASSERT_FLOAT_EQ(s.camera().pauseRemaining, 20.0f);
-    float lastX = s.map.object(0)->follow.eye.x;
+    float lastX = s.sceneMap().object(0)->follow.eye.x;
     for (int frame = 0; frame < 5; ++frame) {
         s.frameMove(*device_, 100.0f);
         for (int i = 0; i < 3; ++i) {
-            const MapObject& o = *s.map.object(i);
+            const MapObject& o = *s.sceneMap().object(i);
             EXPECT_GT(o.follow.eye.z, 99.0f) << "flyer " << i << " took the camera's eye";
         }
-        EXPECT_GT(s.map.object(0)->follow.eye.x, lastX);
-        lastX = s.map.object(0)->follow.eye.x;
+        EXPECT_GT(s.sceneMap().object(0)->follow.eye.x, lastX);
+        lastX = s.sceneMap().object(0)->follow.eye.x;
     }
     // Five frames of one scene unit each: the camera's own pause has run down by five.
     EXPECT_FLOAT_EQ(s.camera().pauseRemaining, 15.0f);
     EXPECT_FLOAT_EQ(s.camera().eye.z, cameraStart.z);
     // A frame of 0 ms moves nobody, and nobody takes another's place.
-    const math::Vector3 before = s.map.object(2)->follow.eye;
+    const math::Vector3 before = s.sceneMap().object(2)->follow.eye;
     s.frameMove(*device_, 0.0f);
-    EXPECT_FLOAT_EQ(s.map.object(2)->follow.eye.x, before.x);
-    EXPECT_FLOAT_EQ(s.map.object(2)->follow.eye.z, before.z);
+    EXPECT_FLOAT_EQ(s.sceneMap().object(2)->follow.eye.x, before.x);
+    EXPECT_FLOAT_EQ(s.sceneMap().object(2)->follow.eye.z, before.z);
 }
 
 TEST_F(MapRig, AFollowerIsDrawnAtItsPathLessItsOffset) {
@@ -94,8 +95,8 @@ TEST_F(MapRig, AFollowerIsDrawnAtItsPathLessItsOffset) {
     scene::NightScene& s = load();
     s.frameMove(*device_, 500.0f);
     pass(SceneMap::kOpaquePass);
-    const model::Model& model = s.map.slot(0)->model;
-    const MapObject& f = *s.map.object(0);
+    const model::Model& model = s.sceneMap().slot(0)->model;
+    const MapObject& f = *s.sceneMap().object(0);
     EXPECT_FLOAT_EQ(model.position().x, f.follow.eye.x);
     EXPECT_FLOAT_EQ(model.position().y, f.follow.eye.y - 7.0f);
     EXPECT_FLOAT_EQ(model.position().z, f.follow.eye.z);
@@ -111,10 +112,10 @@ TEST_F(MapRig, ObjectsNamingWhatIsNotThereAreSkipped) {
     setMap(m);
     scene::NightScene& s = load();
     s.frameMove(*device_, 100.0f);
-    EXPECT_FLOAT_EQ(s.map.object(1)->follow.eye.x, 0.0f);
+    EXPECT_FLOAT_EQ(s.sceneMap().object(1)->follow.eye.x, 0.0f);
     const auto drawn = pass(SceneMap::kOpaquePass);
     EXPECT_EQ(drawn.size(), 1u);
-    EXPECT_FLOAT_EQ(s.map.slot(0)->model.position().z, 3.0f);
+    EXPECT_FLOAT_EQ(s.sceneMap().slot(0)->model.position().z, 3.0f);
 }
 
 // Which pass draws each kind, with the states its draws need.
@@ -128,7 +129,7 @@ TEST_F(MapRig, EachKindDrawsInItsOwnPass) {
     EXPECT_EQ(opaque[0].state.renderState(RenderState::Lighting), 0u);
     EXPECT_TRUE(pass(SceneMap::kTransparentPass).empty());
 
-    s.map.object(0)->placement.kind = scene::emp::kKindGhost;
+    scene::NightSceneSeam::setMapObjectKind(s, 0, scene::emp::kKindGhost);
     EXPECT_TRUE(pass(SceneMap::kOpaquePass).empty());
     const auto ghost = pass(SceneMap::kTransparentPass);
     ASSERT_EQ(ghost.size(), 6u);
@@ -141,9 +142,9 @@ TEST_F(MapRig, EachKindDrawsInItsOwnPass) {
     }
     EXPECT_EQ(record().state.renderState(RenderState::ZWriteEnable), 1u);
     EXPECT_EQ(record().state.stageState(0, gfx::StageState::AlphaArg2), gfx::TextureArg::Diffuse);
-    EXPECT_FALSE(s.map.slot(0)->model.blendOpaquePass);
+    EXPECT_FALSE(s.sceneMap().slot(0)->model.blendOpaquePass);
 
-    s.map.object(0)->placement.kind = scene::emp::kKindSkull;
+    scene::NightSceneSeam::setMapObjectKind(s, 0, scene::emp::kKindSkull);
     const auto skull = pass(SceneMap::kOpaquePass);
     ASSERT_EQ(skull.size(), 3u);  // the skull and its two eyes
     for (std::size_t i = 1; i < 3; ++i) {
@@ -153,7 +154,7 @@ TEST_F(MapRig, EachKindDrawsInItsOwnPass) {
     }
     EXPECT_TRUE(pass(SceneMap::kTransparentPass).empty());
 
-    s.map.object(0)->placement.kind = 3;
+    scene::NightSceneSeam::setMapObjectKind(s, 0, 3);
     EXPECT_TRUE(pass(SceneMap::kOpaquePass).empty());
     EXPECT_TRUE(pass(SceneMap::kTransparentPass).empty());
 }
@@ -201,13 +202,13 @@ TEST_F(MapRig, AnimationClocksWrapAndStandStillWithoutAClip) {
     m.objects = {bat, still};
     setMap(m);
     scene::NightScene& s = load();
-    s.map.update(2.0f);
-    EXPECT_FLOAT_EQ(s.map.object(0)->animationTime, 100.0f);
-    EXPECT_FLOAT_EQ(s.map.object(1)->animationTime, 40.0f);
+    scene::NightSceneSeam::updateMap(s, 2.0f);
+    EXPECT_FLOAT_EQ(s.sceneMap().object(0)->animationTime, 100.0f);
+    EXPECT_FLOAT_EQ(s.sceneMap().object(1)->animationTime, 40.0f);
     // A day-long step wraps at once.
-    s.map.update(864000.0f);
-    EXPECT_GE(s.map.object(0)->animationTime, 0.0f);
-    EXPECT_LE(s.map.object(0)->animationTime, 1000.0f);
+    scene::NightSceneSeam::updateMap(s, 864000.0f);
+    EXPECT_GE(s.sceneMap().object(0)->animationTime, 0.0f);
+    EXPECT_LE(s.sceneMap().object(0)->animationTime, 1000.0f);
 }
 
 TEST_F(MapRig, TheCursorsTrackIsTheSameAfterTheDraw) {
@@ -215,9 +216,9 @@ TEST_F(MapRig, TheCursorsTrackIsTheSameAfterTheDraw) {
     m.objects = {flyer(0, 0)};
     setMap(m);
     scene::NightScene& s = load();
-    s.tracks.cursor().currentTrack = 1;
+    scene::NightSceneSeam::setCurrentTrack(s, 1);
     pass(SceneMap::kOpaquePass);
-    EXPECT_EQ(s.tracks.cursor().currentTrack, 1);
+    EXPECT_EQ(s.trackSet().cursor().currentTrack, 1);
 }
 
 TEST_F(MapRig, ABadMapIsRefusedWholeWithOneLine) {
@@ -229,8 +230,8 @@ TEST_F(MapRig, ABadMapIsRefusedWholeWithOneLine) {
     bytes.resize(bytes.size() - 3);
     archive_.add("Data\\Map.emp", bytes);
     scene::NightScene& s = load();
-    EXPECT_EQ(s.map.objectCount(), 0);
-    EXPECT_EQ(s.map.slotCount(), 0);
+    EXPECT_EQ(s.sceneMap().objectCount(), 0);
+    EXPECT_EQ(s.sceneMap().slotCount(), 0);
     int lines = 0;
     for (const std::string& l : log_) {
         lines += l.find("Scene map refused") != std::string::npos ? 1 : 0;

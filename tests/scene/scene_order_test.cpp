@@ -17,6 +17,7 @@
 #include "scene/creatures.hpp"
 #include "scene_fixture.hpp"
 #include "sound/scene_sounds.hpp"
+#include "support/night_scene_seam.hpp"
 
 namespace {
 
@@ -51,7 +52,7 @@ class OrderRig : public SceneRig {
         c.random = std::move(random);
         scene_->loadScene(*device_, c, 7);
         media::ResourceView view = archive_.view();
-        effects::loadSceneTextures(scene_->effects, scene_->eyes, textures_, view);
+        scene_->loadEffectTextures(textures_, view);
         return *scene_;
     }
     int textureId(const render::TextureRef& ref) {
@@ -64,7 +65,7 @@ class OrderRig : public SceneRig {
     void frame(float ms, bool everythingInView = false) {
         scene_->frameMove(*device_, ms);
         if (everythingInView) {
-            scene_->frustum = math::Frustum{};  // planes of 0: every point is inside
+            scene::NightSceneSeam::openFrustum(*scene_);
         }
         device_->beginScene();
         scene_->drawFrame(*device_);
@@ -138,7 +139,7 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     });
     take("smoke and fog", [&] { fx.setUp(pool_); });
     scene::ShotPlaylist playlist;
-    take("playlist", [&] { playlist.build(s.tracks, {}, replay); });
+    take("playlist", [&] { playlist.build(s.trackSet(), {}, replay); });
     EXPECT_EQ(tape.replayed, setUpDraws) << "set-up draws nothing else";
     const std::map<std::string, std::size_t> setUp = {
         {"crow", 600}, {"pumpkin", 600}, {"eyes", 60}, {"smoke and fog", 5 * 6 * 6 + 5 * 10 * 5}};
@@ -148,18 +149,18 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
         }
     };
     const auto expectSameParts = [&](const std::string& when) {
-        expectSameSchedule(s.crowSchedule, crow, ("crow " + when).c_str());
-        expectSameSchedule(s.pumpkinSchedule, pumpkin, ("pumpkin " + when).c_str());
-        expectSameEyes(s.eyes, eyes);
+        expectSameSchedule(s.crowClips(), crow, ("crow " + when).c_str());
+        expectSameSchedule(s.pumpkinClips(), pumpkin, ("pumpkin " + when).c_str());
+        expectSameEyes(s.eyeRing(), eyes);
         for (const auto e : {effects::Emitter::SkullFire, effects::Emitter::Smoke, effects::Emitter::Fog}) {
-            expectSameParticles(s.effects.emitter(e), fx.emitter(e), ("an emitter " + when).c_str());
+            expectSameParticles(s.effectSet().emitter(e), fx.emitter(e), ("an emitter " + when).c_str());
         }
     };
     expectTaken(setUp);
     EXPECT_GT(taken["playlist"], 50u);
     expectSameParts("after set-up");
     for (int i = 0; i < playlist.length(); ++i) {
-        EXPECT_EQ(s.shots.playlist().entry(i), playlist.entry(i)) << "playlist entry " << i;
+        EXPECT_EQ(s.shotSequencer().playlist().entry(i), playlist.entry(i)) << "playlist entry " << i;
     }
 
     // The first frame, 400 ms: the crow and the pumpkin, without clips, run through their
@@ -170,7 +171,7 @@ TEST_F(OrderRig, SetUpAndTheFirstFrameDrawTheirNumbersPartByPart) {
     take("frame crow", [&] { crow.play(crowModel, 400.0f, replay, {}); });
     take("frame pumpkin", [&] { pumpkin.play(pumpkinModel, 400.0f, replay, {}); });
     take("frame eyes", [&] { eyes.update(step); });
-    const scene::MapObject& skull = *s.map.object(0);
+    const scene::MapObject& skull = *s.sceneMap().object(0);
     take("frame skull fire", [&] {
         for (int round = 0; round < 16; ++round) {
             fx.skullFireRound(skull.follow.eye, skull.follow.yaw);
@@ -214,24 +215,24 @@ TEST_F(OrderRig, EachDrawStepHasItsPlaceAndItsLighting) {
     for (const int choice : {0, 2}) {
         scene::NightScene& s = loadWith([] { return math::frand(); }, context());
         std::map<int, std::string> roles;
-        roles[modelTexture(s.crow)] = "crow";
-        roles[modelTexture(s.pumpkin)] = "pumpkin";
+        roles[modelTexture(s.crowModel())] = "crow";
+        roles[modelTexture(s.pumpkinModel())] = "pumpkin";
         for (int i = 0; i < scene::NightScene::kSkeletons; ++i) {
-            roles[modelTexture(s.skeletons[static_cast<std::size_t>(i)])] = "skeleton " + std::to_string(i);
+            roles[modelTexture(s.skeletonModel(i))] = "skeleton " + std::to_string(i);
         }
-        roles[modelTexture(s.map.slot(0)->model)] = "map";
-        roles[modelTexture(s.map.slot(1)->model)] = "ghost";
-        roles[textureId(s.effects.emitter(effects::Emitter::Smoke).texture())] = "smoke";
-        roles[textureId(s.effects.emitter(effects::Emitter::Fog).texture())] = "fog";
+        roles[modelTexture(s.sceneMap().slot(0)->model)] = "map";
+        roles[modelTexture(s.sceneMap().slot(1)->model)] = "ghost";
+        roles[textureId(s.effectSet().emitter(effects::Emitter::Smoke).texture())] = "smoke";
+        roles[textureId(s.effectSet().emitter(effects::Emitter::Fog).texture())] = "fog";
         for (std::size_t colour = 0; colour < effects::kSparkColours; ++colour) {
-            roles[textureId(s.effects.spark(colour).texture())] = "sparks";
+            roles[textureId(s.effectSet().spark(colour).texture())] = "sparks";
         }
         for (std::size_t f = 0; f < effects::kEyeFrames; ++f) {
-            roles[textureId(s.eyes.frameTexture(f))] = "eyes";
+            roles[textureId(s.eyeRing().frameTexture(f))] = "eyes";
         }
         ASSERT_EQ(roles.count(-1), 0u) << "every part has a picture of its own";
-        s.effects.throwSparks(4);
-        s.skeletonChoice = choice;
+        scene::NightSceneSeam::throwSparks(s, 4);
+        s.setSkeletonChoice(choice);
         const std::size_t before = record().draws.size();
         frame(40.0f, true);
         std::vector<std::string> steps;
@@ -282,8 +283,7 @@ TEST_F(OrderRig, TheShakeGoesIntoTheViewAloneNotTheListenerOrTheParticles) {
     scene::NightScene& s = loadWith([] { return math::frand(); }, c);
     frame(100.0f);
 
-    s.shakeAmount = 850.0f;  // an explosion's
-    s.shakeDirection = 30.0f;
+    scene::NightSceneSeam::shake(s, 850.0f, 30.0f);  // an explosion's
     const std::size_t before = record().draws.size();
     frame(100.0f);
     const scene::SceneCamera& cam = s.camera();
@@ -309,7 +309,7 @@ TEST_F(OrderRig, TheShakeGoesIntoTheViewAloneNotTheListenerOrTheParticles) {
     EXPECT_NEAR(fake.listenerFront.y, steady.y, 1e-5f);
     EXPECT_NEAR(fake.listenerFront.z, steady.z, 1e-5f);
 
-    const int smoke = textureId(s.effects.emitter(effects::Emitter::Smoke).texture());
+    const int smoke = textureId(s.effectSet().emitter(effects::Emitter::Smoke).texture());
     int quads = 0;
     for (std::size_t d = before; d < record().draws.size(); ++d) {
         const gfx::RecordedDraw& draw = record().draws[d];

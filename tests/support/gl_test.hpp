@@ -22,8 +22,8 @@ inline void skipOrFailWithoutGl(const std::string& error) {
 // and texture manager. A test's SetUp calls openGl first and returns when it gives false.
 class GlTest : public ::testing::Test {
   protected:
-    bool openGl(const OffscreenGlSpec& spec) {
-        if (gl_.open(spec)) {
+    bool openGl(const OffscreenGlSetup& setup) {
+        if (gl_.open(setup)) {
             return true;
         }
         skipOrFailWithoutGl(gl_.error);

@@ -22,7 +22,7 @@ inline bool noGlHere() {
     return v != nullptr && *v != '\0' && std::string_view(v) != "0";
 }
 
-struct OffscreenGlSpec {
+struct OffscreenGlSetup {
     std::uint32_t width = 64;
     std::uint32_t height = 64;
     gfx::Format format = gfx::Format::X8R8G8B8;
@@ -30,16 +30,16 @@ struct OffscreenGlSpec {
     gfx::MultiSampleType samples = 0;
 };
 
-inline gfx::PresentParameters offscreenParameters(const OffscreenGlSpec& spec) {
+inline gfx::PresentParameters offscreenParameters(const OffscreenGlSetup& setup) {
     gfx::PresentParameters p;
-    p.backBufferWidth = spec.width;
-    p.backBufferHeight = spec.height;
-    p.backBufferFormat = spec.format;
+    p.backBufferWidth = setup.width;
+    p.backBufferHeight = setup.height;
+    p.backBufferFormat = setup.format;
     p.backBufferCount = 1;
-    p.multiSampleType = spec.samples;
+    p.multiSampleType = setup.samples;
     p.swapEffect = gfx::SwapEffect::Discard;
-    p.enableAutoDepthStencil = spec.depth;
-    p.autoDepthStencilFormat = spec.depth ? gfx::Format::D24X8 : gfx::Format::Unknown;
+    p.enableAutoDepthStencil = setup.depth;
+    p.autoDepthStencilFormat = setup.depth ? gfx::Format::D24X8 : gfx::Format::Unknown;
     return p;
 }
 
@@ -61,12 +61,12 @@ inline std::unique_ptr<gfx::Driver> offscreenDriver(std::uint32_t width, std::ui
 // A headless driver, one device on it and the buffer pool and texture manager attached to it.
 struct OffscreenGl {
     // False, with `error` saying why, where GL does not start or refuses the device.
-    bool open(const OffscreenGlSpec& spec) {
-        driver = offscreenDriver(spec.width, spec.height, error);
+    bool open(const OffscreenGlSetup& setup) {
+        driver = offscreenDriver(setup.width, setup.height, error);
         if (driver == nullptr) {
             return false;
         }
-        gfx::PresentParameters p = offscreenParameters(spec);
+        gfx::PresentParameters p = offscreenParameters(setup);
         if (gfx::failed(driver->createDevice(0, gfx::DeviceType::Hal, nullptr,
                                              gfx::CreateFlags::HardwareVertexProcessing, p, device)) ||
             device == nullptr) {
@@ -74,7 +74,7 @@ struct OffscreenGl {
             return false;
         }
         pool.attach(device.get());
-        textures.initialise(driver.get(), device.get(), spec.format, nullptr);
+        textures.initialise(driver.get(), device.get(), setup.format, nullptr);
         return true;
     }
     bool isOpen() const { return device != nullptr; }

@@ -1,4 +1,5 @@
 // Our own headers first: Xlib's macros (None, Bool, Status) would otherwise rename their words.
+#include "platform/gfx/gl/egl_setup.hpp"
 #include "platform/gfx/gl/gl_context.hpp"
 
 #include <X11/Xlib.h>
@@ -76,25 +77,10 @@ class ForeignWindowContext : public GlContext {
 // A configuration with the window's own visual where there is one, so that we draw straight into
 // the host's window; otherwise the first one that renders desktop OpenGL into windows.
 bool ForeignWindowContext::chooseConfig(EGLConfig& config, VisualID& visual, std::string& error) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                             EGL_WINDOW_BIT,
-                             EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,
-                             8,
-                             EGL_GREEN_SIZE,
-                             8,
-                             EGL_BLUE_SIZE,
-                             8,
-                             EGL_NONE};
-    EGLint count = 0;
-    if (!eglChooseConfig(egl_->display, wanted, nullptr, 0, &count) || count < 1) {
-        error = "no EGL configuration draws OpenGL into X windows";
+    const std::vector<EGLConfig> configs = windowConfigs(egl_->display, "X windows", error);
+    if (configs.empty()) {
         return false;
     }
-    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
-    eglChooseConfig(egl_->display, wanted, configs.data(), count, &count);
-    configs.resize(static_cast<std::size_t>(count));
     for (EGLConfig candidate : configs) {
         EGLint id = 0;
         if (eglGetConfigAttrib(egl_->display, candidate, EGL_NATIVE_VISUAL_ID, &id) &&
@@ -161,15 +147,7 @@ void ForeignWindowContext::followSize() {
 }
 
 bool ForeignWindowContext::make(std::string& error) {
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (!eglInitialize(egl_->display, &major, &minor)) {
-        egl_->display = EGL_NO_DISPLAY;
-        error = "EGL cannot be initialised on the X display";
-        return false;
-    }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error = "EGL offers no desktop OpenGL";
+    if (!startDesktopGl(egl_->display, "on the X display", error)) {
         return false;
     }
     EGLConfig config{};
@@ -189,14 +167,7 @@ bool ForeignWindowContext::make(std::string& error) {
         error = "no EGL surface on the window";
         return false;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    context_ = eglCreateContext(egl_->display, config, EGL_NO_CONTEXT, attributes);
+    context_ = createCore33Context(egl_->display, config);
     if (context_ == EGL_NO_CONTEXT) {
         error = "no OpenGL 3.3 core context";
         return false;

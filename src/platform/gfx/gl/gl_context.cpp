@@ -1,5 +1,7 @@
 #include "platform/gfx/gl/gl_context.hpp"
 
+#include "platform/gfx/gl/egl_setup.hpp"
+
 #include <SDL.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
@@ -133,14 +135,7 @@ std::unique_ptr<GlContext> createOffscreenContext(std::string& error) {
             return nullptr;
         }
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext context = eglCreateContext(display->handle(), config, EGL_NO_CONTEXT, attributes);
+    EGLContext context = createCore33Context(display->handle(), config);
     if (context == EGL_NO_CONTEXT) {
         error = "no OpenGL 3.3 core context";
         return nullptr;

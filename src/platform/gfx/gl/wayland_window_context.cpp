@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/gfx/gl/egl_setup.hpp"
 #include "platform/gfx/gl/gl_context.hpp"
 
 namespace gfx::gl {
@@ -60,25 +61,10 @@ class WaylandWindowContext : public GlContext {
 // An opaque configuration where there is one: the scene's alpha is no coverage, and a surface with
 // an alpha channel would let what is under it show through.
 bool WaylandWindowContext::chooseConfig(EGLConfig& config, std::string& error) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                             EGL_WINDOW_BIT,
-                             EGL_RENDERABLE_TYPE,
-                             EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,
-                             8,
-                             EGL_GREEN_SIZE,
-                             8,
-                             EGL_BLUE_SIZE,
-                             8,
-                             EGL_NONE};
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, wanted, nullptr, 0, &count) || count < 1) {
-        error = "no EGL configuration draws OpenGL into Wayland surfaces";
+    const std::vector<EGLConfig> configs = windowConfigs(display_, "Wayland surfaces", error);
+    if (configs.empty()) {
         return false;
     }
-    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
-    eglChooseConfig(display_, wanted, configs.data(), count, &count);
-    configs.resize(static_cast<std::size_t>(count));
     config = configs.front();
     for (EGLConfig candidate : configs) {
         EGLint alpha = 0;
@@ -110,15 +96,7 @@ bool WaylandWindowContext::make(std::string& error) {
         error = "no EGL display on the Wayland connection";
         return false;
     }
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (!eglInitialize(display_, &major, &minor)) {
-        display_ = EGL_NO_DISPLAY;
-        error = "EGL cannot be initialised on the Wayland connection";
-        return false;
-    }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error = "EGL offers no desktop OpenGL";
+    if (!startDesktopGl(display_, "on the Wayland connection", error)) {
         return false;
     }
     EGLConfig config{};
@@ -140,14 +118,7 @@ bool WaylandWindowContext::make(std::string& error) {
         error = "no EGL surface on the Wayland surface";
         return false;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, attributes);
+    context_ = createCore33Context(display_, config);
     if (context_ == EGL_NO_CONTEXT) {
         error = "no OpenGL 3.3 core context";
         return false;
