@@ -11,12 +11,15 @@
 namespace assets::scene_data {
 
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
-    // 8: square to the hut's long south wall, about 700 from it.
+    // 8: square to the hut's long south wall, 710 to 695 from it, a little below its eaves. The far
+    // plane sets the distance: farther back the ridge's ends and the chimney fall beyond it, and
+    // beside the hut the view meets nothing of the village. Pitched up so the chimney has sky
+    // above it, the bottom of the wall under the windows is cut instead.
     shotTrack("hut_from_south",
-              "South of the witch's hut, square to its long wall: the whole hut from its ground to the "
-              "smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
-              {-1235, -560, -50}, {-1200, -433, 770}, 1.0f, 15,
-              {{{-1045, -556, -25}, {-1080, -430, 770}, 1.0f, 5, 10}}),
+              "South of the witch's hut, square to its long wall: the hut from under its lit windows to "
+              "the smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
+              {-1165, -560, -72}, {-1150, -412, 770}, 0.4f, 10,
+              {{{-1085, -560, -57}, {-1100, -402, 770}, 0.4f, 6, 10}}),
     // 9: low among the headstones, the skeleton before the dead oak.
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
               {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
@@ -74,12 +77,16 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "the sky above it for the sparks and the forest beyond.",
               {-560, -160, 380}, {-1000, -130, 763}, 0.65f, 10,
               {{{-470, -150, 470}, {-1010, -130, 753}, 0.65f, 5, 10}}),
-    // 17: from the south-west with the moon behind, an eased pan from the patch to the chimney.
+    // 17: from the south-west with the moon behind, an eased pan from the big pumpkin over the
+    // patch's lit pumpkins to the hut's lit south windows, then up its roof to the chimney.
     shotTrack("patch_under_moon",
               "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
               "slowly to the hut's south side, its roof and the chimney.",
-              {-1520, -560, 60}, {-672, -640, -68}, 0.5f, 10,
-              {{{-1460, -555, 140}, {-1000, -220, 763}, 0.5f, 12, 10}}),
+              {-1520, -560, 60}, {-672, -660, -68}, 0.5f, 10,
+              {{{-1500, -559, 87}, {-781, -600, 209}, 0.5f, 4},
+               {{-1485, -558, 108}, {-1150, -660, 590}, 0.5f, 6},
+               {{-1475, -556, 123}, {-1110, -560, 620}, 0.5f, 3},
+               {{-1460, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
     // 18: from the north end of the lane, looking south past the crow's post.
     shotTrack("lane_from_north",
               "From the north end of the lane looking south past the crow's post and the fence, where "
