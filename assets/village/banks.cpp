@@ -21,19 +21,28 @@ constexpr float kFarPlane = 900.0f;
 constexpr float kMarchStep = 15.0f;
 // Where along an open ray the bank is raised, nearest the middle of 500..900 first.
 constexpr float kBankDistances[] = {760.0f, 820.0f, 700.0f, 860.0f, 640.0f, 890.0f, 580.0f, 520.0f};
-constexpr float kBankAboveRay = 15.0f;
+constexpr float kBankAboveRay = 45.0f;
 constexpr float kBankRadius = 230.0f;
 constexpr float kBankFall = 150.0f;  // how far the bank's face drops over its radius
 // Half the view across and up (54 and 44 degrees) with room for the camera's lag behind its target.
 constexpr float kYawReach = 38.0f;
 constexpr float kPitchReach = 30.0f;
 constexpr float kDegree = 0.017453292f;
+// The banks are spread over this reach and smoothed over it again, so that neighbouring raises
+// merge into long, rounded banks instead of standing as separate mounds.
+constexpr int kSpreadCells = 9;
+// The reach over which the banks' peaks, where they meet what they may not rise into, are rounded.
+constexpr int kRoundCells = 4;
+constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
+// The close shot of the crow, which must show it standing against the sky.
+constexpr std::size_t kCrowShot = 6;
 
 struct Eye {
     Point at;
     float yaw, pitch;  // degrees, where the camera looks from here
     bool subject = false;
     Point target{};  // what it looks at, when it looks at something
+    std::size_t shot = 0;
 };
 
 float headingTo(const Point& from, const Point& to, float& pitch) {
@@ -50,7 +59,9 @@ Point along(const Point& a, const Point& b, float t) {
 // the stretch's target, the target before it (the camera turns late) and along its way.
 std::vector<Eye> shotEyes() {
     std::vector<Eye> eyes;
-    for (const TrackDefinition& shot : scene_data::kCameraShots) {
+    for (std::size_t index = 0; index < scene_data::kCameraShots.size(); ++index) {
+        const TrackDefinition& shot = scene_data::kCameraShots[index];
+        const std::size_t first = eyes.size();
         bool looking = false;
         Point look{};
         for (int k = 0; k + 1 < shot.keyCount; ++k) {
@@ -76,6 +87,9 @@ std::vector<Eye> shotEyes() {
                 looking = true;
                 look = from.look;
             }
+        }
+        for (std::size_t e = first; e < eyes.size(); ++e) {
+            eyes[e].shot = index;
         }
     }
     return eyes;
@@ -107,6 +121,12 @@ std::vector<FlyerPoint> flyerPoints() {
         }
     }
     return points;
+}
+
+// How far to either side of the line from the crow's close shot's camera through the crow the
+// crow's width reaches, at `s` along it, growing with the distance.
+float crowWedge(float s) {
+    return 20.0f + s * 0.1f;
 }
 
 float distanceTo(Place p, float x, float z) {
@@ -175,6 +195,26 @@ BankField::BankField(const std::function<float(float, float)>& land) {
                   [&](float& cap, float d) { cap = std::min(cap, y - 30.0f + std::max(0.0f, d - 80.0f)); });
         }
     }
+    // The crow's close shot shows it against the sky: behind it, along every line from the camera
+    // past the crow, the land keeps below the line through the crow's feet.
+    const float crowFeet = ::world::kCrowCentre.y - ::world::kCrowHeight * 0.5f;
+    for (const Eye& e : eyes) {
+        if (e.shot != kCrowShot) {
+            continue;
+        }
+        crowEyes_.push_back(e.at);
+        const float dx = ::world::kCrowCentre.x - e.at.x, dz = ::world::kCrowCentre.z - e.at.z;
+        const float toCrow = std::hypot(dx, dz);
+        const float fall = (crowFeet - e.at.y) / toCrow;  // height per unit along the ground
+        for (float s = toCrow * 0.8f; s <= kFarPlane; s += kCell) {
+            const float y = e.at.y + fall * s - 10.0f;
+            // The crow's width seen from the camera, growing with the distance; beside it the land
+            // may rise again, gently.
+            const float sideways = crowWedge(s);
+            stamp(cap_, e.at.x + dx / toCrow * s, e.at.z + dz / toCrow * s, sideways + 250.0f,
+                  [&](float& cap, float d) { cap = std::min(cap, y + std::max(0.0f, d - sideways) * 0.5f); });
+        }
+    }
     for (const FlyerPoint& p : flyerPoints()) {
         keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
     }
@@ -235,6 +275,48 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             }
         }
     }
+    // Long, rounded banks: each raise is spread to its neighbours over the reach (the greatest
+    // raise near a place wins), then averaged over the same reach, so no place ends lower than its
+    // own raise and neighbouring raises merge into one smooth bank.
+    std::vector<float> lift(cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+        lift[i] = std::max(0.0f, top_[i] - base[i]);
+    }
+    auto pass = [&](int reach, bool greatest, bool alongRows) {
+        const std::vector<float> from = lift;
+        const int n = alongRows ? columns_ : rows_, lines = alongRows ? rows_ : columns_;
+        for (int line = 0; line < lines; ++line) {
+            auto cell = [&](int i) { return alongRows ? index(i, line) : index(line, i); };
+            for (int i = 0; i < n; ++i) {
+                float value = 0.0f;
+                for (int k = -reach; k <= reach; ++k) {
+                    const float f = from[cell(std::clamp(i + k, 0, n - 1))];
+                    value = greatest ? std::max(value, f) : value + f;
+                }
+                lift[cell(i)] = greatest ? value : value / static_cast<float>(2 * reach + 1);
+            }
+        }
+    };
+    pass(kSpreadCells, true, true);
+    pass(kSpreadCells, true, false);
+    for (const int reach : {kSpreadCells / 3, kSpreadCells / 3, kSpreadCells - 2 * (kSpreadCells / 3)}) {
+        pass(reach, false, true);
+        pass(reach, false, false);
+    }
+    // Where the banks meet what they may not rise into they take its shape, which peaks between
+    // the ways kept clear: those tips are blunted by averaging (losing at most kRoundingDrop, so
+    // the views stay closed), and the land keeps below what it may not rise into.
+    for (std::size_t i = 0; i < cells; ++i) {
+        lift[i] = std::max(0.0f, std::min(lift[i], cap_[i] - base[i]));
+    }
+    const std::vector<float> allowed = lift;
+    for (const int reach : {kRoundCells / 2, kRoundCells - kRoundCells / 2}) {
+        pass(reach, false, true);
+        pass(reach, false, false);
+    }
+    for (std::size_t i = 0; i < cells; ++i) {
+        top_[i] = base[i] + std::clamp(lift[i], allowed[i] - kRoundingDrop, allowed[i]);
+    }
     // Rough crests: the banks are earth, not a lathe's work.
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
@@ -245,6 +327,21 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             }
         }
     }
+}
+
+bool BankField::behindTheCrow(float x, float y, float z) const {
+    const float crowFeet = ::world::kCrowCentre.y - ::world::kCrowHeight * 0.5f;
+    for (const Point& eye : crowEyes_) {
+        const float dx = ::world::kCrowCentre.x - eye.x, dz = ::world::kCrowCentre.z - eye.z;
+        const float toCrow = std::hypot(dx, dz);
+        const float s = ((x - eye.x) * dx + (z - eye.z) * dz) / toCrow;
+        const float aside = std::fabs((x - eye.x) * dz - (z - eye.z) * dx) / toCrow;
+        if (s > toCrow && s < kFarPlane && aside < crowWedge(s) &&
+            y > eye.y + (crowFeet - eye.y) / toCrow * s) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float BankField::at(const std::vector<float>& grid, float x, float z) const {

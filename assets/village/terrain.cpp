@@ -135,6 +135,10 @@ float bankRoom(float x, float z) {
     return villageBanks(flatLandHeight).room(x, z, groundHeight(x, z));
 }
 
+bool behindTheCrow(float x, float y, float z) {
+    return villageBanks(flatLandHeight).behindTheCrow(x, y, z);
+}
+
 float groundHeight(float x, float z) {
     const float h = landHeight(x, z);
     const float across = std::fabs(x - roadCentreX(z));

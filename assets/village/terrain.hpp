@@ -29,6 +29,9 @@ float bankLift(float x, float z);
 // How tall a thing may stand on the ground at (x, z) clear of the cameras' and flyers' ways.
 float bankRoom(float x, float z);
 
+// Whether a point would stand behind the crow in its close shot, where the sky must show.
+bool behindTheCrow(float x, float y, float z);
+
 // The ground's height, the road carved a little under its strip so the two never fight.
 float groundHeight(float x, float z);
 

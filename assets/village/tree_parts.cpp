@@ -110,7 +110,7 @@ bool fits(const Mesh& m) {
     for (Vec3 p : m.positions) {
         const float r = std::sqrt(p.x * p.x + p.z * p.z);
         if (std::fabs(r - place::kEyeRing) < 30.0f || p.x < place::kMinX + 1 || p.x > place::kMaxX - 1 ||
-            p.z < place::kMinZ + 1 || p.z > place::kMaxZ - 1) {
+            p.z < place::kMinZ + 1 || p.z > place::kMaxZ - 1 || behindTheCrow(p.x, p.y, p.z)) {
             return false;
         }
     }

@@ -154,9 +154,12 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-constexpr OpenShot kNotClosedYet[] = {{9, 0.029f, 0.038f}, {10, 0.256f, 0.263f}, {11, 0.028f, 0.065f},
-                                      {13, 0.07f, 0.096f}, {14, 0.017f, 0.073f}, {15, 0.166f, 0.262f},
-                                      {16, 0.182f, 0.24f}, {17, 0.234f, 0.427f}, {18, 0.108f, 0.115f}};
+// The crow's close shot circles the crow, so almost all the land it sees far off lies behind the
+// crow in one of its frames and is kept low for the crow to stand against the sky; that shot (and
+// the lane from the north, which looks over the same land) waits for a closing that stays low.
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.2525f, 0.2605f}, {11, 0.0245f, 0.0625f},
+                                      {13, 0.0495f, 0.0625f}, {14, 0.2625f, 0.2805f}, {15, 0.1655f, 0.2615f},
+                                      {16, 0.1805f, 0.2375f}, {17, 0.2175f, 0.4005f}, {18, 0.1205f, 0.1355f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
@@ -194,6 +197,51 @@ TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
         EXPECT_LE(mean, meanLimit) << "shot " << t;
         EXPECT_LE(worst, worstLimit) << "shot " << t << " at " << worstAt << " s";
     }
+}
+
+// The crow's close shot shows the crow against the sky: seen from the camera, nothing of the
+// environment stands behind the crow (its width across the view, from its legs to its crown) past
+// the fence close behind it and within the far plane. Its feet stand on the post, which stands on
+// the ground seen behind them.
+TEST(Shots, TheCrowsCloseShotShowsItAgainstTheSky) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    if (d.environment.empty()) {
+        GTEST_SKIP() << "no environment mesh to look at";
+    }
+    constexpr int kCrowShot = 14;
+    constexpr float kHalfWidth = 25.0f;
+    constexpr float kNear = 250.0f;
+    const Vector3 crow = v(world::kCrowCentre);
+    int rays = 0, hidden = 0;
+    float hiddenAt = -1;
+    for (const Frame& f : d.walks[kCrowShot]) {
+        const Vector3 toCrow = math::subtract(crow, f.eye);
+        const Vector3 across = math::cross({0, 1, 0}, toCrow);
+        const Vector3 side = math::scale(across, 1.0f / math::length(across));
+        for (int up = 0; up <= 4; ++up) {
+            for (int a = -2; a <= 2; ++a) {
+                const Vector3 at = math::add(
+                    math::add(
+                        crow,
+                        {0, world::kCrowHeight * (0.25f + 0.75f * static_cast<float>(up) / 4 - 0.5f), 0}),
+                    math::scale(side, kHalfWidth * static_cast<float>(a) / 2));
+                const Vector3 ray = math::subtract(at, f.eye);
+                const float toPoint = math::length(ray);
+                const Vector3 unit = math::scale(ray, 1.0f / toPoint);
+                // From past the fence behind the crow on to the far plane.
+                const Vector3 behind = math::add(at, math::scale(unit, kNear));
+                ++rays;
+                if (d.environment.meets(behind, unit, world::kFarPlane - toPoint - kNear)) {
+                    ++hidden;
+                    hiddenAt = f.time / 10;
+                }
+            }
+        }
+    }
+    ASSERT_GT(rays, 0);
+    std::printf("[shot %d] %d of %d rays past the crow meet the land\n", kCrowShot, hidden, rays);
+    EXPECT_EQ(hidden, 0) << "last at " << hiddenAt << " s";
 }
 
 // The share of a shot's frames for which `seen` holds.
