@@ -183,7 +183,7 @@ Mesh mistCard(Place at, float width, float height, float top) {
 std::vector<Part> forestEdgeParts() {
     Random random(0xED6E);
     Mesh wood, undergrowth, mist, crowns;
-    for (const Place& p : band(0xED01, 640, kBackFrom, kBackTo, 68.0f, 12.0f)) {
+    for (const Place& p : band(0xED01, 360, kBackFrom, kBackTo, 68.0f, 12.0f)) {
         const bool near = std::sqrt(p.x * p.x + p.z * p.z) < kBackFrom + 140.0f;
         Mesh crown;
         Mesh t = trunk(p, random, near && random.uniform() < 0.45f, 1.0f,
@@ -194,13 +194,13 @@ std::vector<Part> forestEdgeParts() {
         }
     }
     // Thickest right behind the ring, where the eyes peer out of it.
-    for (const Place& p : band(0xED07, 520, kBackFrom + 10.0f, kBackFrom + 160.0f, 62.0f, 12.0f)) {
+    for (const Place& p : band(0xED07, 300, kBackFrom + 10.0f, kBackFrom + 160.0f, 62.0f, 12.0f)) {
         Mesh s = scrub(p, random, random.uniform(50.0f, 90.0f), random.uniform(90.0f, 170.0f));
         if (keepsClear(s)) {
             undergrowth.append(s);
         }
     }
-    for (const Place& p : band(0xED02, 260, kBackFrom + 160.0f, kBackTo, 110.0f, 60.0f)) {
+    for (const Place& p : band(0xED02, 120, kBackFrom + 160.0f, kBackTo, 110.0f, 60.0f)) {
         Mesh s = scrub(p, random, random.uniform(60.0f, 130.0f), random.uniform(60.0f, 150.0f));
         if (keepsClear(s)) {
             undergrowth.append(s);
