@@ -186,8 +186,10 @@ std::vector<Part> forestEdgeParts() {
     for (const Place& p : band(0xED01, 360, kBackFrom, kBackTo, 68.0f, 12.0f)) {
         const bool near = std::sqrt(p.x * p.x + p.z * p.z) < kBackFrom + 140.0f;
         Mesh crown;
-        Mesh t = trunk(p, random, near && random.uniform() < 0.45f, 1.0f,
-                       random.uniform() < 0.85f ? &crown : nullptr);
+        // Each draw into a local of its own: the order of a call's arguments is the compiler's.
+        const bool bare = near && random.uniform() < 0.45f;
+        const bool crowned = random.uniform() < 0.85f;
+        Mesh t = trunk(p, random, bare, 1.0f, crowned ? &crown : nullptr);
         if (!t.faces.empty() && keepsClear(t) && keepsClear(crown)) {
             wood.append(t);
             undergrowth.append(crown);
@@ -195,13 +197,17 @@ std::vector<Part> forestEdgeParts() {
     }
     // Thickest right behind the ring, where the eyes peer out of it.
     for (const Place& p : band(0xED07, 300, kBackFrom + 10.0f, kBackFrom + 160.0f, 62.0f, 12.0f)) {
-        Mesh s = scrub(p, random, random.uniform(50.0f, 90.0f), random.uniform(90.0f, 170.0f));
+        const float radius = random.uniform(50.0f, 90.0f);
+        const float height = random.uniform(90.0f, 170.0f);
+        Mesh s = scrub(p, random, radius, height);
         if (keepsClear(s)) {
             undergrowth.append(s);
         }
     }
     for (const Place& p : band(0xED02, 120, kBackFrom + 160.0f, kBackTo, 110.0f, 60.0f)) {
-        Mesh s = scrub(p, random, random.uniform(60.0f, 130.0f), random.uniform(60.0f, 150.0f));
+        const float radius = random.uniform(60.0f, 130.0f);
+        const float height = random.uniform(60.0f, 150.0f);
+        Mesh s = scrub(p, random, radius, height);
         if (keepsClear(s)) {
             undergrowth.append(s);
         }
@@ -219,7 +225,9 @@ std::vector<Part> forestEdgeParts() {
         if (room < 18.0f) {
             continue;
         }
-        Mesh s = scrub(p, random, random.uniform(30.0f, 60.0f), std::min(room, random.uniform(22.0f, 40.0f)));
+        const float radius = random.uniform(30.0f, 60.0f);
+        const float height = std::min(room, random.uniform(22.0f, 40.0f));
+        Mesh s = scrub(p, random, radius, height);
         if (keepsClear(s)) {
             undergrowth.append(s);
         }
@@ -240,14 +248,17 @@ std::vector<Part> forestEdgeParts() {
     }
     // Haze between the trunks behind the eyes, and a thin layer lying low before the ring.
     for (const Place& p : band(0xED04, 140, kBackFrom + 90.0f, kBackTo - 40.0f, 150.0f, 12.0f)) {
-        Mesh m = mistCard(p, random.uniform(380.0f, 720.0f), random.uniform(150.0f, 300.0f), place::kMaxY);
+        const float width = random.uniform(380.0f, 720.0f);
+        const float height = random.uniform(150.0f, 300.0f);
+        Mesh m = mistCard(p, width, height, place::kMaxY);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);
         }
     }
     for (const Place& p : band(0xED05, 240, kFrontFrom + 150.0f, kFrontTo, 130.0f, 0.0f)) {
-        Mesh m =
-            mistCard(p, random.uniform(300.0f, 600.0f), random.uniform(30.0f, 45.0f), kLowestEyeSight - 6.0f);
+        const float width = random.uniform(300.0f, 600.0f);
+        const float height = random.uniform(30.0f, 45.0f);
+        Mesh m = mistCard(p, width, height, kLowestEyeSight - 6.0f);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);
         }

@@ -40,6 +40,14 @@ float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Triangular noise of -1..1: the two draws are named, since the order in which the operands of
+// one expression are evaluated is the compiler's choice.
+float step(Random& random) {
+    const float up = random.uniform();
+    const float down = random.uniform();
+    return up - down;
+}
+
 // Noise of about one step of eight bits (triangular, -1..1 steps) on every channel, so a slow
 // gradient leaves no visible bands when it is stored as bytes.
 Canvas dithered(Canvas c, std::uint64_t seed) {
@@ -47,9 +55,9 @@ Canvas dithered(Canvas c, std::uint64_t seed) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             Rgba p = c.pixel(x, y);
-            p.r = std::clamp(p.r + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
-            p.g = std::clamp(p.g + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
-            p.b = std::clamp(p.b + (random.uniform() - random.uniform()) / 255.0f, 0.0f, 1.0f);
+            p.r = std::clamp(p.r + step(random) / 255.0f, 0.0f, 1.0f);
+            p.g = std::clamp(p.g + step(random) / 255.0f, 0.0f, 1.0f);
+            p.b = std::clamp(p.b + step(random) / 255.0f, 0.0f, 1.0f);
             c.setPixel(x, y, p);
         }
     }
