@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace model {
@@ -100,10 +99,18 @@ void cutIntoRuns(FaceGroup& group, std::span<const render::MeshVertex> vertices)
         const std::uint32_t cz = cellOf(middle[f].z, originZ, cell);
         key[f] = curveOrder(cx, cz);
     }
+    // Faces by square, each square's in their order: a counting sort over the squares.
+    std::vector<std::uint32_t> start(std::size_t{kRunCells} * kRunCells + 1, 0);
+    for (std::uint32_t f = 0; f < faces; ++f) {
+        ++start[key[f] + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) {
+        start[c] += start[c - 1];
+    }
     std::vector<std::uint32_t> order(faces);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::uint32_t a, std::uint32_t b) { return key[a] < key[b]; });
+    for (std::uint32_t f = 0; f < faces; ++f) {
+        order[start[key[f]]++] = f;
+    }
     std::vector<std::uint16_t> sorted(std::size_t{faces} * 3);
     for (std::uint32_t i = 0; i < faces; ++i) {
         std::copy_n(group.indices.begin() + std::ptrdiff_t{order[i]} * 3, 3,
