@@ -49,21 +49,23 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "windows.",
               {-150, -630, 760}, {-830, -640, 770}, 1.3f, 10,
               {{{-400, -625, 772}, {-900, -600, 770}, 1.3f, 5, 5}}),
-    // 14: a slow arc round the crow on its lit west side, 230 from it, at its eye height.
+    // 14: a slow arc round the crow on its lit west side, 230 from it, a little below its eye height at
+    // the height of its feet: the whole crow stands above the horizon, against the sky, and the land
+    // behind it can close the view below the horizon without rising behind the crow.
     shotTrack("crow_close",
               "The crow on its fence post close up on its moonlit side, standing against the sky, the "
               "fence receding behind it.",
-              {163.0f, -600, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
-              {{{134.6f, -600, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{107.6f, -600, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{82.6f, -600, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{60.0f, -600, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{40.2f, -600, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{23.4f, -600, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{10.1f, -600, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{0.4f, -600, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-5.4f, -600, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-7.4f, -600, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
+              {163.0f, -655, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
+              {{{134.6f, -655, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{107.6f, -655, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{82.6f, -655, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{60.0f, -655, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{40.2f, -655, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{23.4f, -655, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{10.1f, -655, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{0.4f, -655, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-5.4f, -655, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-7.4f, -655, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
     shotTrack(
         "lane_past_pumpkins",
