@@ -28,8 +28,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -650, -745}, {-640, -700, -68}, 1.6f, 15,
-              {{{-790, -655, -735}, {-700, -700, -68}, 1.6f, 6, 20}}),
+              {-520, -715, -745}, {-640, -705, -68}, 1.6f, 15,
+              {{{-790, -720, -735}, {-700, -705, -68}, 1.6f, 6, 20}}),
     // 11: down the road where it leaves through the forest, looking aside between the trunks.
     shotTrack("forest_edge",
               "A slow move down the road into the forest, looking aside between the trunks at eyes "

@@ -173,13 +173,24 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                     } else {
                         const bool wall = need < 60.0f;
                         const float height = wall ? std::max(45.0f, need + 10.0f) : need + 20.0f;
-                        const float half = wall ? 150.0f : 130.0f;
-                        const Place a{p.x - across.x * half, p.z - across.z * half};
-                        const Place b{p.x + across.x * half, p.z + across.z * half};
-                        if (!roomFor(p, 60.0f, height) || !roomFor(a, 40.0f, height) ||
-                            !roomFor(b, 40.0f, height)) {
+                        // The longest run there is room for along its whole length.
+                        float half = -1.0f;
+                        for (const float h : {wall ? 150.0f : 130.0f, 85.0f, 45.0f}) {
+                            bool fits = true;
+                            for (int k = -2; k <= 2 && fits; ++k) {
+                                const float t = h * static_cast<float>(k) / 2.0f;
+                                fits = roomFor({p.x + across.x * t, p.z + across.z * t}, 15.0f, height);
+                            }
+                            if (fits) {
+                                half = h;
+                                break;
+                            }
+                        }
+                        if (half < 0.0f) {
                             continue;
                         }
+                        const Place a{p.x - across.x * half, p.z - across.z * half};
+                        const Place b{p.x + across.x * half, p.z + across.z * half};
                         if (wall) {
                             pieces.stoneWall(a, b, height, seed);
                             ++figures.walls;
