@@ -28,8 +28,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -715, -745}, {-640, -705, -68}, 1.6f, 15,
-              {{{-790, -720, -735}, {-700, -705, -68}, 1.6f, 6, 20}}),
+              {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
+              {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
     // 11: down the road where it leaves through the forest, looking aside between the trunks.
     shotTrack("forest_edge",
               "A slow move down the road into the forest, looking aside between the trunks at eyes "
@@ -55,17 +55,17 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("crow_close",
               "The crow on its fence post close up on its moonlit side, standing against the sky, the "
               "fence receding behind it.",
-              {163.0f, -655, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
-              {{{134.6f, -655, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{107.6f, -655, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{82.6f, -655, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{60.0f, -655, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{40.2f, -655, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{23.4f, -655, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{10.1f, -655, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{0.4f, -655, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-5.4f, -655, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-7.4f, -655, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
+              {163.0f, -668, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
+              {{{134.6f, -668, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{107.6f, -668, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{82.6f, -668, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{60.0f, -668, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{40.2f, -668, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{23.4f, -668, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{10.1f, -668, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{0.4f, -668, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
     shotTrack(
         "lane_past_pumpkins",

@@ -21,7 +21,8 @@ constexpr float kFarPlane = 900.0f;
 constexpr float kStep = 15.0f;
 constexpr float kCell = 25.0f;
 // Where along an open ray a piece is stood, the middle of 520..890 first.
-constexpr float kPieceDistances[] = {780.0f, 840.0f, 720.0f, 880.0f, 660.0f, 600.0f, 540.0f};
+constexpr float kPieceDistances[] = {780.0f, 840.0f, 720.0f, 880.0f, 810.0f, 750.0f, 690.0f,
+                                     660.0f, 630.0f, 600.0f, 570.0f, 540.0f, 510.0f};
 constexpr float kAboveRay = 25.0f;
 // Half the view across and up, with room for the camera's lag behind its target.
 constexpr float kYawReach = 36.0f;

@@ -154,13 +154,10 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-// The crow's close shot looks at the crow from the height of its feet, so the land behind it closes
-// the view below the horizon while the crow stands above it against the sky; what is left open
-// there lies in the wedge behind the crow and under the bats' way. The lane's shots look along the
-// lane, which runs on past the far plane.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.0985f, 0.1055f}, {11, 0.0245f, 0.0625f},
-                                      {13, 0.0495f, 0.0625f}, {14, 0.0275f, 0.0455f}, {15, 0.1515f, 0.2095f},
-                                      {16, 0.1805f, 0.2375f}, {17, 0.2175f, 0.4005f}, {18, 0.1155f, 0.1285f}};
+// The lane's shots look along the lane, which runs on past the far plane.
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.1045f, 0.1090f}, {11, 0.0245f, 0.0625f},
+                                      {13, 0.0495f, 0.0625f}, {15, 0.1515f, 0.2095f}, {16, 0.1805f, 0.2375f},
+                                      {17, 0.2175f, 0.4005f}, {18, 0.1145f, 0.1225f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
