@@ -6,7 +6,8 @@ namespace assets::village {
 
 std::vector<Part> environmentParts() {
     std::vector<Part> parts;
-    for (auto make : {groundParts, hutParts, fenceParts, propParts, treeParts, forestEdgeParts, outskirtParts}) {
+    for (auto make :
+         {groundParts, hutParts, fenceParts, propParts, treeParts, forestEdgeParts, outskirtParts}) {
         for (Part& p : make()) {
             parts.push_back(std::move(p));
         }

@@ -15,6 +15,16 @@ namespace assets::village {
 
 using ::world::Place;
 
+// Sixteen ways round a point, every 22.5 degrees from east (written out, so every compiler makes
+// the same village).
+inline constexpr float kAround[16][2] = {
+    {1.0000000f, 0.0000000f},   {0.9238795f, 0.3826834f},   {0.7071068f, 0.7071068f},
+    {0.3826834f, 0.9238795f},   {0.0000000f, 1.0000000f},   {-0.3826834f, 0.9238795f},
+    {-0.7071068f, 0.7071068f},  {-0.9238795f, 0.3826834f},  {-1.0000000f, 0.0000000f},
+    {-0.9238795f, -0.3826834f}, {-0.7071068f, -0.7071068f}, {-0.3826834f, -0.9238795f},
+    {-0.0000000f, -1.0000000f}, {0.3826834f, -0.9238795f},  {0.7071068f, -0.7071068f},
+    {0.9238795f, -0.3826834f}};
+
 class SetPieces {
   public:
     // A clump of firs round `at`, `radius` across its feet, its tallest tip `height` above the

@@ -4,6 +4,7 @@
 #include "assets/models/primitives.hpp"
 #include "assets/village/parts.hpp"
 #include "assets/village/prop_places.hpp"
+#include "assets/village/set_pieces.hpp"
 #include "assets/village/terrain.hpp"
 
 namespace assets::village {
@@ -130,11 +131,9 @@ bool standsBehindTheCrow(Place p, float size) {
     const float top = groundHeight(p.x, p.z) + 430.0f * 1.15f * size;
     const float reach = 170.0f * size;
     for (int ring = 0; ring <= 2; ++ring) {
-        const int around = ring == 0 ? 1 : 8 * ring;
-        for (int k = 0; k < around; ++k) {
-            const float a = static_cast<float>(k) * 6.2831853f / static_cast<float>(around);
+        for (int k = 0; k < 16; k += ring == 0 ? 16 : ring == 1 ? 2 : 1) {
             const float out = reach * static_cast<float>(ring) / 2.0f;
-            if (behindTheCrow(p.x + std::cos(a) * out, top, p.z + std::sin(a) * out)) {
+            if (behindTheCrow(p.x + kAround[k][0] * out, top, p.z + kAround[k][1] * out)) {
                 return true;
             }
         }

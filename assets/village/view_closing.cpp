@@ -107,11 +107,9 @@ bool roomFor(Place p, float radius, float height) {
     const float top = groundHeight(p.x, p.z) + height;
     const float reach = radius + 0.36f * height;
     for (int ring = 0; ring <= 2; ++ring) {
-        const int around = ring == 0 ? 1 : 8 * ring;
-        for (int k = 0; k < around; ++k) {
-            const float a = static_cast<float>(k) * 6.2831853f / static_cast<float>(around);
-            const float x = p.x + std::cos(a) * reach * static_cast<float>(ring) / 2.0f;
-            const float z = p.z + std::sin(a) * reach * static_cast<float>(ring) / 2.0f;
+        for (int k = 0; k < 16; k += ring == 0 ? 16 : ring == 1 ? 2 : 1) {
+            const float out = reach * static_cast<float>(ring) / 2.0f;
+            const float x = p.x + kAround[k][0] * out, z = p.z + kAround[k][1] * out;
             const float need = ring == 0 ? height : ring == 1 ? height * 0.85f : height * 0.45f;
             if (standingRoom(x, z) < need || behindTheCrow(x, top, z)) {
                 return false;
