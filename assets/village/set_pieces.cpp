@@ -101,7 +101,7 @@ void SetPieces::firClump(Place at, float radius, float height, std::uint32_t see
 void SetPieces::hedge(Place from, Place to, float height, std::uint32_t seed) {
     const float phase = static_cast<float>(seed % 977) * 0.37f;
     needles_.append(run(from, to, 45.0f, [&](Vec3 foot, Vec3 side, float t) {
-        const float swell = 0.72f + 0.42f * fractalNoise(t * 9.0f + phase, phase, 2, seed);
+        const float swell = 0.7f + 0.3f * fractalNoise(t * 9.0f + phase, phase, 2, seed);
         const float top = height * swell;
         const float half = std::max(28.0f, height * 0.42f) * (0.8f + 0.4f * swell);
         const Vec3 up{0, 1, 0};
@@ -118,7 +118,7 @@ void SetPieces::hedge(Place from, Place to, float height, std::uint32_t seed) {
 void SetPieces::stoneWall(Place from, Place to, float height, std::uint32_t seed) {
     const float phase = static_cast<float>(seed % 613) * 0.41f;
     stone_.append(run(from, to, 35.0f, [&](Vec3 foot, Vec3 side, float t) {
-        const float top = height * (0.8f + 0.35f * fractalNoise(t * 14.0f + phase, 0.5f, 2, seed));
+        const float top = height * (0.8f + 0.2f * fractalNoise(t * 14.0f + phase, 0.5f, 2, seed));
         const float base = std::max(20.0f, height * 0.3f), cope = base * 0.6f;
         const Vec3 up{0, 1, 0};
         return std::vector<Vec3>{foot - side * base - up * 10.0f, foot - side * cope + up * top,
@@ -157,7 +157,8 @@ void SetPieces::bush(Place at, float size, std::uint32_t seed) {
     m.deform([&](Vec3 p) {
         const float k =
             0.75f + 0.5f * fractalNoise(p.x / size * 3.0f + phase, p.z / size * 3.0f + p.y / size, 2, seed);
-        return Vec3{p.x * k * 1.3f + at.x, std::max(p.y, -size * 0.2f) * k + g + size * 0.35f,
+        // Its foot sunk a little into the ground, its crown lumpy.
+        return Vec3{p.x * k * 1.3f + at.x, (p.y + size * 0.5f) * (0.5f + 0.5f * k) + g - 10.0f,
                     p.z * k * 1.3f + at.z};
     });
     leaves_.append(m);

@@ -105,13 +105,33 @@ bool roomFor(Place p, float radius, float height) {
         return false;
     }
     const float top = groundHeight(p.x, p.z) + height;
-    const float reach = radius + 0.36f * height;
+    const float reach = radius + 0.5f * height;
     for (int ring = 0; ring <= 2; ++ring) {
         for (int k = 0; k < 16; k += ring == 0 ? 16 : ring == 1 ? 2 : 1) {
             const float out = reach * static_cast<float>(ring) / 2.0f;
             const float x = p.x + kAround[k][0] * out, z = p.z + kAround[k][1] * out;
-            const float need = ring == 0 ? height : ring == 1 ? height * 0.85f : height * 0.45f;
+            const float need = ring == 2 ? height * 0.6f : height;
             if (standingRoom(x, z) < need || behindTheCrow(x, top, z)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether a hedge or wall `height` tall may run `half` either side of `p` along `across`: every 20
+// along it, at its middle and at both its faces.
+bool runFits(Place p, Place across, float half, float height) {
+    const float breadth = std::max(28.0f, height * 0.45f) * 1.3f;
+    if (!roomFor(p, 15.0f, height)) {
+        return false;
+    }
+    for (float t = -half; t <= half + 0.1f; t += 20.0f) {
+        for (const float side : {-breadth, 0.0f, breadth}) {
+            const float x = p.x + across.x * t - across.z * side, z = p.z + across.z * t + across.x * side;
+            const float top = groundHeight(x, z) + height;
+            if (!clearOfLandmarks({x, z}, 10.0f, 90.0f) || standingRoom(x, z) < height ||
+                behindTheCrow(x, top, z)) {
                 return false;
             }
         }
@@ -172,15 +192,10 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                     } else {
                         const bool wall = need < 60.0f;
                         const float height = wall ? std::max(45.0f, need + 10.0f) : need + 20.0f;
-                        // The longest run there is room for along its whole length.
+                        // The longest run there is room for along its whole length and breadth.
                         float half = -1.0f;
                         for (const float h : {wall ? 150.0f : 130.0f, 85.0f, 45.0f}) {
-                            bool fits = true;
-                            for (int k = -2; k <= 2 && fits; ++k) {
-                                const float t = h * static_cast<float>(k) / 2.0f;
-                                fits = roomFor({p.x + across.x * t, p.z + across.z * t}, 15.0f, height);
-                            }
-                            if (fits) {
+                            if (runFits(p, across, h, height)) {
                                 half = h;
                                 break;
                             }
@@ -204,12 +219,12 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                         // Now and then something lies against the run's end.
                         const int extra = random.below(5);
                         const float heading = std::atan2(across.z, across.x) / kDegree;
-                        if (extra == 0 && roomFor(b, 50.0f, 60.0f)) {
-                            pieces.woodpile({b.x + across.x * 40.0f, b.z + across.z * 40.0f}, heading, 130.0f,
-                                            seed);
-                        } else if (extra == 1 && roomFor(a, 60.0f, height)) {
-                            pieces.bush({a.x - across.x * 35.0f, a.z - across.z * 35.0f}, height * 0.9f,
-                                        seed);
+                        const Place pile{b.x + across.x * 40.0f, b.z + across.z * 40.0f};
+                        const Place shrub{a.x - across.x * 35.0f, a.z - across.z * 35.0f};
+                        if (extra == 0 && roomFor(pile, 80.0f, 80.0f)) {
+                            pieces.woodpile(pile, heading, 130.0f, seed);
+                        } else if (extra == 1 && roomFor(shrub, height * 0.65f, height)) {
+                            pieces.bush(shrub, height * 0.9f, seed);
                         }
                     }
                     ++figures.closed;
