@@ -17,37 +17,40 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
           "swings north far west of the village and climbs away over the northern forest.",
           {key({-6500, 1800, -6500}, 90), key({-4200, 1600, -2600}, 60), key({-2614, 1422, -1350}, 20),
            key({-1488, 291, -1251}, 18), key({-2200, 400, -200}, 20), key({-2150, 200, 900}, 16),
-           key({-1900, 250, 2100}, 14), key({-1500, 500, 2900}, 14), key({-1200, 1200, 5200}, 60),
+           key({-1900, 250, 2100}, 14), key({-1500, 300, 3000}, 10), key({-1200, 1200, 5200}, 60),
            key({-1000, 1800, 7500}, 90)}),
     track("witch_down_the_lane", TrackUse::FlightPath,
-          "A witch comes over the northern forest far beyond the hut, swings south above the western "
-          "woods and rides away across the moon into the south-western sky.",
-          {key({-1600, 1800, 7500}, 90), key({-2000, 1100, 4600}, 40), key({-2100, 700, 3500}, 18),
-           key({-2400, 500, 2600}, 14), key({-2300, 250, 1400}, 14), key({-2450, 350, 0}, 18),
-           key({-1488, 291, -1251}, 18), key({-2614, 1422, -1350}, 20), key({-4200, 2000, -2600}, 50),
-           key({-6500, 2200, -6500}, 90)}),
+          "A witch comes out of the north-eastern sky, rides west low over the northern forest far "
+          "beyond the hut, swings south above the western woods and rides away across the moon into "
+          "the south-western sky.",
+          {key({3000, 1600, 4500}, 120), key({1500, 600, 1800}, 8), key({300, 400, 2300}, 8),
+           key({-600, 200, 2800}, 14), key({-1700, 220, 2900}, 18), key({-2400, 350, 2800}, 32),
+           key({-2300, 250, 1400}, 45), key({-2450, 350, 0}, 35), key({-1488, 291, -1251}, 18),
+           key({-2614, 1422, -1350}, 30), key({-4200, 2000, -2600}, 120), key({-6500, 2200, -6500}, 150)}),
     track("ghost_graveyard", TrackUse::Loop,
           "A ghost drifts behind the headstones west of the dead oak, rising and sinking a little.",
           {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
            key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
+    // In front of the eaves, so the lit windows below stay clear and the sheet stands against the
+    // dark roof.
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts to and fro across the yard south of the hut, under its lit windows.",
-          {key({-1100, -540, 565}, 3), key({-950, -530, 565}, 3), key({-800, -540, 565}, 3),
-           key({-700, -545, 540}, 3), key({-800, -540, 520}, 3), key({-950, -550, 520}, 3),
-           key({-1100, -540, 520}, 3), key({-1170, -540, 542}, 3)}),
+          "A ghost drifts to and fro across the yard south of the hut, in front of its eaves.",
+          {key({-1110, -430, 580}, 3), key({-980, -410, 585}, 3), key({-850, -430, 580}, 3),
+           key({-760, -450, 565}, 3), key({-790, -440, 540}, 3), key({-900, -420, 528}, 3),
+           key({-1030, -400, 525}, 3), key({-1110, -420, 545}, 3)}),
     // The flock lingers in two places, round and round: over the field behind the crow, seen from
     // its shot, and round the chimney's smoke, seen from the roof shot.
     track("bat_loop", TrackUse::Loop,
           "The bats circle over the field behind the crow, sweep over the garden to the hut and "
-          "flicker round the chimney smoke before they sweep back.",
+          "flicker over its roof below the chimney smoke before they sweep back.",
           {key({450, -540, 505}, 6), key({371, -520, 585}, 6),   key({290, -540, 505}, 6),
            key({371, -560, 425}, 6), key({450, -540, 505}, 6),   key({371, -520, 585}, 6),
            key({290, -540, 505}, 6), key({371, -560, 425}, 6),   key({450, -540, 505}, 6),
            key({371, -520, 585}, 6), key({290, -540, 505}, 6),   key({371, -560, 425}, 6),
-           key({0, -350, 600}, 14),  key({-500, -150, 700}, 14), key({-780, -90, 640}, 6),
-           key({-880, -60, 780}, 6), key({-1000, -40, 700}, 6),  key({-900, -90, 590}, 6),
-           key({-780, -90, 640}, 6), key({-880, -60, 780}, 6),   key({-1000, -40, 700}, 6),
-           key({-900, -90, 590}, 6), key({-700, -350, 200}, 14), key({-200, -450, 250}, 14),
+           key({0, -350, 600}, 24),  key({-500, -150, 700}, 24), key({-1210, -200, 640}, 5),
+           key({-1300, -160, 750}, 5), key({-1390, -180, 660}, 5), key({-1300, -220, 570}, 5),
+           key({-1210, -200, 640}, 5), key({-1300, -160, 750}, 5), key({-1390, -180, 660}, 5),
+           key({-1300, -220, 570}, 5), key({-700, -350, 200}, 24), key({-200, -450, 250}, 24),
            key({100, -500, 350}, 14)}),
     track("skull_lane", TrackUse::Loop,
           "A flaming skull weaves down the lane between the fence and the pumpkins and comes back "
@@ -63,9 +66,10 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
            key({280, -580, -400}, 5), key({80, -560, -330}, 5), key({-120, -580, -380}, 5),
            key({-180, -570, -450}, 5)}),
     track("skull_hut_garden", TrackUse::Loop, "A flaming skull prowls round the witch's hut and its yard.",
-          {key({-600, -580, 560}, 5), key({-750, -540, 400}, 5), key({-1100, -560, 440}, 5),
-           key({-1560, -600, 650}, 5), key({-1520, -560, 1010}, 5), key({-1200, -520, 1110}, 5),
-           key({-800, -560, 1060}, 5), key({-680, -580, 860}, 5), key({-560, -590, 620}, 5)}),
+          {key({-470, -560, 600}, 5), key({-760, -530, 470}, 5), key({-1150, -540, 520}, 5),
+           key({-1480, -600, 560}, 5), key({-1560, -580, 760}, 5), key({-1480, -470, 1060}, 5),
+           key({-1200, -440, 1130}, 5), key({-800, -480, 1080}, 5), key({-640, -540, 880}, 5),
+           key({-470, -550, 700}, 5)}),
 }};
 
 }  // namespace assets::scene_data
