@@ -160,8 +160,7 @@ std::vector<TreePlace> firPlaces() {
     }
     // A few firs frame the hut from behind (north and west), never between it and the lane, and
     // one stands at either end of its yard, closing the land beside the hut seen from the south.
-    const Place behindHut[] = {{-1700, 1150},
-                               {-1380, 370}, {-1820, 430}, {-915, 350}};
+    const Place behindHut[] = {{-1700, 1150}, {-1380, 370}, {-1820, 430}, {-915, 350}};
     for (const Place& p : behindHut) {
         out.push_back({p, random.uniform(0.85f, 1.1f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
