@@ -77,8 +77,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("roof_and_chimney",
               "From the south-west of the hut, on its moonlit side: the gable and the roof, and the "
               "smoking chimney rising against the sky with room above it for the sparks.",
-              {-1620, -440, 480}, {-1010, -170, 763}, 0.4f, 19,
-              {{{-1575, -425, 555}, {-995, -160, 770}, 0.4f, 6, 19}}),
+              {-1620, -440, 480}, {-1050, -140, 900}, 0.4f, 19,
+              {{{-1575, -425, 555}, {-1030, -130, 930}, 0.4f, 6, 19}}),
     // 17: from the south-west with the moon behind, an eased pan from the big pumpkin over the
     // patch's lit pumpkins to the hut's lit south windows, then up its roof to the chimney.
     shotTrack("patch_under_moon",
