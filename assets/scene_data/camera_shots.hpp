@@ -28,15 +28,23 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -650, -745}, {-640, -700, -68}, 1.6f, 15,
-              {{{-790, -655, -735}, {-700, -700, -68}, 1.6f, 6, 20}}),
-    // 11: down the road where it leaves through the forest, looking aside between the trunks.
+              {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
+              {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
+    // 11: west along the forest's south edge, 500 inside the eye ring, looking 38 degrees off the
+    // way out so the view runs along the ring as far as the far plane reaches: the drift sweeps the
+    // part of the ring in view, clear of the gap the road leaves in the forest.
     shotTrack("forest_edge",
-              "A slow move down the road into the forest, looking aside between the trunks at eyes "
-              "blinking in the dark.",
-              {75, -640, -2020}, {-150, -560, -2700}, 1.3f, 10,
-              {{{80, -640, -2160}, {-190, -560, -2760}, 1.3f, 4},
-               {{85, -640, -2260}, {-230, -560, -2790}, 1.0f, 4, 10}}),
+              "A slow drift along the forest edge, looking aside between the trunks at eyes blinking "
+              "in the dark.",
+              {80, -565, -2299}, {-272, -585, -2784}, 2.65f, 3,
+              {{{0, -565, -2300}, {-369, -585, -2773}, 2.65f, 1},
+               {{-80, -565, -2299}, {-466, -585, -2758}, 2.65f, 1},
+               {{-160, -565, -2294}, {-562, -585, -2740}, 2.65f, 1},
+               {{-240, -565, -2287}, {-657, -585, -2719}, 2.65f, 1},
+               {{-320, -565, -2278}, {-752, -585, -2694}, 2.65f, 1},
+               {{-399, -565, -2265}, {-845, -585, -2667}, 2.65f, 1},
+               {{-478, -565, -2250}, {-938, -585, -2635}, 2.65f, 1},
+               {{-556, -565, -2232}, {-1029, -585, -2601}, 2.65f, 1, 3}}),
     // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
     shotTrack("moon_over_oak",
               "Looking up past the dead oak's bare branches at the moon while a witch rides across "
@@ -49,21 +57,23 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "windows.",
               {-150, -630, 760}, {-830, -640, 770}, 1.3f, 10,
               {{{-400, -625, 772}, {-900, -600, 770}, 1.3f, 5, 5}}),
-    // 14: a slow arc round the crow on its lit west side, 230 from it, at its eye height.
+    // 14: a slow arc round the crow on its lit west side, 230 from it, a little below its eye height at
+    // the height of its feet: the whole crow stands above the horizon, against the sky, and the land
+    // behind it can close the view below the horizon without rising behind the crow.
     shotTrack("crow_close",
               "The crow on its fence post close up on its moonlit side, standing against the sky, the "
               "fence receding behind it.",
-              {163.0f, -600, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
-              {{{134.6f, -600, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{107.6f, -600, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{82.6f, -600, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{60.0f, -600, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{40.2f, -600, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{23.4f, -600, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{10.1f, -600, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{0.4f, -600, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-5.4f, -600, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-7.4f, -600, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
+              {163.0f, -668, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
+              {{{134.6f, -668, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{107.6f, -668, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{82.6f, -668, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{60.0f, -668, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{40.2f, -668, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{23.4f, -668, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{10.1f, -668, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{0.4f, -668, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
     shotTrack(
         "lane_past_pumpkins",

@@ -422,6 +422,7 @@ int SaverApp::startSaver() {
         }
         // The pictures were prepared on workers meanwhile; the last of them become textures here.
         render::textureManager().finishPending();
+        render::textureManager().trimCache();
         // What loading freed goes back to the system rather than staying with the heap.
         malloc_trim(0);
         log.write("All Data Was Loaded.");
@@ -516,7 +517,8 @@ std::int32_t SaverApp::initDeviceObjects(gfx::Device& d) {
 }
 
 void SaverApp::showLoadingScreen(gfx::Device& d) {
-    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_);
+    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_,
+                              [this] { developerRun_.loadingShown(); });
 }
 
 void SaverApp::frameMove(gfx::Device& d, float) {

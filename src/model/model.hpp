@@ -57,6 +57,9 @@ class Model {
     // Appends an animation with one track per bone of the loaded mesh. 0 or kEFail.
     gfx::Result loadAnimation(std::string_view path, std::span<const std::uint8_t> image);
     gfx::Result loadAnimation(std::string_view path);
+    // A model that stays still keeps its mesh in its buffers only: the copies in memory, there for
+    // skinning, go (the boxes that cull it stay). Does nothing to a model with animations.
+    void releaseMeshCopies();
     void selectAnimation(std::int64_t index);
     void setAnimationTime(float t);
     void advanceAnimation(float dt);
@@ -107,6 +110,9 @@ class Model {
     void rebuildWorld();
     void poseBones();
     bool objectVisible(const MeshObject& o, const math::Frustum& frustum) const;
+    bool boxVisible(const Vector3& boxMin, const Vector3& boxMax, const math::Frustum& frustum) const;
+    void drawGroup(gfx::Device& device, const MeshObject& o, const FaceGroup& g,
+                   const math::Frustum& frustum) const;
 
     render::BufferPool* pool_ = nullptr;
     render::TextureManager* textures_ = nullptr;

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 #include "model/emd_parser.hpp"
+#include "model/face_runs.hpp"
 #include "model/model.hpp"
 #include "render/vertex_kinds.hpp"
 
@@ -61,6 +63,27 @@ void writeDrawVertices(const MeshObject& o, render::MeshVertex* out) {
 }
 
 }  // namespace
+
+void Model::releaseMeshCopies() {
+    if (!animations_.empty()) {
+        return;
+    }
+    // Swapped with empty ones: clearing alone would keep their storage.
+    auto release = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+    for (MeshObject& o : objects_) {
+        release(o.vertices);
+        release(o.weights);
+        release(o.normals);
+        release(o.normalOffsets);
+        release(o.uvLists);
+        release(o.uvs);
+        release(o.corners);
+        release(o.skinnedNormals);
+        for (FaceGroup& g : o.groups) {
+            release(g.indices);
+        }
+    }
+}
 
 void Model::clear() {
     objects_.clear();
@@ -121,6 +144,7 @@ gfx::Result Model::loadModel(std::string_view, std::span<const std::uint8_t> ima
             if (g.faceCount == 0) {
                 continue;
             }
+            cutIntoRuns(g, vertices);
             pool.createIndexBuffer(g.indexBuffer, g.faceCount * 3);
             if (std::uint16_t* indices = pool.lockIndices(g.indexBuffer)) {
                 std::copy(g.indices.begin(), g.indices.end(), indices);
