@@ -74,6 +74,9 @@ void DeveloperRun::afterLoading(gfx::Device& device) {
     if (record_) {
         write(device, (std::filesystem::path(directory_) / "loading.png").string());
     }
+}
+
+void DeveloperRun::loadingShown() {
     if (stampLoading_) {
         stampLine("loading-frame");
     }

@@ -37,6 +37,8 @@ class DeveloperRun {
     void beforeFrame();
     // After a frame step that drew; true once the run has all its frames.
     bool afterFrame(gfx::Device& device);
+    // The loading screen's first frame is on screen: its stamp (--stamp).
+    void loadingShown();
     // The loading screen as it stays on screen while the media load.
     void afterLoading(gfx::Device& device);
     // After every frame step that drew, in any mode: the first one's stamp (--stamp, --benchmark).

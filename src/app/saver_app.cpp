@@ -516,7 +516,8 @@ std::int32_t SaverApp::initDeviceObjects(gfx::Device& d) {
 }
 
 void SaverApp::showLoadingScreen(gfx::Device& d) {
-    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_);
+    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_,
+                              [this] { developerRun_.loadingShown(); });
 }
 
 void SaverApp::frameMove(gfx::Device& d, float) {

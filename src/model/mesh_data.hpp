@@ -55,12 +55,21 @@ struct UvList {
     std::uint32_t count = 0;
 };
 
+// Consecutive faces of a group that lie close together, with the box round them in model space,
+// so that a big still mesh is drawn only where it can be seen.
+struct FaceRun {
+    std::uint32_t firstFace = 0;
+    std::uint32_t faceCount = 0;
+    Vector3 boundsMin, boundsMax;
+};
+
 struct FaceGroup {
     std::int32_t material = -1;
     std::uint32_t faceCount = 0;
     bool alpha = false;
     std::vector<std::uint16_t> indices;  // 3 per face: drawing vertex numbers
     render::IndexBufferHandle indexBuffer;
+    std::vector<FaceRun> runs;  // the faces in their order, cut into runs; empty for small groups
 };
 
 struct MeshObject {

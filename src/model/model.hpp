@@ -107,6 +107,9 @@ class Model {
     void rebuildWorld();
     void poseBones();
     bool objectVisible(const MeshObject& o, const math::Frustum& frustum) const;
+    bool boxVisible(const Vector3& boxMin, const Vector3& boxMax, const math::Frustum& frustum) const;
+    void drawGroup(gfx::Device& device, const MeshObject& o, const FaceGroup& g,
+                   const math::Frustum& frustum) const;
 
     render::BufferPool* pool_ = nullptr;
     render::TextureManager* textures_ = nullptr;

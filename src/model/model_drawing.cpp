@@ -36,6 +36,45 @@ bool Model::objectVisible(const MeshObject& o, const math::Frustum& frustum) con
     return math::boxInFrustum(box, frustum);
 }
 
+bool Model::boxVisible(const Vector3& boxMin, const Vector3& boxMax, const math::Frustum& frustum) const {
+    math::Vector3 box[8];
+    for (int i = 0; i < 8; ++i) {
+        const math::Vector3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y,
+                                   (i & 4) ? boxMax.z : boxMin.z};
+        box[i] = math::transformCoord(corner, world_);
+    }
+    return math::boxInFrustum(box, frustum);
+}
+
+void Model::drawGroup(gfx::Device& device, const MeshObject& o, const FaceGroup& g,
+                      const math::Frustum& frustum) const {
+    // A still mesh's long groups are drawn run by run where their boxes can be seen, neighbouring
+    // runs in one call; a moving mesh leaves its runs' boxes behind, so it is drawn whole.
+    if (g.runs.empty() || !animations_.empty()) {
+        device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, o.drawVertexCount, 0, g.faceCount);
+        return;
+    }
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    for (const FaceRun& r : g.runs) {
+        if (boxVisible(r.boundsMin, r.boundsMax, frustum)) {
+            if (count == 0) {
+                first = r.firstFace;
+            }
+            count += r.faceCount;
+            continue;
+        }
+        if (count != 0) {
+            device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, o.drawVertexCount, first * 3,
+                                        count);
+            count = 0;
+        }
+    }
+    if (count != 0) {
+        device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, o.drawVertexCount, first * 3, count);
+    }
+}
+
 void Model::drawModel(gfx::Device& device, const math::Frustum& frustum) {
     std::uint32_t lighting = 0;
     device.getRenderState(gfx::RenderState::Lighting, lighting);
@@ -102,8 +141,7 @@ void Model::drawModel(gfx::Device& device, const math::Frustum& frustum) {
                 if (pool_ != nullptr) {
                     pool_->bindIndices(g.indexBuffer);
                 }
-                device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, o.drawVertexCount, 0,
-                                            g.faceCount);
+                drawGroup(device, o, g, frustum);
             }
         }
         if (!alphaPass) {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "model/emd_parser.hpp"
+#include "model/face_runs.hpp"
 #include "model/model.hpp"
 #include "render/vertex_kinds.hpp"
 
@@ -121,6 +122,7 @@ gfx::Result Model::loadModel(std::string_view, std::span<const std::uint8_t> ima
             if (g.faceCount == 0) {
                 continue;
             }
+            cutIntoRuns(g, vertices);
             pool.createIndexBuffer(g.indexBuffer, g.faceCount * 3);
             if (std::uint16_t* indices = pool.lockIndices(g.indexBuffer)) {
                 std::copy(g.indices.begin(), g.indices.end(), indices);

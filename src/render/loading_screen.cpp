@@ -29,7 +29,7 @@ gfx::TexturePtr loadPicture(gfx::Device& device, std::uint32_t id) {
 }  // namespace
 
 void showLoadingScreen(gfx::Device& device, BufferPool& pool, VertexBufferHandle& overlayQuad,
-                       std::uint32_t& frameParity, LogSink& log) {
+                       std::uint32_t& frameParity, LogSink& log, const std::function<void()>& shown) {
     log.write("Load Not_table_alpha texture complete");
 
     overlayQuad = kNoBuffer;
@@ -88,6 +88,9 @@ void showLoadingScreen(gfx::Device& device, BufferPool& pool, VertexBufferHandle
         device.endScene();
         frameParity = 1 - frameParity;
         device.present();
+        if (frame == 0 && shown) {
+            shown();
+        }
     }
     log.write("Draw Loading Screen complete.");
     device.setTexture(0, nullptr);

@@ -199,3 +199,76 @@ TEST_F(ModelDrawing, RotationOrdersAndTheirMatrices) {
     m.setRotation(t);
     EXPECT_EQ(m.rotation(), math::Matrix::identity());
 }
+
+namespace {
+
+// A strip of 600 small triangles along x (triangle i at x = 2i), listed alternately from its two
+// ends, in one group of `texture`'s material.
+EmdDocument longStrip(const char* texture) {
+    EmdDocument d;
+    d.materials.push_back(material(texture));
+    EmdObject o;
+    o.name = "Strip";
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    constexpr std::uint32_t kFaces = 600;
+    for (std::uint32_t i = 0; i < kFaces; ++i) {
+        const float x = 2.0f * static_cast<float>(i);
+        o.vertices.push_back(vertex({x, 0, 0}));
+        o.vertices.push_back(vertex({x, 1, 0}));
+        o.vertices.push_back(vertex({x + 1, 0, 0}));
+    }
+    for (std::uint32_t k = 0; k < kFaces; ++k) {
+        const std::uint32_t i = k % 2 == 0 ? k / 2 : kFaces - 1 - k / 2;
+        faces.push_back({3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    o.groups.push_back(group(0, faces));
+    d.objects.push_back(o);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(ModelDrawing, LongStillGroupsDrawOnlyTheFacesInSight) {
+    for (const char* texture : {"Stone.jpg", "Leaves.tga"}) {
+        SCOPED_TRACE(texture);
+        const EmdDocument d = longStrip(texture);
+        const std::vector<EmdFace>& listed = d.objects[0].groups[0].faces;
+        model::Model m;
+        ASSERT_EQ(load(m, d), gfx::kOk);
+        const math::Vector3 lo = m.boundsMin();
+        const math::Vector3 hi = m.boundsMax();
+        m.setPosition((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);  // model space is world space
+        // The camera sees about five units either side of x = 10 out of 1200: triangles 3 to 6 whole.
+        lookFrom({10, 0.5f, -10}, {10, 0.5f, 0});
+        const std::size_t mark = record().draws.size();
+        m.drawModel(*device_, frustum_);
+        std::vector<std::uint32_t> drawn;  // triangle numbers, in drawing order
+        for (const gfx::RecordedDraw* draw : drawsSince(mark)) {
+            ASSERT_EQ(draw->indexList.size(), draw->primitiveCount * 3u);
+            for (std::size_t f = 0; f < draw->indexList.size(); f += 3) {
+                drawn.push_back(draw->indexList[f] / 3u);
+            }
+        }
+        EXPECT_EQ(m.trianglesDrawn(), 600u);  // the group's count, as before
+        // Everything in sight and nothing from the far end; each face once.
+        for (std::uint32_t i = 3; i <= 6; ++i) {
+            EXPECT_EQ(std::count(drawn.begin(), drawn.end(), i), 1) << "triangle " << i;
+        }
+        EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](std::uint32_t i) { return i > 300; }));
+        if (std::string(texture) == "Leaves.tga") {
+            // Blended faces keep the order they are listed in.
+            std::vector<std::uint32_t> order;
+            for (const EmdFace& f : listed) {
+                if (std::find(drawn.begin(), drawn.end(), f.position[0] / 3u) != drawn.end()) {
+                    order.push_back(f.position[0] / 3u);
+                }
+            }
+            EXPECT_EQ(drawn, order);
+        }
+        // Turned away, nothing of it.
+        lookFrom({10, 0.5f, -10}, {10, 0.5f, -20});
+        const std::size_t away = record().draws.size();
+        m.drawModel(*device_, frustum_);
+        EXPECT_EQ(record().draws.size(), away);
+    }
+}
