@@ -163,8 +163,8 @@ Mesh hazeBetween(Place from, Place to, float height, float top) {
     const std::uint32_t b = m.addVertex({from.x, std::min(g0 + height, top), from.z});
     const std::uint32_t d = m.addVertex({to.x, std::min(g1 + height, top), to.z});
     const std::uint32_t e = m.addVertex({to.x, g1, to.z});
-    // The picture's v = 1 end, where the haze is thickest, lies on the ground; drawn the other way
-    // up, a card cut short by `top` ended in a hard, bright edge where its haze was thickest.
+    // The haze picture is thickest at its v = 0 end as the cards sample it: that end lies on the
+    // ground. Drawn the other way up, a card cut short by `top` ended in a hard, bright edge.
     m.addQuad(a, b, d, e, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}});
     // Seen from the ring's centre.
     const Vec3 p0 = m.positions[a], p1 = m.positions[b], p2 = m.positions[d];
