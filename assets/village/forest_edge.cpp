@@ -239,8 +239,8 @@ std::vector<Part> forestEdgeParts() {
             undergrowth.append(s);
         }
     }
-    // A bank of haze along the forest's foot all round the ring, just behind the eyes, that the
-    // low views out of the village end in.
+    // A low bank of haze along the forest's foot all round the ring, just behind the eyes: the
+    // trunks stand in it, and it stays below the eyes, which look out of the dark above it.
     constexpr int kHazeCards = 64;
     for (int k = 0; k < kHazeCards; ++k) {
         const float a0 = kTwoPi * static_cast<float>(k) / kHazeCards;
@@ -248,7 +248,7 @@ std::vector<Part> forestEdgeParts() {
         const float r0 = kBackFrom + random.uniform(0.0f, 20.0f),
                     r1 = kBackFrom + random.uniform(0.0f, 20.0f);
         Mesh m = hazeBetween({r0 * std::cos(a0), r0 * std::sin(a0)}, {r1 * std::cos(a1), r1 * std::sin(a1)},
-                             random.uniform(120.0f, 170.0f), place::kMaxY);
+                             random.uniform(60.0f, 100.0f), place::kMaxY);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);
         }
