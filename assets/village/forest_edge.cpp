@@ -240,7 +240,7 @@ std::vector<Part> forestEdgeParts() {
         }
     }
     // A low bank of haze along the forest's foot all round the ring, just behind the eyes: the
-    // trunks stand in it, and it stays below the eyes, which look out of the dark above it.
+    // trunks stand in it, and most eyes look out of the dark above it.
     constexpr int kHazeCards = 64;
     for (int k = 0; k < kHazeCards; ++k) {
         const float a0 = kTwoPi * static_cast<float>(k) / kHazeCards;
