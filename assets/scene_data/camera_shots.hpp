@@ -30,13 +30,21 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "most of the picture, its small carved pumpkins glowing round it.",
               {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
               {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
-    // 11: down the road where it leaves through the forest, looking aside between the trunks.
+    // 11: west along the forest's south edge, 500 inside the eye ring, looking 38 degrees off the
+    // way out so the view runs along the ring as far as the far plane reaches: the drift sweeps the
+    // part of the ring in view, clear of the gap the road leaves in the forest.
     shotTrack("forest_edge",
-              "A slow move down the road into the forest, looking aside between the trunks at eyes "
-              "blinking in the dark.",
-              {75, -640, -2020}, {-150, -560, -2700}, 1.3f, 10,
-              {{{80, -640, -2160}, {-190, -560, -2760}, 1.3f, 4},
-               {{85, -640, -2260}, {-230, -560, -2790}, 1.0f, 4, 10}}),
+              "A slow drift along the forest edge, looking aside between the trunks at eyes blinking "
+              "in the dark.",
+              {80, -565, -2299}, {-272, -585, -2784}, 2.65f, 3,
+              {{{0, -565, -2300}, {-369, -585, -2773}, 2.65f, 1},
+               {{-80, -565, -2299}, {-466, -585, -2758}, 2.65f, 1},
+               {{-160, -565, -2294}, {-562, -585, -2740}, 2.65f, 1},
+               {{-240, -565, -2287}, {-657, -585, -2719}, 2.65f, 1},
+               {{-320, -565, -2278}, {-752, -585, -2694}, 2.65f, 1},
+               {{-399, -565, -2265}, {-845, -585, -2667}, 2.65f, 1},
+               {{-478, -565, -2250}, {-938, -585, -2635}, 2.65f, 1},
+               {{-556, -565, -2232}, {-1029, -585, -2601}, 2.65f, 1, 3}}),
     // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
     shotTrack("moon_over_oak",
               "Looking up past the dead oak's bare branches at the moon while a witch rides across "

@@ -21,6 +21,7 @@ constexpr float kBackTo = 3300.0f;
 // Before the ring only what stays under the eyes' lowest sight lines.
 constexpr float kFrontFrom = 2380.0f;
 constexpr float kFrontTo = place::kEyeRing - 70.0f;
+constexpr float kFrontTrunksFrom = place::kEyeRing - 170.0f;
 constexpr float kLowestEyeSight = -712.0f;
 constexpr float kHighestTop = -150.0f;
 
@@ -212,9 +213,11 @@ std::vector<Part> forestEdgeParts() {
             undergrowth.append(s);
         }
     }
-    // Before the ring: thin bare trunks well apart, the eyes peering out between them.
-    for (const Place& p : band(0xED06, 80, kFrontFrom + 60.0f, kFrontTo, 230.0f, 60.0f)) {
-        Mesh t = trunk(p, random, random.uniform() < 0.6f, 0.55f);
+    // Before the ring: thin bare trunks well apart and close to it, the eyes peering out between
+    // them. Near the ring a trunk hides little more of it than its own width; nearer the cameras
+    // it would hide a wide arc, and a bough would hide more.
+    for (const Place& p : band(0xED06, 36, kFrontTrunksFrom, kFrontTo, 320.0f, 60.0f)) {
+        Mesh t = trunk(p, random, false, 0.55f);
         if (!t.faces.empty() && keepsClear(t)) {
             wood.append(t);
         }

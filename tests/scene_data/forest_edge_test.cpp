@@ -92,13 +92,10 @@ EdgeRun runShot(const SceneData& d, std::uint32_t seed) {
     return run;
 }
 
-// The eyes land anywhere on the ring, so the forest in front of it must leave most of what the
-// shot sees of the ring open: in at least three runs of four, some pair peers out, open and
-// unhidden, for two seconds or more. That needs a shot that sees enough of the ring; while the
-// shot's aim does not reach it even with nothing in the way, the forest may cost at most
-// kMostLost of the runs the aim gives.
+// The eyes land anywhere on the ring, so the shot must see enough of the ring and the forest in
+// front of it must leave most of that open: in at least three runs of four, some pair peers out,
+// open and unhidden, for two seconds or more.
 constexpr float kTargetShare = 0.75f;
-constexpr float kMostLost = 0.05f;
 
 TEST(ForestEdge, EyesPeerOutInMostRunsOfTheShot) {
     const SceneData& d = sceneData();
@@ -118,12 +115,8 @@ TEST(ForestEdge, EyesPeerOutInMostRunsOfTheShot) {
     const float reach = static_cast<float>(inViewOnly) / kRuns;
     std::printf("[forest edge] a pair seen for 2 s in %.0f%% of %d runs; with nothing in the way %.0f%%\n",
                 share * 100, kRuns, reach * 100);
-    EXPECT_GE(share, std::min(kTargetShare, reach - kMostLost)) << "the forest hides the eyes";
-    if (reach < kTargetShare) {
-        std::printf(
-            "[forest edge] the shot's aim reaches only %.0f%% of runs: it sees too little of the ring\n",
-            reach * 100);
-    }
+    EXPECT_GE(reach, kTargetShare) << "the shot sees too little of the ring";
+    EXPECT_GE(share, kTargetShare) << "the forest hides the eyes";
 }
 
 // What the forest hides of the ring the shot sees: every 200 ms, points of the ring every half
