@@ -21,6 +21,8 @@ constexpr float kBackTo = 3300.0f;
 // Before the ring only what stays under the eyes' lowest sight lines.
 constexpr float kFrontFrom = 2380.0f;
 constexpr float kFrontTo = place::kEyeRing - 70.0f;
+// The thicket that closes the views deep in the wood.
+constexpr float kThicketAt = 3120.0f;
 constexpr float kFrontTrunksFrom = place::kEyeRing - 170.0f;
 constexpr float kLowestEyeSight = -712.0f;
 constexpr float kHighestTop = -150.0f;
@@ -161,7 +163,9 @@ Mesh hazeBetween(Place from, Place to, float height, float top) {
     const std::uint32_t b = m.addVertex({from.x, std::min(g0 + height, top), from.z});
     const std::uint32_t d = m.addVertex({to.x, std::min(g1 + height, top), to.z});
     const std::uint32_t e = m.addVertex({to.x, g1, to.z});
-    m.addQuad(a, b, d, e, {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}});
+    // The haze picture is thickest at its v = 0 end as the cards sample it: that end lies on the
+    // ground. Drawn the other way up, a card cut short by `top` ended in a hard, bright edge.
+    m.addQuad(a, b, d, e, {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}});
     // Seen from the ring's centre.
     const Vec3 p0 = m.positions[a], p1 = m.positions[b], p2 = m.positions[d];
     const Vec3 n = models::cross(p1 - p0, p2 - p0);
@@ -235,8 +239,8 @@ std::vector<Part> forestEdgeParts() {
             undergrowth.append(s);
         }
     }
-    // A bank of haze along the forest's foot all round the ring, just behind the eyes, that the
-    // low views out of the village end in.
+    // A low bank of haze along the forest's foot all round the ring, just behind the eyes: the
+    // trunks stand in it, and most eyes look out of the dark above it.
     constexpr int kHazeCards = 64;
     for (int k = 0; k < kHazeCards; ++k) {
         const float a0 = kTwoPi * static_cast<float>(k) / kHazeCards;
@@ -244,7 +248,7 @@ std::vector<Part> forestEdgeParts() {
         const float r0 = kBackFrom + random.uniform(0.0f, 20.0f),
                     r1 = kBackFrom + random.uniform(0.0f, 20.0f);
         Mesh m = hazeBetween({r0 * std::cos(a0), r0 * std::sin(a0)}, {r1 * std::cos(a1), r1 * std::sin(a1)},
-                             random.uniform(120.0f, 170.0f), place::kMaxY);
+                             random.uniform(60.0f, 100.0f), place::kMaxY);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);
         }
@@ -258,7 +262,7 @@ std::vector<Part> forestEdgeParts() {
             mist.append(m);
         }
     }
-    for (const Place& p : band(0xED05, 240, kFrontFrom + 150.0f, kFrontTo, 130.0f, 0.0f)) {
+    for (const Place& p : band(0xED05, 90, kFrontFrom + 150.0f, kFrontTo, 190.0f, 0.0f)) {
         const float width = random.uniform(300.0f, 600.0f);
         const float height = random.uniform(30.0f, 45.0f);
         Mesh m = mistCard(p, width, height, kLowestEyeSight - 6.0f);
@@ -266,8 +270,27 @@ std::vector<Part> forestEdgeParts() {
             mist.append(m);
         }
     }
-    wood.setMaterial(kBark);
+    // Deep in the wood, a close ring of thicket cards: at eye height the views between the trunks
+    // end in dark needles, never in the sky beyond the far plane. Their ragged tops stay below the
+    // crowns, so the crowns' outline against the sky is the forest's.
+    constexpr int kThicketCards = 72;
+    Mesh thicket;
+    for (int k = 0; k < kThicketCards; ++k) {
+        const float a0 = kTwoPi * static_cast<float>(k) / kThicketCards;
+        const float a1 = kTwoPi * static_cast<float>(k + 1) / kThicketCards + 0.003f;
+        const float r0 = kThicketAt + random.uniform(-40.0f, 40.0f);
+        const float r1 = kThicketAt + random.uniform(-40.0f, 40.0f);
+        const float height = random.uniform(230.0f, 300.0f);
+        Mesh m = hazeBetween({r0 * std::cos(a0), r0 * std::sin(a0)}, {r1 * std::cos(a1), r1 * std::sin(a1)},
+                             height, place::kMaxY);
+        if (!m.faces.empty() && keepsClear(m)) {
+            thicket.append(m.mapUv({0.0f, 0.0f}, {kTwoPi * kThicketAt / kThicketCards / 220.0f, 1.0f}));
+        }
+    }
+    thicket.setMaterial(kFirNeedles);
     undergrowth.setMaterial(kFirNeedles);
+    undergrowth.append(thicket);
+    wood.setMaterial(kBark);
     mist.setMaterial(kMist);
     std::vector<Part> parts;
     parts.push_back({"Forest", std::move(wood), 24.0f, 0, Charting::Unwrapped});
