@@ -34,10 +34,10 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     // In front of the eaves, so the lit windows below stay clear and the sheet stands against the
     // dark roof.
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts to and fro across the yard south of the hut, in front of its eaves.",
-          {key({-1110, -430, 580}, 3), key({-980, -410, 585}, 3), key({-850, -430, 580}, 3),
-           key({-760, -450, 565}, 3), key({-790, -440, 540}, 3), key({-900, -420, 528}, 3),
-           key({-1030, -400, 525}, 3), key({-1110, -420, 545}, 3)}),
+          "A ghost drifts to and fro across the yard south of the hut, in front of its roof.",
+          {key({-1105, -420, 440}, 3), key({-1050, -400, 450}, 3), key({-985, -420, 445}, 3),
+           key({-950, -440, 425}, 3), key({-980, -430, 402}, 3), key({-1040, -410, 395}, 3),
+           key({-1090, -400, 398}, 3), key({-1115, -415, 418}, 3)}),
     // The flock lingers in two places, round and round: over the field behind the crow, seen from
     // its shot, and round the chimney's smoke, seen from the roof shot.
     track("bat_loop", TrackUse::Loop,

@@ -195,6 +195,8 @@ std::vector<PointLight> hutLights() {
     const Vec3 warm{1.0f, 0.56f, 0.22f};
     for (const Opening& w : kWindows) {
         lights.push_back({w.centre + w.out * 26.0f, warm * 0.75f, 540.0f, 22.0f});
+        // What spills out of the window onto the sill, the wall below it and the yard in front.
+        lights.push_back({w.centre + w.out * 70.0f - Vec3{0, 50.0f, 0}, warm * 0.45f, 380.0f, 30.0f});
     }
     lights.push_back({kDoor.centre + kDoor.out * 26.0f, warm * 0.7f, 520.0f, 30.0f});
     return lights;
