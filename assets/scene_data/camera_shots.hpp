@@ -28,8 +28,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -650, -745}, {-640, -700, -68}, 1.6f, 15,
-              {{{-790, -655, -735}, {-700, -700, -68}, 1.6f, 6, 20}}),
+              {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
+              {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
     // 11: west along the forest's south edge, 500 inside the eye ring, looking 38 degrees off the
     // way out so the view runs along the ring as far as the far plane reaches: the drift sweeps the
     // part of the ring in view, clear of the gap the road leaves in the forest.
@@ -57,21 +57,23 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "windows.",
               {-150, -630, 760}, {-830, -640, 770}, 1.3f, 10,
               {{{-400, -625, 772}, {-900, -600, 770}, 1.3f, 5, 5}}),
-    // 14: a slow arc round the crow on its lit west side, 230 from it, at its eye height.
+    // 14: a slow arc round the crow on its lit west side, 230 from it, a little below its eye height at
+    // the height of its feet: the whole crow stands above the horizon, against the sky, and the land
+    // behind it can close the view below the horizon without rising behind the crow.
     shotTrack("crow_close",
               "The crow on its fence post close up on its moonlit side, standing against the sky, the "
               "fence receding behind it.",
-              {163.0f, -600, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
-              {{{134.6f, -600, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{107.6f, -600, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{82.6f, -600, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{60.0f, -600, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{40.2f, -600, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{23.4f, -600, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{10.1f, -600, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{0.4f, -600, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-5.4f, -600, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
-               {{-7.4f, -600, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
+              {163.0f, -668, 134.1f}, {222.6f, -595, 356.3f}, 1.5f, 0,
+              {{{134.6f, -668, 143.8f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{107.6f, -668, 157.1f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{82.6f, -668, 173.9f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{60.0f, -668, 193.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{40.2f, -668, 216.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{23.4f, -668, 241.3f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{10.1f, -668, 268.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{0.4f, -668, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
+               {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
     shotTrack(
         "lane_past_pumpkins",

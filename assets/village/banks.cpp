@@ -37,13 +37,7 @@ constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
 
-struct Eye {
-    Point at;
-    float yaw, pitch;  // degrees, where the camera looks from here
-    bool subject = false;
-    Point target{};  // what it looks at, when it looks at something
-    std::size_t shot = 0;
-};
+using Eye = ShotEye;
 
 float headingTo(const Point& from, const Point& to, float& pitch) {
     const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
@@ -53,46 +47,6 @@ float headingTo(const Point& from, const Point& to, float& pitch) {
 
 Point along(const Point& a, const Point& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
-// Every shot walked key to key: the places the camera passes and the ways it looks there, toward
-// the stretch's target, the target before it (the camera turns late) and along its way.
-std::vector<Eye> shotEyes() {
-    std::vector<Eye> eyes;
-    for (std::size_t index = 0; index < scene_data::kCameraShots.size(); ++index) {
-        const TrackDefinition& shot = scene_data::kCameraShots[index];
-        const std::size_t first = eyes.size();
-        bool looking = false;
-        Point look{};
-        for (int k = 0; k + 1 < shot.keyCount; ++k) {
-            const scene_data::Key& from = shot.keys[static_cast<std::size_t>(k)];
-            const scene_data::Key& to = shot.keys[static_cast<std::size_t>(k + 1)];
-            const float length = std::hypot(to.at.x - from.at.x, to.at.y - from.at.y, to.at.z - from.at.z);
-            const int steps = std::max(1, static_cast<int>(length / 40.0f));
-            for (int i = 0; i <= steps; ++i) {
-                const Point p = along(from.at, to.at, static_cast<float>(i) / static_cast<float>(steps));
-                float pitch = 0.0f;
-                const float yaw = headingTo(p, to.at, pitch);
-                eyes.push_back({p, yaw, pitch});
-                if (looking) {
-                    const float y = headingTo(p, look, pitch);
-                    eyes.push_back({p, y, pitch, true, look});
-                }
-                if (from.hasLook) {
-                    const float y = headingTo(p, from.look, pitch);
-                    eyes.push_back({p, y, pitch, true, from.look});
-                }
-            }
-            if (from.hasLook) {
-                looking = true;
-                look = from.look;
-            }
-        }
-        for (std::size_t e = first; e < eyes.size(); ++e) {
-            eyes[e].shot = index;
-        }
-    }
-    return eyes;
 }
 
 struct FlyerPoint {
@@ -135,6 +89,44 @@ float distanceTo(Place p, float x, float z) {
 
 }  // namespace
 
+std::vector<ShotEye> shotEyes() {
+    std::vector<Eye> eyes;
+    for (std::size_t index = 0; index < scene_data::kCameraShots.size(); ++index) {
+        const TrackDefinition& shot = scene_data::kCameraShots[index];
+        const std::size_t first = eyes.size();
+        bool looking = false;
+        Point look{};
+        for (int k = 0; k + 1 < shot.keyCount; ++k) {
+            const scene_data::Key& from = shot.keys[static_cast<std::size_t>(k)];
+            const scene_data::Key& to = shot.keys[static_cast<std::size_t>(k + 1)];
+            const float length = std::hypot(to.at.x - from.at.x, to.at.y - from.at.y, to.at.z - from.at.z);
+            const int steps = std::max(1, static_cast<int>(length / 40.0f));
+            for (int i = 0; i <= steps; ++i) {
+                const Point p = along(from.at, to.at, static_cast<float>(i) / static_cast<float>(steps));
+                float pitch = 0.0f;
+                const float yaw = headingTo(p, to.at, pitch);
+                eyes.push_back({p, yaw, pitch});
+                if (looking) {
+                    const float y = headingTo(p, look, pitch);
+                    eyes.push_back({p, y, pitch, true, look});
+                }
+                if (from.hasLook) {
+                    const float y = headingTo(p, from.look, pitch);
+                    eyes.push_back({p, y, pitch, true, from.look});
+                }
+            }
+            if (from.hasLook) {
+                looking = true;
+                look = from.look;
+            }
+        }
+        for (std::size_t e = first; e < eyes.size(); ++e) {
+            eyes[e].shot = index;
+        }
+    }
+    return eyes;
+}
+
 BankField::BankField(const std::function<float(float, float)>& land) {
     x0_ = place::kMinX;
     z0_ = place::kMinZ;
@@ -171,32 +163,65 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             }
         }
     };
+    // Both grids keep below the cameras' and the flyers' ways.
+    wayCap_ = cap_;
     auto keepBelow = [&](float x, float y, float z, float clear, float sideways) {
-        stamp(cap_, x, z, sideways + 450.0f, [&](float& cap, float d) {
-            cap = std::min(cap, y - clear + std::max(0.0f, d - sideways) * 0.8f);
-        });
+        for (std::vector<float>* grid : {&cap_, &wayCap_}) {
+            stamp(*grid, x, z, sideways + 450.0f, [&](float& cap, float d) {
+                cap = std::min(cap, y - clear + std::max(0.0f, d - sideways) * 0.8f);
+            });
+        }
     };
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
         keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
     }
     // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
+    // What stands on the land keeps out of the same lines only between the camera and the subject:
+    // past the subject it hides nothing.
     for (const Eye& e : eyes) {
-        const float length = std::hypot(e.target.x - e.at.x, e.target.z - e.at.z);
-        if (!e.subject || length > kFarPlane) {
+        const float dx = e.target.x - e.at.x, dz = e.target.z - e.at.z;
+        const float length = std::hypot(dx, dz);
+        if (!e.subject || length > kFarPlane || length < 1.0f) {
             continue;  // past the far plane a bank hides nothing the camera would have shown
         }
         const float footY = at(base, e.target.x, e.target.z);
+        auto lineCap = [&](float t, float d) {
+            return e.at.y + (footY - e.at.y) * t - 30.0f + std::max(0.0f, d - 80.0f);
+        };
         const int steps = std::max(1, static_cast<int>(length / kCell));
         for (int i = 0; i <= steps; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
-            const float y = e.at.y + (footY - e.at.y) * t;
-            stamp(cap_, e.at.x + (e.target.x - e.at.x) * t, e.at.z + (e.target.z - e.at.z) * t, 200.0f,
-                  [&](float& cap, float d) { cap = std::min(cap, y - 30.0f + std::max(0.0f, d - 80.0f)); });
+            const float x = e.at.x + dx * t, z = e.at.z + dz * t;
+            stamp(cap_, x, z, 200.0f, [&](float& cap, float d) { cap = std::min(cap, lineCap(t, d)); });
+        }
+        const float x0 = std::min(e.at.x, e.target.x) - 200.0f, x1 = std::max(e.at.x, e.target.x) + 200.0f;
+        const float z0 = std::min(e.at.z, e.target.z) - 200.0f, z1 = std::max(e.at.z, e.target.z) + 200.0f;
+        const int c0 = std::max(0, static_cast<int>((x0 - x0_) / kCell)),
+                  c1 = std::min(columns_ - 1, static_cast<int>((x1 - x0_) / kCell) + 1);
+        const int r0 = std::max(0, static_cast<int>((z0 - z0_) / kCell)),
+                  r1 = std::min(rows_ - 1, static_cast<int>((z1 - z0_) / kCell) + 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const float px = x0_ + static_cast<float>(c) * kCell - e.at.x,
+                            pz = z0_ + static_cast<float>(r) * kCell - e.at.z;
+                const float along = (px * dx + pz * dz) / length;
+                const float aside = std::fabs(px * dz - pz * dx) / length;
+                if (along > length || aside > 200.0f) {
+                    continue;
+                }
+                const float t = std::max(0.0f, along) / length;
+                float& cap = wayCap_[index(c, r)];
+                cap = std::min(cap, lineCap(t, along < 0.0f ? std::hypot(along, aside) : aside));
+            }
         }
     }
+    for (const FlyerPoint& p : flyerPoints()) {
+        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+    }
     // The crow's close shot shows it against the sky: behind it, along every line from the camera
-    // past the crow, the land keeps below the line through the crow's feet.
+    // past the crow, the land keeps below the line through the crow's feet. Beside the crow the
+    // land rises again only gently, but what stands on it may rise at once.
     const float crowFeet = ::world::kCrowCentre.y - ::world::kCrowHeight * 0.5f;
     for (const Eye& e : eyes) {
         if (e.shot != kCrowShot) {
@@ -211,12 +236,19 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             // The crow's width seen from the camera, growing with the distance; beside it the land
             // may rise again, gently.
             const float sideways = crowWedge(s);
-            stamp(cap_, e.at.x + dx / toCrow * s, e.at.z + dz / toCrow * s, sideways + 250.0f,
+            const float x = e.at.x + dx / toCrow * s, z = e.at.z + dz / toCrow * s;
+            stamp(cap_, x, z, sideways + 250.0f,
                   [&](float& cap, float d) { cap = std::min(cap, y + std::max(0.0f, d - sideways) * 0.5f); });
+            stamp(wayCap_, x, z, sideways + kCell, [&](float& cap, float) { cap = std::min(cap, y); });
         }
     }
-    for (const FlyerPoint& p : flyerPoints()) {
-        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const float x = x0_ + static_cast<float>(c) * kCell, z = z0_ + static_cast<float>(r) * kCell;
+            const float ring = std::fabs(std::hypot(x, z) - place::kEyeRing);
+            float& way = wayCap_[index(c, r)];
+            way = std::min(way, place::kEyeRingGround - 12.0f + std::max(0.0f, ring - 70.0f) * 0.9f);
+        }
     }
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {

@@ -209,7 +209,18 @@ std::vector<Part> propParts() {
     }
     Mesh grass;
     for (const Tuft& t : tuftPlaces()) {
-        grass.append(tuft(onGround(t.at), t.height, t.width, t.turn));
+        // Nothing stands up behind the crow where its close shot sees it against the sky.
+        const Vec3 foot = onGround(t.at);
+        bool hides = false;
+        for (const float dx : {-0.5f, 0.0f, 0.5f}) {
+            for (const float dz : {-0.5f, 0.0f, 0.5f}) {
+                hides =
+                    hides || behindTheCrow(foot.x + dx * t.width, foot.y + t.height, foot.z + dz * t.width);
+            }
+        }
+        if (!hides) {
+            grass.append(tuft(foot, t.height, t.width, t.turn));
+        }
     }
     Mesh things = mailbox();
     things.append(lantern());

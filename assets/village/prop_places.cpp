@@ -46,7 +46,7 @@ std::vector<Place> scatter(std::uint64_t seed, int count, Place centre, float rM
 
 }  // namespace
 
-bool clearOfLandmarks(Place p, float r) {
+bool clearOfLandmarks(Place p, float r, float pumpkinReach) {
     const float road = std::fabs(p.x - roadCentreX(p.z));
     if (road < kRoadHalfWidth + 30.0f + r || std::fabs(road - place::kFenceOffset) < 20.0f + r) {
         return false;
@@ -66,7 +66,7 @@ bool clearOfLandmarks(Place p, float r) {
         return false;
     }
     const float ring = std::sqrt(p.x * p.x + p.z * p.z);
-    return distance(p, place::kPumpkin) > 240.0f + r && distance(p, place::kSkeletons) > 110.0f + r &&
+    return distance(p, place::kPumpkin) > pumpkinReach + r && distance(p, place::kSkeletons) > 110.0f + r &&
            distance(p, place::kMailbox) > 50.0f + r && distance(p, place::kLantern) > 50.0f + r &&
            std::fabs(ring - place::kEyeRing) > 40.0f + r;
 }

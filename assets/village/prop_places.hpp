@@ -46,7 +46,8 @@ std::vector<TreePlace> firPlaces();
 std::vector<TreePlace> bareTreePlaces();
 
 // False where a thing of radius `r` would stand on the lane, the fence, the hut, the big
-// pumpkin's hollow, the skeletons, the mailbox and lantern, or the eye ring.
-bool clearOfLandmarks(Place p, float r);
+// pumpkin's hollow (within `pumpkinReach` of the figure), the skeletons, the mailbox and lantern,
+// or the eye ring.
+bool clearOfLandmarks(Place p, float r, float pumpkinReach = 240.0f);
 
 }  // namespace assets::village

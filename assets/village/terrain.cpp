@@ -135,6 +135,10 @@ float bankRoom(float x, float z) {
     return villageBanks(flatLandHeight).room(x, z, groundHeight(x, z));
 }
 
+float standingRoom(float x, float z) {
+    return villageBanks(flatLandHeight).wayRoom(x, z, groundHeight(x, z));
+}
+
 bool behindTheCrow(float x, float y, float z) {
     return villageBanks(flatLandHeight).behindTheCrow(x, y, z);
 }

@@ -29,6 +29,10 @@ float bankLift(float x, float z);
 // How tall a thing may stand on the ground at (x, z) clear of the cameras' and flyers' ways.
 float bankRoom(float x, float z);
 
+// How tall a thing standing at (x, z) may be clear of the cameras' and flyers' ways and the sight
+// lines, whatever level ground the landmarks keep round them.
+float standingRoom(float x, float z);
+
 // Whether a point would stand behind the crow in its close shot, where the sky must show.
 bool behindTheCrow(float x, float y, float z);
 

@@ -4,6 +4,7 @@
 #include "assets/models/primitives.hpp"
 #include "assets/village/parts.hpp"
 #include "assets/village/prop_places.hpp"
+#include "assets/village/set_pieces.hpp"
 #include "assets/village/terrain.hpp"
 
 namespace assets::village {
@@ -124,6 +125,22 @@ float standing(Place at, bool far) {
     return far ? g : g - bankLift(at.x, at.z);
 }
 
+// Whether any of a fir's skirts would stand behind the crow: its faces span more than the narrow
+// wedge its corners are checked against, so its whole disc is sampled.
+bool standsBehindTheCrow(Place p, float size) {
+    const float top = groundHeight(p.x, p.z) + 430.0f * 1.15f * size;
+    const float reach = 170.0f * size;
+    for (int ring = 0; ring <= 2; ++ring) {
+        for (int k = 0; k < 16; k += ring == 0 ? 16 : ring == 1 ? 2 : 1) {
+            const float out = reach * static_cast<float>(ring) / 2.0f;
+            if (behindTheCrow(p.x + kAround[k][0] * out, top, p.z + kAround[k][1] * out)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Firs along the banks' crests, wherever there is room for a whole tree: dark masses against the
 // sky where the land closes the views.
 std::vector<TreePlace> bankFirPlaces() {
@@ -137,7 +154,7 @@ std::vector<TreePlace> bankFirPlaces() {
             const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
             const float r = std::sqrt(p.x * p.x + p.z * p.z);
             if (r > 2700.0f || bankLift(p.x, p.z) < 70.0f ||
-                bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f) {
+                bankRoom(p.x, p.z) < 430.0f * 1.15f * size + 30.0f || standsBehindTheCrow(p, size)) {
                 continue;
             }
             out.push_back({p, size, seed});
@@ -161,7 +178,8 @@ std::vector<Part> treeParts() {
     }
     for (const TreePlace& t : bankFirPlaces()) {
         Mesh trunk, needles;
-        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, false);
+        // Out on the banks only their outline and their baked light are seen: the far form.
+        addFir(trunk, needles, {t.at.x, groundHeight(t.at.x, t.at.z), t.at.z}, t.size, t.seed, true);
         if (fits(trunk) && fits(needles)) {
             nearTrunks.append(trunk);
             nearNeedles.append(needles);

@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
     // several worker threads at once. Sharing one heap, they reuse each other's freed space instead
     // of each thread's heap keeping its own high-water mark for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
+    // Buffers of 4 MB and more (whole pictures and their first levels, on both sides of an upload)
+    // are mapped for themselves and go back to the system as they are freed: left to the heap, its
+    // fragments kept about 40 MB more resident for the whole run, which the trim after loading
+    // did not give back. Smaller ones stay on the heap, where they cost no page faults.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     platform::installTerminationHandlers();
     platform::setMessageBoxSink(&desktopBoxes);
     std::vector<std::string> args(argv, argv + argc);

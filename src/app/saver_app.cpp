@@ -422,6 +422,7 @@ int SaverApp::startSaver() {
         }
         // The pictures were prepared on workers meanwhile; the last of them become textures here.
         render::textureManager().finishPending();
+        render::textureManager().trimCache();
         // What loading freed goes back to the system rather than staying with the heap.
         malloc_trim(0);
         log.write("All Data Was Loaded.");

@@ -57,6 +57,9 @@ class Model {
     // Appends an animation with one track per bone of the loaded mesh. 0 or kEFail.
     gfx::Result loadAnimation(std::string_view path, std::span<const std::uint8_t> image);
     gfx::Result loadAnimation(std::string_view path);
+    // A model that stays still keeps its mesh in its buffers only: the copies in memory, there for
+    // skinning, go (the boxes that cull it stay). Does nothing to a model with animations.
+    void releaseMeshCopies();
     void selectAnimation(std::int64_t index);
     void setAnimationTime(float t);
     void advanceAnimation(float dt);

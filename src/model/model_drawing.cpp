@@ -106,7 +106,7 @@ void Model::drawModel(gfx::Device& device, const math::Frustum& frustum) {
             setRender(device, gfx::RenderState::AlphaRef, alphaReference);
         }
         for (const MeshObject& o : objects_) {
-            if (o.vertices.empty() || o.drawVertexCount == 0 || !objectVisible(o, frustum)) {
+            if (o.drawVertexCount == 0 || !objectVisible(o, frustum)) {
                 continue;
             }
             if (needsSkinning_) {

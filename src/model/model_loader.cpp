@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 #include "model/emd_parser.hpp"
 #include "model/face_runs.hpp"
@@ -62,6 +63,27 @@ void writeDrawVertices(const MeshObject& o, render::MeshVertex* out) {
 }
 
 }  // namespace
+
+void Model::releaseMeshCopies() {
+    if (!animations_.empty()) {
+        return;
+    }
+    // Swapped with empty ones: clearing alone would keep their storage.
+    auto release = [](auto& v) { std::remove_reference_t<decltype(v)>().swap(v); };
+    for (MeshObject& o : objects_) {
+        release(o.vertices);
+        release(o.weights);
+        release(o.normals);
+        release(o.normalOffsets);
+        release(o.uvLists);
+        release(o.uvs);
+        release(o.corners);
+        release(o.skinnedNormals);
+        for (FaceGroup& g : o.groups) {
+            release(g.indices);
+        }
+    }
+}
 
 void Model::clear() {
     objects_.clear();

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,7 +121,92 @@ bool readKey(Reader& r, Key& k) {
            r.u32(k.maxHeight);
 }
 
+// This cache's names: 24 hex digits, "-", the format, "-", the size limit, ".tex"; and the same
+// followed by ".part" and a writer's numbers while it is being written.
+bool entryName(const std::string& name, bool& aside) {
+    const std::size_t tex = name.find(".tex");
+    if (tex == std::string::npos || tex < 25 || name[24] != '-') {
+        return false;
+    }
+    for (std::size_t i = 0; i < 24; ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) {
+            return false;
+        }
+    }
+    for (std::size_t i = 25; i < tex; ++i) {
+        if (std::isdigit(static_cast<unsigned char>(name[i])) == 0 && name[i] != '-' && name[i] != 'x') {
+            return false;
+        }
+    }
+    const std::string rest = name.substr(tex + 4);
+    aside = !rest.empty();
+    if (!aside) {
+        return true;
+    }
+    if (rest.rfind(".part", 0) != 0 || rest.size() == 5) {
+        return false;
+    }
+    for (std::size_t i = 5; i < rest.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(rest[i])) == 0 && rest[i] != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::uintmax_t TextureCache::trim(std::uintmax_t budgetBytes, std::filesystem::file_time_type since) const {
+    namespace fs = std::filesystem;
+    struct Found {
+        fs::path path;
+        fs::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    if (directory_.empty()) {
+        return 0;
+    }
+    std::vector<Found> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    fs::directory_iterator it(directory_, ec);
+    const auto staleAside = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        bool aside = false;
+        std::error_code one;
+        // symlink_status: a link is never followed, nor taken for an entry.
+        if (!fs::is_regular_file(it->symlink_status(one)) ||
+            !entryName(it->path().filename().string(), aside)) {
+            continue;
+        }
+        const fs::file_time_type written = fs::last_write_time(it->path(), one);
+        const std::uintmax_t size = fs::file_size(it->path(), one);
+        if (one) {
+            continue;
+        }
+        if (aside) {
+            if (written < staleAside) {
+                fs::remove(it->path(), one);
+            }
+            continue;
+        }
+        entries.push_back({it->path(), written, size});
+        total += size;
+    }
+    // Unused the longest first; the first one used since `since` ends the sweep.
+    std::sort(entries.begin(), entries.end(),
+              [](const Found& a, const Found& b) { return a.written < b.written; });
+    for (const Found& e : entries) {
+        if (total <= budgetBytes || e.written >= since) {
+            break;
+        }
+        std::error_code one;
+        if (fs::remove(e.path, one)) {
+            total -= e.size;
+        }
+    }
+    return total;
+}
 
 std::string defaultTextureCacheDirectory() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
@@ -148,7 +236,8 @@ std::optional<gfx::PreparedTexture> TextureCache::load(const std::uint8_t* bytes
     if (directory_.empty()) {
         return std::nullopt;
     }
-    std::ifstream in(pathFor(bytes, size, format, caps), std::ios::binary);
+    const std::string path = pathFor(bytes, size, format, caps);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
@@ -201,6 +290,9 @@ std::optional<gfx::PreparedTexture> TextureCache::load(const std::uint8_t* bytes
     if (r.left() != 0) {
         return std::nullopt;
     }
+    // An entry in use is a recent one: the folder's trimming keeps it.
+    std::error_code ec;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
     p.result = gfx::kOk;
     return p;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,12 @@ class TextureCache {
     void store(const std::uint8_t* bytes, std::size_t size, gfx::Format format, const gfx::Caps& caps,
                const gfx::PreparedTexture& prepared) const;
 
+    // Keeps the folder within `budgetBytes`: entries not read or written for the longest go first,
+    // but none read or written since `since` (this run's, or a run's beside it); files left aside
+    // by a write that never finished go once they are an hour old. Only this cache's own files are
+    // touched, never a folder, a link or anything else found there. Returns the bytes that stay.
+    std::uintmax_t trim(std::uintmax_t budgetBytes, std::filesystem::file_time_type since) const;
+
     // Where an entry for these bytes lives.
     std::string pathFor(const std::uint8_t* bytes, std::size_t size, gfx::Format format,
                         const gfx::Caps& caps) const;
@@ -32,6 +39,9 @@ class TextureCache {
   private:
     std::string directory_;
 };
+
+// What the cache may hold: a few sets of the scene's compressed pictures (one set is about 18 MB).
+inline constexpr std::uintmax_t kTextureCacheBudget = 64ull << 20;
 
 // $XDG_CACHE_HOME/gravemoor, or ~/.cache/gravemoor without it.
 std::string defaultTextureCacheDirectory();

@@ -1,6 +1,7 @@
 #include "render/texture_manager.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,6 +56,14 @@ TextureManager::TextureManager() = default;
 
 void TextureManager::setCacheDirectory(std::string directory) {
     cache_ = directory.empty() ? nullptr : std::make_shared<const TextureCache>(std::move(directory));
+    // A second's slack for file systems that keep coarse times.
+    cacheSince_ = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+}
+
+void TextureManager::trimCache() const {
+    if (cache_ != nullptr) {
+        cache_->trim(kTextureCacheBudget, cacheSince_);
+    }
 }
 TextureManager::~TextureManager() = default;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class TextureManager {
     // in the order asked for, on this thread, by the next call here or by finishPending.
     // Keeps the compressed textures made in `directory` for the next run (empty: keeps none).
     void setCacheDirectory(std::string directory);
+    // Keeps the cache within its budget, sparing what this run has read or written.
+    void trimCache() const;
 
     TextureRef createFromMemory(const std::uint8_t* bytes, std::size_t size, std::string_view name,
                                 std::string_view folder, bool share);
@@ -99,6 +102,7 @@ class TextureManager {
     // they are taken yet is not seen from outside, so a const look at a slot may take them.
     mutable std::unique_ptr<TexturePreparation> preparation_;
     std::shared_ptr<const TextureCache> cache_;
+    std::filesystem::file_time_type cacheSince_;
 };
 
 // The one manager the system shares.

@@ -75,6 +75,8 @@ void SceneMap::loadSlot(MapModelSlot& slot, SceneContext& context) {
     if (context.extract(animationPath, bytes)) {
         slot.model.loadAnimation(animationPath, bytes);
     }
+    // The village and the other still models are never skinned: their buffers are all they need.
+    slot.model.releaseMeshCopies();
 }
 
 bool SceneMap::load(std::span<const std::uint8_t> bytes, SceneContext& context) {

@@ -733,6 +733,54 @@ def offscreen_sigterm(s):
         check(s.log().endswith(b"All Data Was Loaded.\r\n\r\nLog finished\r\n"), "%s log: %r" % (args[0], s.log()))
 
 
+def dxt_cache_offscreen(s):
+    """--dxt on a software rasteriser: a cold run compresses the pictures and keeps them in the
+    cache folder, a warm run reads them back (the files stay as they were) and draws the same
+    frames, and an entry damaged in between is refused, made again and written anew."""
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        s.env.pop(key, None)
+    s.env["XDG_CACHE_HOME"] = os.path.join(s.root, "cache")
+    folder = os.path.join(s.root, "cache", "gravemoor")
+
+    def run(name):
+        out = os.path.join(s.root, name)
+        p = s.start("--record", out, "--dxt", "--frames", "2", "--size", "320x240", "--step-ms", "400",
+                    "--seed", "7")
+        check(s.finish(p, timeout=120) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
+        return [rgb_pixels(os.path.join(out, n))[2] for n in ("frame_0000.png", "frame_0001.png")]
+
+    def entries():
+        found = {}
+        for name in sorted(os.listdir(folder)):
+            check(name.endswith(".tex"), "a stray file in the cache: " + name)
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[name] = (os.stat(path).st_ino, f.read())
+        return found
+
+    cold = run("cold")
+    made = entries()
+    check(len(made) >= 10, "the cold run kept %d entries" % len(made))
+    warm = run("warm")
+    check(warm == cold, "the warm run drew other frames")
+    check(entries() == made, "the warm run wrote its entries again instead of reading them")
+
+    damaged = sorted(made)[len(made) // 2]
+    inode, content = made[damaged]
+    broken = bytearray(content)
+    broken[len(broken) // 2] ^= 0x5A
+    path = os.path.join(folder, damaged)
+    with open(path, "r+b") as f:
+        f.write(broken)
+    again = run("again")
+    check(again == cold, "the run after the damage drew other frames")
+    after = entries()
+    check(after[damaged][1] == content, "the damaged entry was not made again")
+    check(after[damaged][0] != inode, "the damaged entry was not written anew")
+    check({k: v for k, v in after.items() if k != damaged} == {k: v for k, v in made.items() if k != damaged},
+          "other entries changed")
+
+
 SCENARIOS = {
     "offscreen_sigterm": offscreen_sigterm,
     "message_box_signals": message_box_signals,
@@ -758,6 +806,7 @@ SCENARIOS = {
     "resized_window_resets": resized_window_resets,
     "record_offscreen": record_offscreen,
     "benchmark_offscreen": benchmark_offscreen,
+    "dxt_cache_offscreen": dxt_cache_offscreen,
     "show_model_offscreen": show_model_offscreen,
     "show_model_missing": show_model_missing,
 }

@@ -272,3 +272,35 @@ TEST_F(ModelDrawing, LongStillGroupsDrawOnlyTheFacesInSight) {
         EXPECT_EQ(record().draws.size(), away);
     }
 }
+
+TEST_F(ModelDrawing, AStillModelDrawsAlikeWithoutItsMeshCopies) {
+    const EmdDocument d = longStrip("Stone.jpg");
+    model::Model kept;
+    model::Model released;
+    ASSERT_EQ(load(kept, d), gfx::kOk);
+    ASSERT_EQ(load(released, d), gfx::kOk);
+    released.releaseMeshCopies();
+    EXPECT_TRUE(released.objects()[0].vertices.empty());
+    EXPECT_TRUE(released.objects()[0].groups[0].indices.empty());
+    lookFrom({600, 0.5f, -10}, {600, 0.5f, 0});
+    std::vector<std::vector<std::uint16_t>> drawn[2];
+    for (int i = 0; i < 2; ++i) {
+        model::Model& m = i == 0 ? kept : released;
+        const math::Vector3 lo = m.boundsMin();
+        const math::Vector3 hi = m.boundsMax();
+        m.setPosition((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+        const std::size_t mark = record().draws.size();
+        m.drawModel(*device_, frustum_);
+        for (const gfx::RecordedDraw* draw : drawsSince(mark)) {
+            drawn[i].push_back(draw->indexList);
+        }
+    }
+    EXPECT_FALSE(drawn[0].empty());
+    EXPECT_EQ(drawn[0], drawn[1]);
+    // A model with animations keeps what skinning needs.
+    model::Model moving;
+    ASSERT_EQ(load(moving, skinnedQuad()), gfx::kOk);
+    ASSERT_EQ(moving.loadAnimation("fixture.esa", writeEsa(motion(2, 260, 66))), gfx::kOk);
+    moving.releaseMeshCopies();
+    EXPECT_FALSE(moving.objects()[0].vertices.empty());
+}

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,3 +126,57 @@ TEST_F(TextureCacheTest, IgnoresAnEntryThatIsDamagedOrBelongsToAnotherPicture) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, TrimmingDropsTheLongestUnusedEntriesAndNothingElse) {
+    const render::TextureCache cache(dir_.string());
+    const gfx::PreparedTexture made = prepare(Format::Dxt5);
+    ASSERT_EQ(made.result, gfx::kOk);
+    // Three pictures' entries, written an hour, two hours and three hours ago.
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<std::string> paths;
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::uint8_t> p = picture_;
+        p.back() = static_cast<std::uint8_t>(p.back() ^ (i + 1));
+        cache.store(p.data(), p.size(), Format::Dxt5, caps_, made);
+        paths.push_back(cache.pathFor(p.data(), p.size(), Format::Dxt5, caps_));
+        fs::last_write_time(paths.back(), now - std::chrono::hours(i + 1));
+        pictures.push_back(p);
+    }
+    const std::uintmax_t entry = fs::file_size(paths[0]);
+    // Reading an entry makes it the newest.
+    ASSERT_TRUE(cache.load(pictures[2].data(), pictures[2].size(), Format::Dxt5, caps_));
+    // What is not the cache's own stays whatever its age: other names, a folder, a link to an entry.
+    const fs::path foreign = dir_ / "notes.txt";
+    writeFile(foreign.string(), std::vector<std::uint8_t>(5000, 1));
+    fs::create_directory(dir_ / "0123456789abcdef01234567-1-2x2.tex");
+    fs::create_symlink(paths[0], dir_ / "fedcba9876543210fedcba98-1-2x2.tex");
+    // A write that never finished goes once it is an hour old, a recent one stays.
+    const fs::path oldAside = paths[1] + ".part123-4";
+    const fs::path newAside = paths[1] + ".part123-5";
+    writeFile(oldAside.string(), {1, 2, 3});
+    writeFile(newAside.string(), {1, 2, 3});
+    fs::last_write_time(oldAside, now - std::chrono::hours(2));
+    fs::last_write_time(foreign, now - std::chrono::hours(30));
+
+    // Room for two entries: of those unused since the run began (half an hour ago), the one
+    // unused the longest goes.
+    EXPECT_EQ(cache.trim(2 * entry, now - std::chrono::minutes(30)), 2 * entry);
+    EXPECT_TRUE(fs::exists(paths[0]));
+    EXPECT_FALSE(fs::exists(paths[1]));
+    EXPECT_TRUE(fs::exists(paths[2]));
+    EXPECT_FALSE(fs::exists(oldAside));
+    EXPECT_TRUE(fs::exists(newAside));
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::is_directory(dir_ / "0123456789abcdef01234567-1-2x2.tex"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "fedcba9876543210fedcba98-1-2x2.tex"));
+    // Nothing used since the run began goes, even over the budget.
+    EXPECT_EQ(cache.trim(0, now - std::chrono::minutes(90)), 2 * entry);
+    EXPECT_EQ(cache.trim(0, now - std::chrono::minutes(30)), entry);
+    EXPECT_FALSE(fs::exists(paths[0]));
+    EXPECT_TRUE(fs::exists(paths[2]));
+    EXPECT_EQ(cache.trim(0, now + std::chrono::hours(1)), 0u);
+    EXPECT_FALSE(fs::exists(paths[2]));
+    // A missing folder is an empty cache.
+    EXPECT_EQ(render::TextureCache((dir_ / "none").string()).trim(0, now), 0u);
+}

@@ -154,12 +154,10 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-// The crow's close shot circles the crow, so almost all the land it sees far off lies behind the
-// crow in one of its frames and is kept low for the crow to stand against the sky; that shot (and
-// the lane from the north, which looks over the same land) waits for a closing that stays low.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.2525f, 0.2605f}, {13, 0.0495f, 0.0625f},
-                                      {14, 0.2625f, 0.2805f}, {15, 0.1655f, 0.2615f}, {16, 0.1805f, 0.2375f},
-                                      {17, 0.2175f, 0.4005f}, {18, 0.1205f, 0.1355f}};
+// The lane's shots look along the lane, which runs on past the far plane.
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0285f, 0.0365f},  {10, 0.1075f, 0.1115f}, {13, 0.0495f, 0.0625f},
+                                      {15, 0.1545f, 0.2095f}, {16, 0.1805f, 0.2375f}, {17, 0.2175f, 0.4005f},
+                                      {18, 0.1155f, 0.1235f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
