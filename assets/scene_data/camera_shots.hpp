@@ -11,15 +11,15 @@
 namespace assets::scene_data {
 
 inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
-    // 8: square to the hut's long south wall, 710 to 695 from it, a little below its eaves. The far
-    // plane sets the distance: farther back the ridge's ends and the chimney fall beyond it, and
-    // beside the hut the view meets nothing of the village. Pitched up so the chimney has sky
-    // above it, the bottom of the wall under the windows is cut instead.
+    // 8: square to the hut's long south wall, 770 to 750 from it, at the height of its eaves' shadow
+    // line. The far plane sets the distance: farther back the chimney falls beyond it. The hut
+    // stands on its knoll, so the yard shows in front of the wall with the chimney near the top.
     shotTrack("hut_from_south",
-              "South of the witch's hut, square to its long wall: the hut from under its lit windows to "
-              "the smoking chimney near the top of the picture, drifting sideways and pushing in gently.",
-              {-1165, -560, -72}, {-1150, -412, 770}, 0.4f, 10,
-              {{{-1085, -560, -57}, {-1100, -402, 770}, 0.4f, 6, 10}}),
+              "South of the witch's hut, square to its long wall: the hut on its knoll from the yard "
+              "to the smoking chimney near the top of the picture, drifting sideways and pushing in "
+              "gently.",
+              {-1160, -440, -130}, {-1150, -430, 770}, 0.15f, 45,
+              {{{-1135, -438, -122}, {-1138, -428, 770}, 0.15f, 6, 45}}),
     // 9: low among the headstones, the skeleton before the dead oak.
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
               {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
@@ -81,12 +81,14 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
         "end to the big pumpkin figure.",
         {70, -650, -1050}, {75, -680, -450}, 3.0f, 0,
         {{{88, -650, -700}, {93, -680, -100}, 3.0f, 4}, {{95, -650, -520}, {-672, -620, -68}, 1.2f, 10, 20}}),
-    // 16: south-east of the hut and well above its ground, across the roof to the chimney.
+    // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
+    // west gable and south roof fill the bottom of the picture and close the view behind them, the
+    // moonlit chimney rises past the middle with the sky above it for the sparks.
     shotTrack("roof_and_chimney",
-              "From above the garden south-east of the hut, across the roof to the smoking chimney, "
-              "the sky above it for the sparks and the forest beyond.",
-              {-560, -160, 380}, {-1000, -130, 763}, 0.65f, 10,
-              {{{-470, -150, 470}, {-1010, -130, 753}, 0.65f, 5, 10}}),
+              "From the south-west of the hut, on its moonlit side: the gable and the roof, and the "
+              "smoking chimney rising against the sky with room above it for the sparks.",
+              {-1620, -440, 480}, {-1050, -140, 900}, 0.4f, 19,
+              {{{-1575, -425, 555}, {-1030, -130, 930}, 0.4f, 6, 19}}),
     // 17: from the south-west with the moon behind, an eased pan from the big pumpkin over the
     // patch's lit pumpkins to the hut's lit south windows, then up its roof to the chimney.
     shotTrack("patch_under_moon",

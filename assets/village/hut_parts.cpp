@@ -15,8 +15,8 @@ using models::box;
 // The walls stand on a stone foundation that rises this far above the hut's yard.
 constexpr float kFoundationRise = 16.0f;
 constexpr float kWallFoot = place::kHutFloor + kFoundationRise;
-constexpr float kEave = -548.0f;
-constexpr float kRidge = -190.0f;
+constexpr float kEave = -500.0f;
+constexpr float kRidge = -300.0f;
 constexpr float kRidgeZ = 770.0f;
 constexpr float kOverhangZ = 28.0f;
 constexpr float kOverhangX = 36.0f;

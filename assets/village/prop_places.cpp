@@ -158,9 +158,9 @@ std::vector<TreePlace> firPlaces() {
     for (const Place& p : scatter(0xF1D, 130, {0, 0}, 3000.0f, 3600.0f, 170.0f, 190.0f, taken)) {
         out.push_back({p, random.uniform(0.9f, 1.4f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
-    // A few firs frame the hut from behind (north and west), never between it and the lane.
-    const Place behindHut[] = {{-1700, 1150}, {-1450, 1380}, {-1930, 820},
-                               {-1120, 1420}, {-1820, 430},  {-2150, 1200}};
+    // A few firs frame the hut from behind (north and west), never between it and the lane, and
+    // one stands at either end of its yard, closing the land beside the hut seen from the south.
+    const Place behindHut[] = {{-1700, 1150}, {-1380, 370}, {-1820, 430}, {-915, 350}};
     for (const Place& p : behindHut) {
         out.push_back({p, random.uniform(0.85f, 1.1f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }

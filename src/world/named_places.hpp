@@ -47,7 +47,7 @@ inline constexpr Place kChimney = onGround(kChimneyTop);
 // The hut's walls; the explosion box spans the roof above them.
 inline constexpr Place kHutMin{-1440.0f, 640.0f};
 inline constexpr Place kHutMax{-830.0f, 900.0f};
-inline constexpr float kHutFloor = -788.0f;
+inline constexpr float kHutFloor = -700.0f;
 inline constexpr Place kHutDoor = onGround(world::kHutDoor);
 
 inline constexpr Place kCrowPost = onGround(kCrowCentre);
