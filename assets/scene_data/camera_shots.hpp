@@ -30,21 +30,21 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "most of the picture, its small carved pumpkins glowing round it.",
               {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
               {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
-    // 11: west along the forest's south edge, 500 inside the eye ring, looking 38 degrees off the
-    // way out so the view runs along the ring as far as the far plane reaches: the drift sweeps the
-    // part of the ring in view, clear of the gap the road leaves in the forest.
+    // 11: north along the forest's east edge, 430 inside the eye ring, looking 38 degrees off the
+    // way out so the view runs along the ring as far as the far plane reaches, with the moon behind
+    // the camera lighting the trunks it looks at; the drift sweeps the part of the ring in view.
     shotTrack("forest_edge",
-              "A slow drift along the forest edge, looking aside between the trunks at eyes blinking "
-              "in the dark.",
-              {80, -565, -2299}, {-272, -585, -2784}, 2.65f, 3,
-              {{{0, -565, -2300}, {-369, -585, -2773}, 2.65f, 1},
-               {{-80, -565, -2299}, {-466, -585, -2758}, 2.65f, 1},
-               {{-160, -565, -2294}, {-562, -585, -2740}, 2.65f, 1},
-               {{-240, -565, -2287}, {-657, -585, -2719}, 2.65f, 1},
-               {{-320, -565, -2278}, {-752, -585, -2694}, 2.65f, 1},
-               {{-399, -565, -2265}, {-845, -585, -2667}, 2.65f, 1},
-               {{-478, -565, -2250}, {-938, -585, -2635}, 2.65f, 1},
-               {{-556, -565, -2232}, {-1029, -585, -2601}, 2.65f, 1, 3}}),
+              "A slow drift along the forest edge, looking aside between the moonlit trunks at eyes "
+              "blinking in the dark.",
+              {2165, -565, -964}, {2747, -585, -819}, 2.75f, 3,
+              {{{2197, -565, -888}, {2774, -585, -722}, 2.75f, 1},
+               {{2227, -565, -811}, {2798, -585, -625}, 2.75f, 1},
+               {{2254, -565, -732}, {2818, -585, -527}, 2.75f, 1},
+               {{2278, -565, -653}, {2835, -585, -428}, 2.75f, 1},
+               {{2300, -565, -573}, {2848, -585, -329}, 2.75f, 1},
+               {{2318, -565, -493}, {2857, -585, -230}, 2.75f, 1},
+               {{2334, -565, -412}, {2864, -585, -130}, 2.75f, 1},
+               {{2347, -565, -330}, {2867, -585, -30}, 2.75f, 1, 3}}),
     // 12: looking up at the painted moon (heading 185, 50 degrees up) past the oak's branches.
     shotTrack("moon_over_oak",
               "Looking up past the dead oak's bare branches at the moon while a witch rides across "

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "assets/image/noise.hpp"
 #include "assets/village/banks.hpp"
@@ -240,11 +238,7 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
 std::vector<Part> outskirtParts() {
     SetPieces pieces;
     // The pumpkin patch, the crow's close shot, down the lane and the road north.
-    const ClosingFigures f = closeViews({2, 6, 7, 10}, pieces);
-    if (std::getenv("GRAVEMOOR_CLOSING_FIGURES") != nullptr) {
-        std::printf("outskirts: %d open rays, %d closed; %d clumps, %d hedges, %d walls, %zu triangles\n",
-                    f.rays, f.closed, f.clumps, f.hedges, f.walls, f.triangles);
-    }
+    closeViews({2, 6, 7, 10}, pieces);
     return std::move(pieces).parts("Outskirts");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -72,6 +73,9 @@ TEST(SetPieces, EachPieceStandsOnTheGroundAtItsHeight) {
 TEST(SetPieces, TheOutskirtsKeepOutOfTheWaysAndTheCrowsSky) {
     SetPieces pieces;
     const ClosingFigures figures = closeViews({2, 6, 7, 10}, pieces);
+    std::printf("[outskirts] %d open rays, %d closed by %d fir clumps, %d hedges, %d walls: %zu triangles\n",
+                figures.rays, figures.closed, figures.clumps, figures.hedges, figures.walls,
+                figures.triangles);
     EXPECT_GT(figures.closed, 0);
     EXPECT_GT(figures.clumps + figures.hedges + figures.walls, 0);
     const Mesh m = joined(std::move(pieces).parts("Outskirts"));
