@@ -235,10 +235,29 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
     return figures;
 }
 
+ClosingFigures closeOutskirts(SetPieces& pieces) {
+    ClosingFigures first = closeViews({2, 6, 7, 10}, pieces);
+    ClosingFigures second = closeViews({1, 9}, pieces);
+    // Behind the dead oak, past the graveyard's railing, the land falls away between two banks:
+    // a dry-stone wall across the graveyard shot's line there, near the far plane.
+    // Its far end is lower, where the ways and sight lines leave less room above the land.
+    pieces.stoneWall({-955.0f, -1354.0f}, {-1045.0f, -1228.0f}, 100.0f, 0x9A7E);
+    pieces.stoneWall({-1045.0f, -1228.0f}, {-1120.0f, -1140.0f}, 65.0f, 0x9A7F);
+    second.walls += 2;
+    ++second.closed;
+    second.triangles = pieces.triangles();
+    first.rays += second.rays;
+    first.closed += second.closed;
+    first.clumps += second.clumps;
+    first.hedges += second.hedges;
+    first.walls += second.walls;
+    first.triangles = second.triangles;
+    return first;
+}
+
 std::vector<Part> outskirtParts() {
     SetPieces pieces;
-    // The pumpkin patch, the crow's close shot, down the lane and the road north.
-    closeViews({2, 6, 7, 10}, pieces);
+    closeOutskirts(pieces);
     return std::move(pieces).parts("Outskirts");
 }
 

@@ -22,6 +22,11 @@ struct ClosingFigures {
 // Closes the views of the shots numbered in `shots` (0 for track 8) into `pieces`.
 ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& pieces);
 
+// Closes the views of the open-country shots into `pieces`: first the pumpkin patch, the crow's
+// close shot, down the lane and the road north, then on their own the graveyard and the patch
+// under the moon, so the later leave the earlier's pieces where they stood.
+ClosingFigures closeOutskirts(SetPieces& pieces);
+
 // The village's outskirts for the open-country shots.
 std::vector<Part> outskirtParts();
 

@@ -72,7 +72,7 @@ TEST(SetPieces, EachPieceStandsOnTheGroundAtItsHeight) {
 // line, or stands behind the crow where its close shot sees it against the sky.
 TEST(SetPieces, TheOutskirtsKeepOutOfTheWaysAndTheCrowsSky) {
     SetPieces pieces;
-    const ClosingFigures figures = closeViews({2, 6, 7, 10}, pieces);
+    const ClosingFigures figures = closeOutskirts(pieces);
     std::printf("[outskirts] %d open rays, %d closed by %d fir clumps, %d hedges, %d walls: %zu triangles\n",
                 figures.rays, figures.closed, figures.clumps, figures.hedges, figures.walls,
                 figures.triangles);
