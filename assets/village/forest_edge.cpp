@@ -220,7 +220,7 @@ std::vector<Part> forestEdgeParts() {
     // Before the ring: thin bare trunks well apart and close to it, the eyes peering out between
     // them. Near the ring a trunk hides little more of it than its own width; nearer the cameras
     // it would hide a wide arc, and a bough would hide more.
-    for (const Place& p : band(0xED06, 36, kFrontTrunksFrom, kFrontTo, 320.0f, 60.0f)) {
+    for (const Place& p : band(0xED06, 24, kFrontTrunksFrom, kFrontTo, 380.0f, 60.0f)) {
         Mesh t = trunk(p, random, false, 0.55f);
         if (!t.faces.empty() && keepsClear(t)) {
             wood.append(t);
