@@ -280,24 +280,33 @@ CutOut paintCutOut(Surface s, int size) {
                std::vector<float>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0f)};
     Random r(s == kFirNeedles ? 101 : 103);
     if (s == kMist) {
-        // A bank of haze, thickest low down and thinning to wisps at its top and ends; its colour
-        // sinks towards the dark where it thins, so the cut edge melts into the forest behind.
+        // A bank of haze, thickest at its foot (the top rows here, v = 0 where the cards meet the
+        // ground) and thinning softly upwards and towards its ends, never more than half opaque
+        // so the trunks and the ground show through it; the noise only stirs it into long low
+        // wisps. Its colour sinks towards the dark where it thins, so the edge the alpha test cuts
+        // melts into the forest behind.
         const auto density = [](float u, float v) {
-            const float ends = std::min(u, 1.0f - u) * 4.0f;
-            const float shape = std::min(ends, 1.0f) * std::pow(v, 0.8f);
-            const float wisps = tileNoise(u * 0.5f, v, 6, 3, 107);
-            return shape * std::clamp((wisps - 0.3f) * 2.6f, 0.0f, 1.2f);
+            const float end = std::min(u, 1.0f - u) / 0.35f;
+            const float ends = std::clamp(end, 0.0f, 1.0f) * std::clamp(end, 0.0f, 1.0f) *
+                               (3.0f - 2.0f * std::clamp(end, 0.0f, 1.0f));
+            const float rise = std::pow(1.0f - v, 1.7f);
+            const float wisps = tileNoise(u * 0.5f, v * 0.35f, 4, 3, 107);
+            return ends * rise * std::clamp(0.45f + 0.8f * wisps, 0.0f, 1.0f);
         };
+        constexpr float kDensest = 0.55f;
+        // The environment's cut-outs drop what is under 50 of 255: from there up the haze brightens
+        // out of the forest's dark, so where the test cuts it there is nothing to see.
+        constexpr float kCut = 50.0f / 255.0f / kDensest;
         out.colour = paintPixels(size, size, [&](float u, float v) {
-            const float k = std::clamp(density(u, v), 0.0f, 1.0f);
-            return mix(rgb(0.05f, 0.06f, 0.09f), rgb(0.27f, 0.31f, 0.40f), k);
+            const float k = std::clamp((density(u, v) - kCut) / (1.0f - kCut), 0.0f, 1.0f);
+            return mix(rgb(0.09f, 0.10f, 0.15f), rgb(0.46f, 0.50f, 0.59f), k);
         });
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
                 out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                          static_cast<std::size_t>(x)] = std::clamp(density(u, v), 0.0f, 1.0f);
+                          static_cast<std::size_t>(x)] = kDensest * std::clamp(density(u, v), 0.0f, 1.0f);
             }
         }
     } else if (s == kFirNeedles) {
