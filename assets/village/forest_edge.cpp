@@ -110,7 +110,7 @@ Mesh firCrown(float radius, float spread, float h, std::uint32_t seed) {
     // Its own draws, so the rest of the edge comes out the same wherever the close crowns stand.
     Random random(seed * 2654435761u + 17u);
     constexpr int kTiers = 5;
-    constexpr int kSegments = 8;
+    constexpr int kSegments = 10;
     constexpr float kStep = kTwoPi / kSegments;
     Mesh c;
     for (int i = 0; i < kTiers; ++i) {

@@ -310,16 +310,27 @@ CutOut paintCutOut(Surface s, int size) {
             }
         }
     } else if (s == kFirNeedles) {
-        out.colour = paintPixels(size, size, [](float u, float v) {
-            return scaled(rgb(0.13f, 0.22f, 0.14f), 0.8f + 0.4f * tileNoise(u, v, 8, 2, 105));
+        // A skirt of boughs runs from the trunk (v = 0), in the shade of the skirt above, out to
+        // its tips at the rim (v = 1), which catch the moon.
+        const auto lightAt = [](float v) { return 0.55f + 0.7f * v * v; };
+        out.colour = paintPixels(size, size, [&](float u, float v) {
+            return scaled(rgb(0.13f, 0.22f, 0.14f), lightAt(v) * (0.8f + 0.4f * tileNoise(u, v, 8, 2, 105)));
         });
         // Sprays of needles; fewer towards the rim (the bottom rows), so the edge is ragged.
         for (int i = 0; i < size * 40; ++i) {
             const float u = r.uniform(), v = std::sqrt(r.uniform()) * 0.97f;
-            const float len = r.uniform(0.02f, 0.05f), k = r.uniform(0.7f, 1.4f);
+            const float len = r.uniform(0.02f, 0.05f), k = r.uniform(0.7f, 1.4f) * lightAt(v);
             const float side = r.uniform() < 0.5f ? -1.0f : 1.0f;
             stroke(out.colour, &out.alpha, u, v, u + side * len * 0.6f, v + len, 1.3f,
                    rgb(0.12f * k, 0.24f * k, 0.14f * k));
+        }
+        // Fresh, paler growth at the bough tips.
+        for (int i = 0; i < size * 6; ++i) {
+            const float u = r.uniform(), v = 0.55f + 0.42f * std::sqrt(r.uniform());
+            const float len = r.uniform(0.015f, 0.035f), k = r.uniform(0.9f, 1.25f);
+            const float side = r.uniform() < 0.5f ? -1.0f : 1.0f;
+            stroke(out.colour, &out.alpha, u, v, u + side * len * 0.6f, v + len, 1.0f,
+                   rgb(0.19f * k, 0.33f * k, 0.20f * k));
         }
     } else {
         out.colour = paintPixels(size, size, [](float, float v) {
