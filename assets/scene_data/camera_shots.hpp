@@ -74,13 +74,15 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{0.4f, -668, 296.7f}, {222.6f, -595, 356.3f}, 1.5f},
                {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
                {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
-    // 15: up the lane at eye height, easing round at the end to the big pumpkin figure.
+    // 15: up the lane at eye height, easing round at the end to the big pumpkin figure and drifting
+    // off the lane's verge towards it. It looks a few hundred ahead, so the land where the lane
+    // bends away can rise across the view.
     shotTrack(
         "lane_past_pumpkins",
         "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
         "end to the big pumpkin figure.",
-        {70, -650, -1050}, {75, -680, -450}, 3.0f, 0,
-        {{{88, -650, -700}, {93, -680, -100}, 3.0f, 4}, {{95, -650, -520}, {-672, -620, -68}, 1.2f, 10, 20}}),
+        {70, -650, -1050}, {82, -672, -680}, 3.0f, 0,
+        {{{88, -650, -700}, {118, -670, -330}, 3.0f, 4}, {{0, -690, -480}, {-672, -650, -68}, 1.8f, 12, 14}}),
     // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
     // west gable and south roof fill the bottom of the picture and close the view behind them, the
     // moonlit chimney rises past the middle with the sky above it for the sparks.
@@ -99,12 +101,13 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-1485, -558, 108}, {-1150, -660, 590}, 0.5f, 6},
                {{-1475, -556, 123}, {-1110, -560, 620}, 0.5f, 3},
                {{-1460, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
-    // 18: from the north end of the lane, looking south past the crow's post.
+    // 18: from the north end of the lane, looking south past the crow's post a few hundred ahead;
+    // beyond it the lane bends east out of sight.
     shotTrack("lane_from_north",
               "From the north end of the lane looking south past the crow's post and the fence, where "
               "the skulls weave.",
-              {60, -650, 1300}, {120, -690, 400}, 1.5f, 0,
-              {{{55, -650, 1000}, {110, -700, 100}, 1.5f, 5, 10}}),
+              {60, -672, 1300}, {125, -695, 860}, 1.5f, 0,
+              {{{55, -672, 1000}, {150, -708, 590}, 1.5f, 5, 10}}),
 }};
 
 }  // namespace assets::scene_data

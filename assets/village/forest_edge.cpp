@@ -23,9 +23,18 @@ constexpr float kFrontFrom = 2380.0f;
 constexpr float kFrontTo = place::kEyeRing - 70.0f;
 // The thicket that closes the views deep in the wood.
 constexpr float kThicketAt = 3120.0f;
+constexpr float kCloseTo = kBackFrom + 520.0f;
 constexpr float kFrontTrunksFrom = place::kEyeRing - 170.0f;
 constexpr float kLowestEyeSight = -712.0f;
 constexpr float kHighestTop = -150.0f;
+
+// The stretch of the east edge the forest-edge shot drifts along and looks into: its firs are seen
+// from a few metres and get whole tiered crowns; elsewhere the crowns are only outlines.
+bool passedClose(Place p) {
+    const float r = std::sqrt(p.x * p.x + p.z * p.z);
+    const float heading = std::atan2(p.z, p.x);
+    return r < kCloseTo && heading > -0.62f && heading < 0.12f;
+}
 
 float radiusOf(Vec3 p) {
     return std::sqrt(p.x * p.x + p.z * p.z);
@@ -80,9 +89,60 @@ std::vector<Place> band(std::uint64_t seed, int count, float rMin, float rMax, f
     return out;
 }
 
+// The crown of a fir seen from afar: two drooping tiers, the upper narrower, so the outline steps
+// in like a fir's.
+Mesh spire(float radius, float spread, float h, float upper, std::uint32_t seed) {
+    Mesh c = models::lathe({{radius, 45.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
+    Mesh top = models::lathe({{radius, upper + 40.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
+    top.rotate(models::axisAngle({0, 1, 0}, 36.0f));
+    c.append(top);
+    c.deform([&](Vec3 p) {
+        const float k = 0.75f + 0.5f * fractalNoise(std::atan2(p.z, p.x) * 1.4f + 2.0f, p.y / 90.0f, 2, seed);
+        return Vec3{p.x * k, p.y, p.z * k};
+    });
+    return c;
+}
+
+// The crown of a fir the camera passes close by: tiers of boughs narrowing up to a spire, each
+// tier's rim a ring of bough tips reaching out and drooping with the ones between tucked in, and
+// its slope sagging under the needles, so the outline is ragged rather than a cone's.
+Mesh firCrown(float radius, float spread, float h, std::uint32_t seed) {
+    // Its own draws, so the rest of the edge comes out the same wherever the close crowns stand.
+    Random random(seed * 2654435761u + 17u);
+    constexpr int kTiers = 5;
+    constexpr int kSegments = 10;
+    constexpr float kStep = kTwoPi / kSegments;
+    Mesh c;
+    for (int i = 0; i < kTiers; ++i) {
+        const float t = static_cast<float>(i) / kTiers;
+        const float rim = std::max(spread * (1.0f - 0.78f * t) * random.uniform(0.88f, 1.08f), radius * 2.0f);
+        const float y0 = h * 0.8f * t;
+        const float height = i + 1 == kTiers ? h - y0 : h * (0.34f - 0.1f * t);
+        Mesh tier = models::lathe({{rim, y0, true}, {rim * 0.5f, y0 + height * 0.42f}, {0.0f, y0 + height}},
+                                  kSegments);
+        const float phase = random.uniform(0.0f, 50.0f);
+        tier.deform([&](Vec3 p) {
+            float around = std::atan2(p.z, p.x);
+            around = around < 0.0f ? around + kTwoPi : around;
+            float k = 0.82f + 0.36f * fractalNoise(around * 1.6f + phase, t * 3.0f + 1.0f, 2, seed);
+            float drop = 0.0f;
+            if (p.y < y0 + 0.5f) {
+                const bool tip = static_cast<int>(std::lround(around / kStep)) % 2 == 0;
+                k *= tip ? 1.15f : 0.7f;
+                drop = tip ? 0.09f * rim : -0.05f * rim;
+            }
+            return Vec3{p.x * k, p.y - drop, p.z * k};
+        });
+        tier.rotate(models::axisAngle({0, 1, 0}, random.uniform(0.0f, 360.0f)));
+        c.append(tier);
+    }
+    return c;
+}
+
 // A tall dark trunk (`girth` times an ordinary one) leaning a little, its foot sunk into the ground; the
 // nearest ones to the ring keep a dead bough or two reaching out of the dark.
-Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crown = nullptr) {
+Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crown = nullptr,
+           bool close = false) {
     const float g = groundHeight(at.x, at.z);
     // Above the top of every view out to the ring, and below the flyers' ways over the forest.
     const float height = std::min(random.uniform(620.0f, 900.0f), kHighestTop - g);
@@ -97,23 +157,14 @@ Mesh trunk(Place at, Random& random, bool boughs, float girth = 1.0f, Mesh* crow
     m.mapUv({0, 0}, {1.0f, height / 260.0f});
     m.translate({at.x, g - 30.0f, at.z});
     if (crown != nullptr) {
-        // A dark spire of needles over the upper trunk, widest low down and ragged at its rims,
-        // so the wood's top is a fir forest's.
+        // Needles over the upper trunk, widest low down and ragged at the rims, so the wood's top
+        // is a fir forest's; where the forest-edge shot passes close, whole tiered firs.
         const float from = height * random.uniform(0.1f, 0.2f);
         const float spread = random.uniform(80.0f, 125.0f);
         const float h = height - from + 40.0f;
-        // Two drooping tiers, the upper narrower, so the outline steps in like a fir's.
-        Mesh c = models::lathe({{radius, 45.0f}, {spread, 0.0f}, {0.0f, h * 0.7f}}, 5);
         const float upper = h * random.uniform(0.3f, 0.38f);
-        Mesh top = models::lathe({{radius, upper + 40.0f}, {spread * 0.62f, upper}, {0.0f, h}}, 5);
-        top.rotate(models::axisAngle({0, 1, 0}, 36.0f));
-        c.append(top);
         const std::uint32_t seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
-        c.deform([&](Vec3 p) {
-            const float k =
-                0.75f + 0.5f * fractalNoise(std::atan2(p.z, p.x) * 1.4f + 2.0f, p.y / 90.0f, 2, seed);
-            return Vec3{p.x * k, p.y, p.z * k};
-        });
+        Mesh c = close ? firCrown(radius, spread, h, seed) : spire(radius, spread, h, upper, seed);
         c.rotate(models::axisAngle({0, 1, 0}, random.uniform(0.0f, 360.0f)));
         c.mapUv({0, 0}, {2.0f, 1.0f});
         crown->append(c.translate({at.x, g - 30.0f + from, at.z}));
@@ -194,7 +245,7 @@ std::vector<Part> forestEdgeParts() {
         // Each draw into a local of its own: the order of a call's arguments is the compiler's.
         const bool bare = near && random.uniform() < 0.45f;
         const bool crowned = random.uniform() < 0.85f;
-        Mesh t = trunk(p, random, bare, 1.0f, crowned ? &crown : nullptr);
+        Mesh t = trunk(p, random, bare, 1.0f, crowned ? &crown : nullptr, passedClose(p));
         if (!t.faces.empty() && keepsClear(t) && keepsClear(crown)) {
             wood.append(t);
             undergrowth.append(crown);
@@ -256,7 +307,7 @@ std::vector<Part> forestEdgeParts() {
     // Haze between the trunks behind the eyes, and a thin layer lying low before the ring.
     for (const Place& p : band(0xED04, 140, kBackFrom + 90.0f, kBackTo - 40.0f, 150.0f, 12.0f)) {
         const float width = random.uniform(380.0f, 720.0f);
-        const float height = random.uniform(150.0f, 300.0f);
+        const float height = random.uniform(110.0f, 220.0f);
         Mesh m = mistCard(p, width, height, place::kMaxY);
         if (!m.faces.empty() && keepsClear(m)) {
             mist.append(m);

@@ -280,37 +280,57 @@ CutOut paintCutOut(Surface s, int size) {
                std::vector<float>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0f)};
     Random r(s == kFirNeedles ? 101 : 103);
     if (s == kMist) {
-        // A bank of haze, thickest low down and thinning to wisps at its top and ends; its colour
-        // sinks towards the dark where it thins, so the cut edge melts into the forest behind.
+        // A bank of haze, thickest at its foot (the top rows here, v = 0 where the cards meet the
+        // ground) and thinning softly upwards and towards its ends, never more than half opaque
+        // so the trunks and the ground show through it; the noise only stirs it into long low
+        // wisps. Its colour sinks towards the dark where it thins, so the edge the alpha test cuts
+        // melts into the forest behind.
         const auto density = [](float u, float v) {
-            const float ends = std::min(u, 1.0f - u) * 4.0f;
-            const float shape = std::min(ends, 1.0f) * std::pow(v, 0.8f);
-            const float wisps = tileNoise(u * 0.5f, v, 6, 3, 107);
-            return shape * std::clamp((wisps - 0.3f) * 2.6f, 0.0f, 1.2f);
+            const float end = std::min(u, 1.0f - u) / 0.35f;
+            const float ends = std::clamp(end, 0.0f, 1.0f) * std::clamp(end, 0.0f, 1.0f) *
+                               (3.0f - 2.0f * std::clamp(end, 0.0f, 1.0f));
+            const float rise = std::pow(1.0f - v, 1.7f);
+            const float wisps = tileNoise(u * 0.5f, v * 0.35f, 4, 3, 107);
+            return ends * rise * std::clamp(0.45f + 0.8f * wisps, 0.0f, 1.0f);
         };
+        constexpr float kDensest = 0.55f;
+        // The environment's cut-outs drop what is under 50 of 255: from there up the haze brightens
+        // out of the forest's dark, so where the test cuts it there is nothing to see.
+        constexpr float kCut = 50.0f / 255.0f / kDensest;
         out.colour = paintPixels(size, size, [&](float u, float v) {
-            const float k = std::clamp(density(u, v), 0.0f, 1.0f);
-            return mix(rgb(0.05f, 0.06f, 0.09f), rgb(0.27f, 0.31f, 0.40f), k);
+            const float k = std::clamp((density(u, v) - kCut) / (1.0f - kCut), 0.0f, 1.0f);
+            return mix(rgb(0.09f, 0.10f, 0.15f), rgb(0.46f, 0.50f, 0.59f), k);
         });
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
                 out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                          static_cast<std::size_t>(x)] = std::clamp(density(u, v), 0.0f, 1.0f);
+                          static_cast<std::size_t>(x)] = kDensest * std::clamp(density(u, v), 0.0f, 1.0f);
             }
         }
     } else if (s == kFirNeedles) {
-        out.colour = paintPixels(size, size, [](float u, float v) {
-            return scaled(rgb(0.13f, 0.22f, 0.14f), 0.8f + 0.4f * tileNoise(u, v, 8, 2, 105));
+        // A skirt of boughs runs from the trunk (v = 0), in the shade of the skirt above, out to
+        // its tips at the rim (v = 1), which catch the moon.
+        const auto lightAt = [](float v) { return 0.55f + 0.7f * v * v; };
+        out.colour = paintPixels(size, size, [&](float u, float v) {
+            return scaled(rgb(0.13f, 0.22f, 0.14f), lightAt(v) * (0.8f + 0.4f * tileNoise(u, v, 8, 2, 105)));
         });
         // Sprays of needles; fewer towards the rim (the bottom rows), so the edge is ragged.
         for (int i = 0; i < size * 40; ++i) {
             const float u = r.uniform(), v = std::sqrt(r.uniform()) * 0.97f;
-            const float len = r.uniform(0.02f, 0.05f), k = r.uniform(0.7f, 1.4f);
+            const float len = r.uniform(0.02f, 0.05f), k = r.uniform(0.7f, 1.4f) * lightAt(v);
             const float side = r.uniform() < 0.5f ? -1.0f : 1.0f;
             stroke(out.colour, &out.alpha, u, v, u + side * len * 0.6f, v + len, 1.3f,
                    rgb(0.12f * k, 0.24f * k, 0.14f * k));
+        }
+        // Fresh, paler growth at the bough tips.
+        for (int i = 0; i < size * 6; ++i) {
+            const float u = r.uniform(), v = 0.55f + 0.42f * std::sqrt(r.uniform());
+            const float len = r.uniform(0.015f, 0.035f), k = r.uniform(0.9f, 1.25f);
+            const float side = r.uniform() < 0.5f ? -1.0f : 1.0f;
+            stroke(out.colour, &out.alpha, u, v, u + side * len * 0.6f, v + len, 1.0f,
+                   rgb(0.19f * k, 0.33f * k, 0.20f * k));
         }
     } else {
         out.colour = paintPixels(size, size, [](float, float v) {

@@ -14,11 +14,14 @@ namespace {
 struct Knot {
     float z, x;
 };
-// The lane bends gently; it passes the crow's post at exactly the fence's distance.
-constexpr std::array<Knot, 8> kRoadKnots{{{place::kMinZ, 110.0f},
+// The lane bends gently; between the pumpkins and the crow's post it swings east and back, so
+// from either end it turns out of sight behind the land on the inside of the bend. It passes the
+// crow's post at exactly the fence's distance.
+constexpr std::array<Knot, 9> kRoadKnots{{{place::kMinZ, 110.0f},
                                           {-2600.0f, 100.0f},
                                           {-1600.0f, 45.0f},
                                           {-700.0f, 95.0f},
+                                          {-150.0f, 235.0f},
                                           {place::kCrowPost.z, place::kCrowPost.x - place::kFenceOffset},
                                           {1300.0f, 45.0f},
                                           {2600.0f, 150.0f},

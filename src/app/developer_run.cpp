@@ -108,6 +108,7 @@ bool DeveloperRun::afterFrame(gfx::Device& device) {
 void DeveloperRun::finish() {
     if (benchmark_) {
         const double cpu = render::processCpuMs() - cpuStart_;
+        std::printf("peak resident %.1f MB\n", render::peakResidentMb());
         std::printf("%s\n", render::benchmarkLine(render::summarise(frameMs_, cpu)).c_str());
         std::fflush(stdout);
     }

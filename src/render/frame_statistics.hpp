@@ -24,6 +24,9 @@ std::string benchmarkLine(const FrameStatistics& s);
 // The process's CPU time so far (user and system), in milliseconds.
 double processCpuMs();
 
+// The most memory the process has held resident so far, in MB of 10^6 bytes.
+double peakResidentMb();
+
 // "frame_0042.png" under `directory`.
 std::string framePath(const std::string& directory, std::uint32_t index);
 

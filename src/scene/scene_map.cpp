@@ -65,18 +65,21 @@ void SceneMap::load(SceneContext& context) {
 void SceneMap::loadSlot(MapModelSlot& slot, SceneContext& context) {
     std::vector<std::uint8_t> bytes;
     const std::string meshPath = std::string(emp::kMeshFolder) + slot.meshFile;
-    if (context.pool != nullptr && context.extract(meshPath, bytes)) {
-        if (gfx::succeeded(slot.model.loadModel(meshPath, bytes, *context.pool)) &&
-            context.textures != nullptr) {
-            slot.model.loadModelTextures(*context.textures, context.archive);
-        }
-    }
+    const bool loaded = context.pool != nullptr && context.extract(meshPath, bytes) &&
+                        gfx::succeeded(slot.model.loadModel(meshPath, bytes, *context.pool));
+    // The village's file alone is 14 MB: it is parsed, so it goes before anything else is read.
+    std::vector<std::uint8_t>().swap(bytes);
     const std::string animationPath = std::string(emp::kMeshFolder) + slot.animationFile;
     if (context.extract(animationPath, bytes)) {
         slot.model.loadAnimation(animationPath, bytes);
     }
-    // The village and the other still models are never skinned: their buffers are all they need.
+    std::vector<std::uint8_t>().swap(bytes);
+    // The village and the other still models are never skinned: their buffers are all they need,
+    // and the copies are gone before their pictures, the largest of them the light maps, arrive.
     slot.model.releaseMeshCopies();
+    if (loaded && context.textures != nullptr) {
+        slot.model.loadModelTextures(*context.textures, context.archive);
+    }
 }
 
 bool SceneMap::load(std::span<const std::uint8_t> bytes, SceneContext& context) {

@@ -98,13 +98,6 @@ inline constexpr Point kPumpkinFace = at(kPumpkinCentre, 0.0f, 70.0f, -150.0f);
 inline constexpr Point kSkeleton = kSkeletonCentres[0];
 inline constexpr Point kDeadOak = world::kDeadOak;
 
-// The lane runs north to south just east of x 0; these are points on its centre line.
-inline constexpr Point kLaneSouth{75.0f, kEyeHeight, -2150.0f};
-inline constexpr Point kLaneGraveyard{45.0f, kEyeHeight, -1300.0f};
-inline constexpr Point kLanePumpkins{95.0f, kEyeHeight, -600.0f};
-inline constexpr Point kLaneGarden{60.0f, kEyeHeight, 560.0f};
-inline constexpr Point kLaneNorth{80.0f, kEyeHeight, 1500.0f};
-
 // Where the eyes open at the lane's southern end, on the ring.
 inline constexpr Point kEyesSouth{100.0f, -560.0f, -kEyeRingRadius};
 

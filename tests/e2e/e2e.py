@@ -713,6 +713,9 @@ def benchmark_offscreen(s):
     check(s.finish(p) == 0, "exit status %s: %s" % (p.returncode, s.stderr))
     lines = p.stdout.read().splitlines()
     check(lines[:1] == ["first-frame"], "output %r" % lines)
+    peak = lines[-2].split() if len(lines) > 1 else []
+    check(peak[:2] == ["peak", "resident"] and peak[-1] == "MB" and 10 < float(peak[2]) < 2000,
+          "line before the last %r" % lines[-2:])
     words = lines[-1].split()
     check(words[:2] == ["frames", "20"] and words[2] == "mean" and words[-1] == "ms/frame",
           "last line %r" % lines[-1])

@@ -400,6 +400,35 @@ TEST_F(GlDeviceTest, BigBuffersRefilledAfterEveryDrawKeepTheirMemoryBounded) {
     }
 }
 
+TEST_F(GlDeviceTest, AFilledMipChainIsHeldOnceBeforeItIsFirstDrawn) {
+    // Light maps arrive while loading, long before a frame draws with them: a chain specified
+    // level by level would be held twice by the driver until then.
+    constexpr std::uint32_t kSide = 1024;
+    constexpr std::size_t kTextures = 8;
+    auto d = device();
+    ASSERT_TRUE(d);
+    std::size_t chainBytes = 0;
+    for (std::uint32_t s = kSide; s > 0; s /= 2) {
+        chainBytes += static_cast<std::size_t>(s) * s * 4;
+    }
+    const std::size_t before = residentBytes();
+    std::vector<gfx::TexturePtr> textures(kTextures);
+    for (gfx::TexturePtr& t : textures) {
+        ASSERT_EQ(d->createTexture(kSide, kSide, 0, 0, Format::A8R8G8B8, gfx::Pool::Managed, t), gfx::kOk);
+        for (std::uint32_t level = 0; level < t->getLevelCount(); ++level) {
+            gfx::LockedRect rect;
+            ASSERT_EQ(t->lockRect(level, rect, 0), gfx::kOk);
+            const std::uint32_t side = kSide >> level;
+            for (std::uint32_t y = 0; y < side; ++y) {
+                std::memset(static_cast<std::uint8_t*>(rect.bits) + y * rect.pitch, 0x5A + level, side * 4);
+            }
+            ASSERT_EQ(t->unlockRect(level), gfx::kOk);
+        }
+    }
+    const std::size_t grown = residentBytes() - before;
+    EXPECT_LT(grown, kTextures * chainBytes * 3 / 2) << grown / 1024 / 1024 << " MiB";
+}
+
 TEST_F(GlDeviceTest, EveryDeviceKnowsWhatItsOwnContextOffers) {
     // The first device takes the context the driver asked; the next ones draw on contexts of their own.
     for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "render/frame_statistics.hpp"
 
 namespace {
@@ -23,6 +27,17 @@ TEST(FrameStatistics, MeanMedianAndNearestRankPercentile) {
     EXPECT_EQ(render::summarise({}, 3.0).frames, 0u);
     EXPECT_EQ(render::framePath("out", 42), "out/frame_0042.png");
     EXPECT_EQ(render::framePath("out/", 7), "out/frame_0007.png");
+}
+
+TEST(FrameStatistics, PeakResidentCountsMemoryOnceTouchedEvenAfterItIsFreed) {
+    const double before = render::peakResidentMb();
+    {
+        std::vector<std::uint8_t> touched(64u << 20, 0);
+        touched[touched.size() - 1] = 1;
+        std::fill(touched.begin(), touched.end(), std::uint8_t{7});
+        EXPECT_EQ(touched[12345], 7);
+    }
+    EXPECT_GE(render::peakResidentMb(), before + 60.0);
 }
 
 }  // namespace

@@ -377,15 +377,27 @@ Result GlDevice::createTexture(std::uint32_t width, std::uint32_t height, std::u
     glGenTextures(1, &name);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
+    // Storage made at once for the whole chain: a chain specified level by level is held twice
+    // by Mesa (each level on its own, then the whole) until the texture is first drawn with.
+    const bool immutable = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    if (immutable) {
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(n), f.internalFormat, static_cast<GLsizei>(width),
+                       static_cast<GLsizei>(height));
+    }
     std::vector<std::uint8_t> zeros;
     for (std::uint32_t level = 0; level < n; ++level) {
         const auto w = static_cast<GLsizei>(mipExtent(width, level));
         const auto h = static_cast<GLsizei>(mipExtent(height, level));
         if (f.compressed) {
             zeros.assign(levelBytes(format, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)), 0);
-            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f.internalFormat, w, h, 0,
-                                   static_cast<GLsizei>(zeros.size()), zeros.data());
-        } else {
+            if (immutable) {
+                glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h,
+                                          f.internalFormat, static_cast<GLsizei>(zeros.size()), zeros.data());
+            } else {
+                glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f.internalFormat, w, h, 0,
+                                       static_cast<GLsizei>(zeros.size()), zeros.data());
+            }
+        } else if (!immutable) {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(f.internalFormat), w, h,
                          0, f.format, f.type, nullptr);
         }
