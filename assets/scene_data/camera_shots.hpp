@@ -96,11 +96,11 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("patch_under_moon",
               "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
               "slowly to the hut's south side, its roof and the chimney.",
-              {-1520, -560, 60}, {-672, -660, -68}, 0.5f, 10,
-              {{{-1500, -559, 87}, {-781, -600, 209}, 0.5f, 4},
-               {{-1485, -558, 108}, {-1150, -660, 590}, 0.5f, 6},
-               {{-1475, -556, 123}, {-1110, -560, 620}, 0.5f, 3},
-               {{-1460, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
+              {-1270, -560, 60}, {-672, -660, -68}, 0.5f, 10,
+              {{{-1250, -559, 87}, {-800, -600, 209}, 0.5f, 4},
+               {{-1235, -558, 108}, {-1100, -660, 590}, 0.5f, 7},
+               {{-1225, -556, 123}, {-1070, -560, 620}, 0.5f, 3},
+               {{-1210, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
     // 18: from the north end of the lane, looking south past the crow's post a few hundred ahead;
     // beyond it the lane bends east out of sight.
     shotTrack("lane_from_north",

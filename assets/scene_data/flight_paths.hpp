@@ -32,12 +32,12 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
           {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
            key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
     // In front of the eaves, so the lit windows below stay clear and the sheet stands against the
-    // dark roof.
+    // dark roof; east of the chimney and close under the eaves, well clear of the patch shot's eye.
     track("ghost_hut", TrackUse::Loop,
           "A ghost drifts to and fro across the yard south of the hut, in front of its roof.",
-          {key({-1105, -420, 440}, 3), key({-1050, -400, 450}, 3), key({-985, -420, 445}, 3),
-           key({-950, -440, 425}, 3), key({-980, -430, 402}, 3), key({-1040, -410, 395}, 3),
-           key({-1090, -400, 398}, 3), key({-1115, -415, 418}, 3)}),
+          {key({-985, -380, 540}, 3), key({-930, -360, 550}, 3), key({-865, -380, 545}, 3),
+           key({-830, -400, 525}, 3), key({-860, -390, 502}, 3), key({-920, -370, 495}, 3),
+           key({-970, -360, 498}, 3), key({-995, -375, 518}, 3)}),
     // The flock lingers in two places, round and round: over the field behind the crow, seen from
     // its shot, and round the chimney's smoke, seen from the roof shot.
     track("bat_loop", TrackUse::Loop,
@@ -66,8 +66,8 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
            key({280, -580, -400}, 5), key({80, -560, -330}, 5), key({-120, -580, -380}, 5),
            key({-180, -570, -450}, 5)}),
     track("skull_hut_garden", TrackUse::Loop, "A flaming skull prowls round the witch's hut and its yard.",
-          {key({-470, -560, 600}, 5), key({-760, -530, 470}, 5), key({-1150, -540, 520}, 5),
-           key({-1480, -600, 560}, 5), key({-1560, -580, 760}, 5), key({-1480, -470, 1060}, 5),
+          {key({-470, -560, 600}, 5), key({-760, -530, 470}, 5), key({-1150, -480, 520}, 5),
+           key({-1480, -540, 560}, 5), key({-1560, -580, 760}, 5), key({-1480, -470, 1060}, 5),
            key({-1200, -440, 1130}, 5), key({-800, -480, 1080}, 5), key({-640, -540, 880}, 5),
            key({-470, -550, 700}, 5)}),
 }};
