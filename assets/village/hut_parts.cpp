@@ -38,6 +38,8 @@ constexpr Opening kWindows[] = {
     {onWall(kX0 + 400.0f, 112.0f, kZ0), {0, 0, -1}, 64.0f, 78.0f},
     {onWall(kX0 + 260.0f, 112.0f, kZ1), {0, 0, 1}, 70.0f, 80.0f},
     {onWall(kX0, 117.0f, kZ0 + 140.0f), {-1, 0, 0}, 60.0f, 76.0f},
+    // A small one high in the west gable, just north of the ridge line, for the loft.
+    {onWall(kX0, kEave - kWallFoot + 100.0f, kRidgeZ + 15.0f), {-1, 0, 0}, 30.0f, 40.0f},
     // Two small ones either side of the door, seen from the lane.
     {onWall(kX1, 122.0f, kZ0 + 42.0f), {1, 0, 0}, 46.0f, 60.0f},
     {onWall(kX1, 127.0f, kZ0 + 218.0f), {1, 0, 0}, 46.0f, 64.0f},
