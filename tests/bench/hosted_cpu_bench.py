@@ -15,19 +15,14 @@ import time
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
 
+from bench_host import cpu_seconds, end, xvfb_screen
+
 saver_exe = sys.argv[1]
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
 cores = sys.argv[3] if len(sys.argv) > 3 else "0-3"
 threads = 4
 width, height = 1024, 768
 hacks = "/usr/libexec/xscreensaver"
-ticks = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime and stime
 
 
 class DamageCounter:
@@ -68,12 +63,7 @@ def measure(display, counter, argv, ready, env):
         time.sleep(seconds)
         used, frames, wall = cpu_seconds(p.pid) - start_cpu, counter.read() - start_frames, time.monotonic() - start
     finally:
-        p.terminate()
-        try:
-            p.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
+        end(p)
     return used / wall, frames / wall, (used * 1000.0 / frames if frames else float("inf"))
 
 
@@ -91,12 +81,7 @@ def after_start(p):
     time.sleep(3)
 
 
-read, write = os.pipe()
-server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                           "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-os.close(write)
-display = ":" + os.read(read, 16).decode().strip()
-try:
+with xvfb_screen(width, height) as display:
     counter = DamageCounter(display)
     pin = ["taskset", "-c", cores]
     with tempfile.TemporaryDirectory(prefix="gravemoor-hosted-") as root:
@@ -117,6 +102,3 @@ try:
                 continue
             cpu, fps, per_frame = measure(display, counter, argv, ready, env)
             print(f"  {name:10} {per_frame:6.1f} ms of CPU per shown frame   ({cpu:4.2f} CPU-s/s, {fps:5.1f} frames/s)")
-finally:
-    server.terminate()
-    server.wait()

@@ -10,9 +10,10 @@ import sys
 import tempfile
 import time
 
+from bench_host import cpu_seconds, end, xvfb_screen
+
 exe = sys.argv[1]
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-ticks = os.sysconf("SC_CLK_TCK")
 
 
 def supplies(root, on_battery):
@@ -23,12 +24,6 @@ def supplies(root, on_battery):
         for key, value in attributes.items():
             with open(os.path.join(root, name, key), "w") as f:
                 f.write(value + "\n")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime and stime
 
 
 def measure(display, args, on_battery):
@@ -45,22 +40,13 @@ def measure(display, args, on_battery):
         time.sleep(seconds)
         used = cpu_seconds(p.pid) - start_cpu
         wall = time.monotonic() - start
-        p.terminate()
-        p.wait(timeout=10)
+        end(p)
         return used / wall
 
 
-read, write = os.pipe()
-server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                          pass_fds=(write,), stderr=subprocess.DEVNULL)
-os.close(write)
-display = ":" + os.read(read, 16).decode().strip()
-try:
+with xvfb_screen(800, 600) as display:
     print(f"CPU seconds per second, {seconds:.0f} s a run, 800x600 under Xvfb (llvmpipe):")
     for label, args in (("hosted (-root)", ["-root"]), ("own window (/t)", ["/t"])):
         mains = measure(display, args, False)
         battery = measure(display, args, True)
         print(f"  {label:18} mains {mains:5.2f}   battery {battery:5.2f}   ({battery / mains * 100:.0f}% of mains)")
-finally:
-    server.terminate()
-    server.wait()

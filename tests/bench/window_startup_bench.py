@@ -12,6 +12,8 @@ import sys
 import tempfile
 import time
 
+from bench_host import end, xvfb_screen
+
 saver_exe, bare_exe = sys.argv[1], sys.argv[2]
 pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
 core_lists = sys.argv[4:] or ["0-1", "0-3"]
@@ -40,24 +42,14 @@ def stamps(argv, env, wanted):
                 if len(seen) == len(wanted):
                     break
     finally:
-        p.terminate()
-        try:
-            p.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
+        end(p)
     missing = [w for w in wanted if w not in seen]
     if missing:
         sys.exit(f"window_startup_bench: {argv[-1] if len(argv) > 1 else argv[0]} never printed {missing}")
     return [seen[w] for w in wanted]
 
 
-read, write = os.pipe()
-server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-                           "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-os.close(write)
-display = ":" + os.read(read, 16).decode().strip()
-try:
+with xvfb_screen(width, height) as display:
     print(f"Start-up in a {width}x{height} window (Xvfb, llvmpipe), {pairs} interleaved pairs, medians:")
     for cores in core_lists:
         n = core_count(cores)
@@ -81,6 +73,3 @@ try:
         l, f, b = statistics.median(loading), statistics.median(first), statistics.median(bare_ms)
         print(f"  {n} cores ({cores}): first scene frame {f / b:5.2f}x the bare frame, loading screen "
               f"{l / b:5.2f}x   (scene {f:6.0f} ms, loading {l:5.0f} ms, bare {b:5.0f} ms)")
-finally:
-    server.terminate()
-    server.wait()
