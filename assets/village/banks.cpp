@@ -36,6 +36,11 @@ constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
+// The shot down the lane at eye height: the land under it keeps further below the camera, so the
+// banks raised round the lane never lift it to the lens.
+constexpr std::size_t kLaneShot = 7;
+constexpr float kEyeClearance = 90.0f;
+constexpr float kLaneEyeClearance = 140.0f;
 
 using Eye = ShotEye;
 
@@ -174,7 +179,7 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     };
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
-        keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
+        keepBelow(e.at.x, e.at.y, e.at.z, e.shot == kLaneShot ? kLaneEyeClearance : kEyeClearance, 150.0f);
     }
     // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
     // What stands on the land keeps out of the same lines only between the camera and the subject:
