@@ -76,8 +76,9 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure and drifting
     // off the lane's verge towards it. On the way it looks at points beyond the far plane, up the
-    // lane and then round an arc towards the figure, so that no line of sight but the last one, to
+    // lane and then round an arc towards the figure, so that no line of sight but the last ones, to
     // the figure itself, keeps the land low: the banks beside the lane and across its bend may rise.
+    // The last two stretches look at the figure, so no bank rises between it and the camera.
     shotTrack("lane_past_pumpkins",
               "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
               "end to the big pumpkin figure.",
@@ -85,8 +86,8 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               {{{88, -650, -700}, {219, -705, 542}, 3.0f, 4},
                {{72, -652, -643}, {-251, -685, 564}, 2.4f, 4},
                {{56, -654, -587}, {-679, -665, 425}, 1.8f, 4},
-               {{50, -656, -556}, {-1000, -631, 124}, 1.8f, 3},
-               {{45, -657, -537}, {-672, -640, -68}, 1.8f, 2, 14}}),
+               {{58, -656, -540}, {-672, -585, -68}, 1.8f, 3},
+               {{58, -657, -515}, {-672, -585, -68}, 1.8f, 2, 14}}),
     // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
     // west gable and south roof fill the bottom of the picture and close the view behind them, the
     // moonlit chimney rises past the middle with the sky above it for the sparks.

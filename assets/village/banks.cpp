@@ -190,7 +190,9 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         if (!e.subject || length > kFarPlane || length < 1.0f) {
             continue;  // past the far plane a bank hides nothing the camera would have shown
         }
-        const float footY = at(base, e.target.x, e.target.z);
+        // The lane shot looks over the pumpkin patch's rim at the figure's head: there the line
+        // runs to the head, and the rim may hide the figure's vines below it.
+        const float footY = e.shot == kLaneShot ? e.target.y : at(base, e.target.x, e.target.z);
         auto lineCap = [&](float t, float d) {
             return e.at.y + (footY - e.at.y) * t - 30.0f + std::max(0.0f, d - 80.0f);
         };
