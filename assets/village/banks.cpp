@@ -89,6 +89,16 @@ float distanceTo(Place p, float x, float z) {
 
 }  // namespace
 
+float hollowBack(float x, float z) {
+    const float dx = x - place::kPumpkin.x, dz = z - place::kPumpkin.z;
+    const float d = std::hypot(dx, dz);
+    if (d < 1.0f) {
+        return 0.0f;
+    }
+    const float t = std::clamp((dz / d + 0.25f) / 0.9f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 std::vector<ShotEye> shotEyes() {
     std::vector<Eye> eyes;
     for (std::size_t index = 0; index < scene_data::kCameraShots.size(); ++index) {
@@ -263,7 +273,8 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             const float gx = std::max({place::kRailingMin.x - x, 0.0f, x - place::kRailingMax.x});
             const float gz = std::max({place::kRailingMin.z - z, 0.0f, z - place::kRailingMax.z});
             keepFlat(std::hypot(gx, gz), 120.0f, place::kGraveyardGround);
-            keepFlat(distanceTo(place::kPumpkin, x, z), 300.0f, place::kPumpkinGround + 40.0f);
+            keepFlat(distanceTo(place::kPumpkin, x, z), 300.0f - 110.0f * hollowBack(x, z),
+                     place::kPumpkinGround + 40.0f);
             keepFlat(distanceTo(place::kCrowPost, x, z), 200.0f, -800.0f);
             keepFlat(distanceTo(place::kDeadOak, x, z), 150.0f, place::kGraveyardGround);
             keepFlat(std::hypot(x - place::kMailbox.x, z - place::kMailbox.z), 150.0f, -800.0f);
