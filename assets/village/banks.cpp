@@ -36,6 +36,10 @@ constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
+// The patch under the moon, and how far round its way the land keeps its own shape.
+constexpr std::size_t kPatchShot = 9;
+constexpr float kPatchShotOpenLand = 420.0f;
+constexpr float kPatchShotOpenUpTo = -60.0f;  // north of this it climbs the hut's knoll
 
 using Eye = ShotEye;
 
@@ -228,6 +232,26 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     }
     for (const FlyerPoint& p : flyerPoints()) {
         keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+    }
+    // The patch shot pans low across the open land by its way, from the patch towards the hut: no
+    // bank rises there to fill its picture; what closes the views beyond stands on the land.
+    for (const Eye& e : eyes) {
+        if (e.shot != kPatchShot || e.at.z > kPatchShotOpenUpTo) {
+            continue;
+        }
+        const int c0 = std::max(0, static_cast<int>((e.at.x - kPatchShotOpenLand - x0_) / kCell));
+        const int c1 =
+            std::min(columns_ - 1, static_cast<int>((e.at.x + kPatchShotOpenLand - x0_) / kCell) + 1);
+        const int r0 = std::max(0, static_cast<int>((e.at.z - kPatchShotOpenLand - z0_) / kCell));
+        const int r1 = std::min(rows_ - 1, static_cast<int>((e.at.z + kPatchShotOpenLand - z0_) / kCell) + 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const float d = std::hypot(x0_ + static_cast<float>(c) * kCell - e.at.x,
+                                           z0_ + static_cast<float>(r) * kCell - e.at.z);
+                float& cap = cap_[index(c, r)];
+                cap = std::min(cap, base[index(c, r)] + std::max(0.0f, d - kPatchShotOpenLand) * 0.8f);
+            }
+        }
     }
     // The crow's close shot shows it against the sky: behind it, along every line from the camera
     // past the crow, the land keeps below the line through the crow's feet. Beside the crow the

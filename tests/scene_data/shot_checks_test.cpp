@@ -157,9 +157,9 @@ struct OpenShot {
 // Still open: the lane's shots (15, 18) see past the lane's crest and bends; the patch's shots (10,
 // 17) look over land their sight lines to the figure keep low; the graveyard (9) past its back wall.
 constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f},
-                                      {10, 0.0474f, 0.0497f},
+                                      {10, 0.0258f, 0.0314f},
                                       {15, 0.0715f, 0.1705f},
-                                      {17, 0.0150f, 0.0763f},
+                                      {17, 0.0147f, 0.0763f},
                                       {18, 0.0755f, 0.0925f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
