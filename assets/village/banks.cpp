@@ -36,15 +36,15 @@ constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
-// The patch under the moon, and how far round its way the land keeps its own shape.
-constexpr std::size_t kPatchShot = 9;
-constexpr float kPatchShotOpenLand = 420.0f;
-constexpr float kPatchShotOpenUpTo = -60.0f;  // north of this it climbs the hut's knoll
 // The shot down the lane at eye height: the land under it keeps further below the camera, so the
 // banks raised round the lane never lift it to the lens.
 constexpr std::size_t kLaneShot = 7;
 constexpr float kEyeClearance = 90.0f;
 constexpr float kLaneEyeClearance = 140.0f;
+// The patch under the moon, and how far round its way the land keeps its own shape.
+constexpr std::size_t kPatchShot = 9;
+constexpr float kPatchShotOpenLand = 420.0f;
+constexpr float kPatchShotOpenUpTo = -60.0f;  // north of this it climbs the hut's knoll
 
 using Eye = ShotEye;
 
