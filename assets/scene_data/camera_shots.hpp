@@ -75,14 +75,19 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
                {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure and drifting
-    // off the lane's verge towards it. It looks a few hundred ahead, so the land where the lane
-    // bends away can rise across the view.
-    shotTrack(
-        "lane_past_pumpkins",
-        "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
-        "end to the big pumpkin figure.",
-        {70, -650, -1050}, {82, -672, -680}, 3.0f, 0,
-        {{{88, -650, -700}, {118, -670, -330}, 3.0f, 4}, {{0, -690, -480}, {-672, -650, -68}, 1.8f, 12, 14}}),
+    // off the lane's verge towards it. On the way it looks at points beyond the far plane, up the
+    // lane and then round an arc towards the figure, so that no line of sight but the last ones, to
+    // the figure itself, keeps the land low: the banks beside the lane and across its bend may rise.
+    // The last two stretches look at the figure, so no bank rises between it and the camera.
+    shotTrack("lane_past_pumpkins",
+              "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
+              "end to the big pumpkin figure.",
+              {70, -650, -1050}, {244, -705, 187}, 3.0f, 0,
+              {{{88, -650, -700}, {219, -705, 542}, 3.0f, 4},
+               {{72, -652, -643}, {-251, -685, 564}, 2.4f, 4},
+               {{56, -654, -587}, {-679, -665, 425}, 1.8f, 4},
+               {{58, -656, -540}, {-672, -585, -68}, 1.8f, 3},
+               {{58, -657, -515}, {-672, -585, -68}, 1.8f, 2, 14}}),
     // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
     // west gable and south roof fill the bottom of the picture and close the view behind them, the
     // moonlit chimney rises past the middle with the sky above it for the sparks.
@@ -101,13 +106,16 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-1235, -558, 108}, {-1100, -660, 590}, 0.5f, 7},
                {{-1225, -556, 123}, {-1070, -560, 620}, 0.5f, 3},
                {{-1210, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
-    // 18: from the north end of the lane, looking south past the crow's post a few hundred ahead;
-    // beyond it the lane bends east out of sight.
+    // 18: down the lane's northern stretch towards the crow's post, looking south past it and the
+    // fence to where the lane climbs over its crest and bends east out of sight. Its look points
+    // lie beyond the far plane on the crest's line, so nothing keeps the crest low. It keeps within
+    // about 450 north of the crow: from farther up the lane the ground round the crow's close shot,
+    // which must stay low, would lie where the view needs land rising to close it.
     shotTrack("lane_from_north",
-              "From the north end of the lane looking south past the crow's post and the fence, where "
-              "the skulls weave.",
-              {60, -672, 1300}, {125, -695, 860}, 1.5f, 0,
-              {{{55, -672, 1000}, {150, -708, 590}, 1.5f, 5, 10}}),
+              "From the north end of the lane looking south past the crow's post and the fence to "
+              "where the lane climbs over its crest, where the skulls weave.",
+              {40, -672, 800}, {257, -748, -429}, 0.9f, 0,
+              {{{62, -672, 660}, {257, -748, -572}, 0.9f, 6, 25}}),
 }};
 
 }  // namespace assets::scene_data

@@ -36,6 +36,11 @@ constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
+// The shot down the lane at eye height: the land under it keeps further below the camera, so the
+// banks raised round the lane never lift it to the lens.
+constexpr std::size_t kLaneShot = 7;
+constexpr float kEyeClearance = 90.0f;
+constexpr float kLaneEyeClearance = 140.0f;
 
 using Eye = ShotEye;
 
@@ -174,7 +179,7 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     };
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
-        keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
+        keepBelow(e.at.x, e.at.y, e.at.z, e.shot == kLaneShot ? kLaneEyeClearance : kEyeClearance, 150.0f);
     }
     // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
     // What stands on the land keeps out of the same lines only between the camera and the subject:
@@ -185,7 +190,9 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         if (!e.subject || length > kFarPlane || length < 1.0f) {
             continue;  // past the far plane a bank hides nothing the camera would have shown
         }
-        const float footY = at(base, e.target.x, e.target.z);
+        // The lane shot looks over the pumpkin patch's rim at the figure's head: there the line
+        // runs to the head, and the rim may hide the figure's vines below it.
+        const float footY = e.shot == kLaneShot ? e.target.y : at(base, e.target.x, e.target.z);
         auto lineCap = [&](float t, float d) {
             return e.at.y + (footY - e.at.y) * t - 30.0f + std::max(0.0f, d - 80.0f);
         };
