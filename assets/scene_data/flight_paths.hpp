@@ -42,9 +42,9 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     track("ghost_graveyard", TrackUse::Loop,
           "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
           "sinking a little.",
-          {key({-1180, -600, -1460}, 2.5f), key({-1195, -592, -1411}, 2.5f), key({-1230, -600, -1390}, 2.5f),
-           key({-1265, -608, -1411}, 2.5f), key({-1280, -600, -1460}, 2.5f), key({-1265, -592, -1509}, 2.5f),
-           key({-1230, -600, -1530}, 2.5f), key({-1195, -608, -1509}, 2.5f)}),
+          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
+           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
+           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
     // Just in front of the south wall under the eaves, across the middle of the hut shot's picture:
     // the sheet stands against the dark roof above the lit windows. Its ends keep 450 from the roof
     // shot's eye in the west and from the patch shot's eye in the south-west.
