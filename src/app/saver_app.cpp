@@ -389,7 +389,6 @@ int SaverApp::startSaver() {
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
         render::textureManager().setCacheDirectory(render::defaultTextureCacheDirectory());
-        beforeLoading();
         const int created = render::createDevice(
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.
@@ -404,6 +403,10 @@ int SaverApp::startSaver() {
             reportFatal(render::kNoCompatibleDeviceText);
             return 0;
         }
+        // The loading screen is up: what loading needs may start on workers now, and not before,
+        // since on few processors they would hold back the window, the device and that first
+        // picture.
+        beforeLoading();
         developerRun_.afterLoading(*device);
         render::loadDigitTextures(overlay.digits, render::textureManager(), deviceHost_);
         if (developer.seeded) {

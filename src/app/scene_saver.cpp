@@ -17,8 +17,10 @@ namespace app {
 
 namespace {
 
-// The unpacked scene entries held ahead of the loaders at a time.
-constexpr std::size_t kPrefetchBudgetBytes = 16u << 20;
+// The unpacked scene entries held ahead of the loaders at a time: room for the village's mesh
+// (about 15 MB unpacked, asked for late) beside everything else, so that the workers need not
+// wait for it to be taken before they unpack the entries asked for meanwhile.
+constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {
@@ -113,8 +115,8 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
 }
 
 void SceneSaver::beforeLoading() {
-    // The scene's loaders ask for one entry after another; workers unpack them ahead, from while
-    // the device is made until the effect textures, the last of them, are loaded.
+    // The scene's loaders ask for one entry after another; workers unpack them ahead, from the
+    // loading screen until the effect textures, the last of them, are loaded.
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
     if (archive.data != nullptr) {

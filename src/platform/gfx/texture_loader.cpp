@@ -178,20 +178,10 @@ Result uploadPreparedTexture(Device& device, const PreparedTexture& prepared, st
         if (bytes.size() < std::size_t{rowBytes} * rows) {
             return kFail;
         }
-        LockedRect rect;
-        if (failed(texture->lockRect(level, rect, 0))) {
+        // Every texel of the level is written: nothing of what it held need be read or kept.
+        if (failed(texture->writeLevel(level, bytes.data(), rowBytes))) {
             return kFail;
         }
-        auto* base = static_cast<std::uint8_t*>(rect.bits);
-        if (base == nullptr) {
-            texture->unlockRect(level);
-            return kFail;
-        }
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            std::memcpy(base + std::size_t{r} * static_cast<std::uint32_t>(rect.pitch),
-                        &bytes[std::size_t{r} * rowBytes], rowBytes);
-        }
-        texture->unlockRect(level);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
