@@ -403,10 +403,6 @@ int SaverApp::startSaver() {
             reportFatal(render::kNoCompatibleDeviceText);
             return 0;
         }
-        // The loading screen is up: what loading needs may start on workers now, and not before,
-        // since on few processors they would hold back the window, the device and that first
-        // picture.
-        beforeLoading();
         developerRun_.afterLoading(*device);
         render::loadDigitTextures(overlay.digits, render::textureManager(), deviceHost_);
         if (developer.seeded) {
@@ -520,8 +516,16 @@ std::int32_t SaverApp::initDeviceObjects(gfx::Device& d) {
 }
 
 void SaverApp::showLoadingScreen(gfx::Device& d) {
-    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_,
-                              [this] { developerRun_.loadingShown(); });
+    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_, [this] {
+        developerRun_.loadingShown();
+        // The loading screen is up: what loading needs may start on workers now, and not before,
+        // since on few processors they would hold back the window, the device and that first
+        // picture.
+        if (!loadingBegun_) {
+            loadingBegun_ = true;
+            beforeLoading();
+        }
+    });
 }
 
 void SaverApp::frameMove(gfx::Device& d, float) {

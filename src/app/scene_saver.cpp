@@ -9,6 +9,7 @@
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
+#include "platform/worker_priority.hpp"
 #include "render/frame_cycle.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/scene_device_state.hpp"
@@ -67,6 +68,10 @@ SceneSaver::SceneSaver() : sceneSounds([] { return math::frand(); }) {
     fireRendering = fireRenderingDefault != 0;
 }
 
+SceneSaver::~SceneSaver() {
+    joinSoundStart();
+}
+
 void SceneSaver::setDefaults() {
     overlay.layout = render::kSceneOverlayLayout;
     overlay.colour = render::DigitColour{255, 255, 255};
@@ -122,6 +127,23 @@ void SceneSaver::beforeLoading() {
     if (archive.data != nullptr) {
         media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
     }
+    // Opening the output and decoding the sounds need nothing of the scene: they run beside its
+    // loading, and the scene sees the sounds only once it has loaded, as before.
+    if (!soundStart_.joinable() && soundMayStart()) {
+        const sound::SceneSoundIds held = sceneSounds.ids();
+        const sound::SoundSettings wanted = soundSettings(settings);
+        soundStart_ = std::thread([this, held, wanted] {
+            platform::yieldToMainThread();
+            sound::MediaSoundSource source;
+            soundStartIds_ = sound::SceneSounds::openAndLoad(soundSystem, wanted, nullptr, source, held);
+        });
+    }
+}
+
+void SceneSaver::joinSoundStart() {
+    if (soundStart_.joinable()) {
+        soundStart_.join();
+    }
 }
 
 int SceneSaver::loadScene(gfx::Device& device) {
@@ -144,6 +166,11 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
 }
 
 void SceneSaver::initAfterLoad() {
+    if (soundStart_.joinable()) {
+        joinSoundStart();
+        soundStarted(soundStartIds_);
+        return;
+    }
     if (!soundMayStart()) {
         // Another monitor's process plays; this one asks again now and then, since that one
         // ends when its monitor sleeps.
@@ -169,8 +196,12 @@ void SceneSaver::askForSoundAgain() {
 void SceneSaver::startSound() {
     // OpenAL needs no window to play into.
     sound::MediaSoundSource source;
-    sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
-                        [this](std::string_view line) { log.write(line); });
+    soundStarted(sound::SceneSounds::openAndLoad(soundSystem, soundSettings(settings), nullptr, source,
+                                                 sceneSounds.ids()));
+}
+
+void SceneSaver::soundStarted(const sound::SceneSoundIds& ids) {
+    sceneSounds.started(ids, [this](std::string_view line) { log.write(line); });
     if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
         std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
     }
@@ -182,6 +213,7 @@ void SceneSaver::startSound() {
 }
 
 void SceneSaver::beforeShutdown() {
+    joinSoundStart();
     sceneSounds.tearDown(soundSystem, soundSettings(settings));
 }
 

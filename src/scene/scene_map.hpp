@@ -13,6 +13,7 @@
 #include "render/texture_manager.hpp"
 #include "scene/camera_track_set.hpp"
 #include "scene/emp_format.hpp"
+#include "scene/mesh_read_ahead.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/track_follower.hpp"
 
@@ -55,6 +56,10 @@ class SceneMap {
     // The map of the context's archive, every object's shot inactive; empty (after initialise)
     // when the archive has none.
     void load(SceneContext& context);
+    // Starts unpacking and parsing the meshes of the context's map on a thread of their own, for
+    // the load(context) that follows; nothing the map holds changes, and a map that cannot be
+    // read is left for that load to refuse. The load waits for the thread.
+    void readAhead(SceneContext& context);
     // The models live in the pool and the texture manager, which keep them over a reset: nothing
     // to make again.
     void restore(gfx::Device&, SceneContext&) {}
@@ -95,6 +100,7 @@ class SceneMap {
     void drawEye(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
                  const math::Vector3& at, float size, std::uint8_t alpha);
 
+    MeshReadAhead readAhead_;
     std::array<MapObject, emp::kMaxObjects> objects_{};
     int objectCount_ = 0;
     std::array<MapModelSlot, emp::kMaxSlots> slots_{};

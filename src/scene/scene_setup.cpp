@@ -41,6 +41,8 @@ void NightScene::restoreDeviceObjects(gfx::Device& device) {
 int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed) {
     math::srand(seed);
     context_ = context;
+    // The village's mesh is unpacked and parsed beside the loading of everything before it.
+    map.readAhead(context_);
     sound_ = context_.sound();
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
