@@ -127,6 +127,9 @@ void SceneSaver::beforeLoading() {
     if (archive.data != nullptr) {
         media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
     }
+    // The meshes are parsed as they are unpacked, ahead of the scene's loading, which takes them.
+    scene::SceneContext ahead = scene::saverContext(nullptr, nullptr, {});
+    scene->readAhead(ahead);
     // Opening the output and decoding the sounds need nothing of the scene: they run beside its
     // loading, and the scene sees the sounds only once it has loaded, as before.
     if (!soundStart_.joinable() && soundMayStart()) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/emd_parser.hpp"
+#include "platform/worker_priority.hpp"
 
 namespace scene {
 
@@ -29,7 +30,7 @@ void MeshReadAhead::start(std::vector<std::string> paths, Extract extract) {
 }
 
 void MeshReadAhead::work(Extract extract) {
-    // Not below the main thread: the village's mesh is what the main thread will wait for.
+    platform::yieldToMainThread();
     for (std::size_t i = 0;; ++i) {
         std::string path;
         {

@@ -36,6 +36,8 @@ class MeshReadAhead {
     bool take(std::string_view path, bool& extracted, model::MeshData& mesh, bool& parsed);
     // Waits for the thread and lets go of what was not taken.
     void stop();
+    // Started and not stopped.
+    bool active() const { return thread_.joinable(); }
 
   private:
     struct Item {

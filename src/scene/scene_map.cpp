@@ -51,22 +51,17 @@ void SceneMap::initialise(SceneContext& context) {
     }
 }
 
-void SceneMap::readAhead(SceneContext& context) {
+std::vector<std::string> SceneMap::meshPaths(SceneContext& context) {
     std::vector<std::uint8_t> bytes;
     emp::Map map;
     std::string error;
-    if (!context.extract(emp::kArchivePath, bytes) || !emp::readEmp(bytes, map, error)) {
-        readAhead_.stop();
-        return;
-    }
     std::vector<std::string> paths;
-    for (const emp::Slot& s : map.slots) {
-        paths.push_back(std::string(emp::kMeshFolder) + s.meshFile);
+    if (context.extract(emp::kArchivePath, bytes) && emp::readEmp(bytes, map, error)) {
+        for (const emp::Slot& s : map.slots) {
+            paths.push_back(std::string(emp::kMeshFolder) + s.meshFile);
+        }
     }
-    readAhead_.start(std::move(paths),
-                     [source = context](std::string_view path, std::vector<std::uint8_t>& out) mutable {
-                         return source.extract(path, out);
-                     });
+    return paths;
 }
 
 void SceneMap::load(SceneContext& context) {
@@ -75,7 +70,6 @@ void SceneMap::load(SceneContext& context) {
     if (context.extract(emp::kArchivePath, bytes)) {
         load(bytes, context);
     }
-    readAhead_.stop();
     for (int i = 0; i < objectCount_; ++i) {
         objects_[static_cast<std::size_t>(i)].active = false;
     }
@@ -84,18 +78,8 @@ void SceneMap::load(SceneContext& context) {
 void SceneMap::loadSlot(MapModelSlot& slot, SceneContext& context) {
     std::vector<std::uint8_t> bytes;
     const std::string meshPath = std::string(emp::kMeshFolder) + slot.meshFile;
-    bool extracted = false;
-    bool parsed = false;
-    model::MeshData mesh;
-    bool loaded = false;
-    if (context.pool != nullptr && readAhead_.take(meshPath, extracted, mesh, parsed)) {
-        loaded = extracted && gfx::succeeded(slot.model.loadModel(std::move(mesh), parsed, *context.pool));
-    } else {
-        loaded = context.pool != nullptr && context.extract(meshPath, bytes) &&
-                 gfx::succeeded(slot.model.loadModel(meshPath, bytes, *context.pool));
-    }
-    // The village's file alone is 14 MB: it is parsed, so it goes before anything else is read.
-    std::vector<std::uint8_t>().swap(bytes);
+    // The village's file alone is 14 MB: it is parsed and gone before anything else is read.
+    const bool loaded = context.loadModel(meshPath, slot.model);
     const std::string animationPath = std::string(emp::kMeshFolder) + slot.animationFile;
     if (context.extract(animationPath, bytes)) {
         slot.model.loadAnimation(animationPath, bytes);

@@ -56,10 +56,9 @@ class SceneMap {
     // The map of the context's archive, every object's shot inactive; empty (after initialise)
     // when the archive has none.
     void load(SceneContext& context);
-    // Starts unpacking and parsing the meshes of the context's map on a thread of their own, for
-    // the load(context) that follows; nothing the map holds changes, and a map that cannot be
-    // read is left for that load to refuse. The load waits for the thread.
-    void readAhead(SceneContext& context);
+    // The archive paths of the meshes of the context's map, in the order load(context) reads
+    // them; none for a map that cannot be read (load refuses it).
+    static std::vector<std::string> meshPaths(SceneContext& context);
     // The models live in the pool and the texture manager, which keep them over a reset: nothing
     // to make again.
     void restore(gfx::Device&, SceneContext&) {}
@@ -100,7 +99,6 @@ class SceneMap {
     void drawEye(gfx::Device& device, render::BufferPool& pool, render::TextureManager& textures,
                  const math::Vector3& at, float size, std::uint8_t alpha);
 
-    MeshReadAhead readAhead_;
     std::array<MapObject, emp::kMaxObjects> objects_{};
     int objectCount_ = 0;
     std::array<MapModelSlot, emp::kMaxSlots> slots_{};
