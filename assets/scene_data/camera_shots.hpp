@@ -24,12 +24,14 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
               {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
               {{{-300, -688, -720}, {-600, -715, -1010}, 0.9f, 5, 10}}),
-    // 10: round the rim of the patch with the figure filling most of the picture.
+    // 10: on the patch's southern rim, 640 from the figure at its middle height, drifting west:
+    // the figure fills four fifths of the picture and the hollow's back bank rises behind it,
+    // near enough to close the view within the far plane.
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
-              {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
+              {-560, -700, -705}, {-645, -700, -68}, 1.6f, 15,
+              {{{-790, -702, -695}, {-700, -700, -68}, 1.6f, 6, 20}}),
     // 11: north along the forest's east edge, 430 inside the eye ring, looking 38 degrees off the
     // way out so the view runs along the ring as far as the far plane reaches, with the moon behind
     // the camera lighting the trunks it looks at; the drift sweeps the part of the ring in view.
@@ -96,16 +98,36 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "smoking chimney rising against the sky with room above it for the sparks.",
               {-1620, -440, 480}, {-1050, -140, 900}, 0.4f, 19,
               {{{-1575, -425, 555}, {-1030, -130, 930}, 0.4f, 6, 19}}),
-    // 17: from the south-west with the moon behind, an eased pan from the big pumpkin over the
-    // patch's lit pumpkins to the hut's lit south windows, then up its roof to the chimney.
+    // 17: from the patch's south-western rim at the figure's middle height, the moon behind:
+    // the lit figure right of the middle and the hollow's firs beyond it, then drifting north up
+    // the hut's knoll while the view eases left to its lit south windows and up to the chimney.
     shotTrack("patch_under_moon",
               "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
               "slowly to the hut's south side, its roof and the chimney.",
-              {-1270, -560, 60}, {-672, -660, -68}, 0.5f, 10,
-              {{{-1250, -559, 87}, {-800, -600, 209}, 0.5f, 4},
-               {{-1235, -558, 108}, {-1100, -660, 590}, 0.5f, 7},
-               {{-1225, -556, 123}, {-1070, -560, 620}, 0.5f, 3},
-               {{-1210, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
+              {-1230, -700, -430}, {-728, -705, 6}, 2.4f, 10,
+              {{{-1232, -699, -410}, {-1128, -700, -315}, 2.8f},
+               {{-1233, -698, -390}, {-1133, -699, -292}, 2.8f},
+               {{-1234, -698, -370}, {-1137, -698, -270}, 2.8f},
+               {{-1236, -697, -350}, {-1141, -697, -247}, 2.8f},
+               {{-1238, -696, -330}, {-1146, -696, -224}, 2.8f},
+               {{-1239, -695, -310}, {-1150, -695, -202}, 2.8f},
+               {{-1240, -694, -290}, {-1155, -694, -180}, 2.8f},
+               {{-1242, -694, -270}, {-1159, -693, -157}, 2.8f},
+               {{-1244, -693, -250}, {-1164, -692, -135}, 2.8f},
+               {{-1245, -692, -230}, {-1169, -691, -113}, 2.8f},
+               {{-1244, -688, -212}, {-1171, -687, -93}, 2.8f},
+               {{-1243, -684, -195}, {-1173, -683, -74}, 2.8f},
+               {{-1242, -680, -178}, {-1176, -679, -54}, 2.8f},
+               {{-1242, -676, -160}, {-1179, -675, -35}, 2.8f},
+               {{-1241, -672, -142}, {-1181, -671, -16}, 2.8f},
+               {{-1240, -668, -125}, {-1184, -666, 3}, 2.8f},
+               {{-1239, -665, -107}, {-1187, -662, 22}, 2.8f},
+               {{-1238, -661, -90}, {-1190, -658, 41}, 2.8f},
+               {{-1238, -657, -72}, {-1192, -654, 60}, 2.8f},
+               {{-1237, -653, -55}, {-1195, -650, 79}, 2.8f},
+               {{-1236, -649, -38}, {-1198, -646, 97}, 2.8f},
+               {{-1235, -645, -20}, {-1080, -630, 600}, 2.8f},
+               {{-1210, -590, 110}, {-1020, -260, 750}, 2.2f, 5, 15}}),
     // 18: down the lane's northern stretch towards the crow's post, looking south past it and the
     // fence to where the lane climbs over its crest and bends east out of sight. Its look points
     // lie beyond the far plane on the crest's line, so nothing keeps the crest low. It keeps within
