@@ -75,6 +75,21 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     }
 }
 
+Coverage EffectSet::coverage(EffectPass pass, const math::Matrix& view, const math::Matrix& projection,
+                             const gfx::Viewport& viewport) const {
+    if (pass == EffectPass::Smoke) {
+        return emitter(Emitter::Smoke).coverage(view, projection, viewport);
+    }
+    Coverage total;
+    for (const Emitter e : {Emitter::Fog, Emitter::SkullFire}) {
+        total.add(emitter(e).coverage(view, projection, viewport));
+    }
+    for (std::size_t colour = 0; colour < kSparkColours; ++colour) {
+        total.add(spark(colour).coverage(view, projection, viewport));
+    }
+    return total;
+}
+
 void EffectSet::load(const EffectsContext& context) {
     useRandom(context.random);
     if (context.pool != nullptr) {

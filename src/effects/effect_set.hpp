@@ -80,6 +80,9 @@ class EffectSet {
     void drawSmoke(float yaw, float pitch, const Renderer& renderer);
     // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
     void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
+    // What the pass's particles would cover of `viewport` (ParticleSystem::coverage).
+    Coverage coverage(EffectPass pass, const math::Matrix& view, const math::Matrix& projection,
+                      const gfx::Viewport& viewport) const;
 
     // The verbs every object of the scene answers.
     // The context's source, then, with a pool, every emitter set up as setUp does.

@@ -234,7 +234,21 @@ TEST_F(OrderRig, EachDrawStepHasItsPlaceAndItsLighting) {
         scene::NightSceneSeam::throwSparks(s, 4);
         s.setSkeletonChoice(choice);
         const std::size_t before = record().draws.size();
-        frame(40.0f, true);
+        scene_->frameMove(*device_, 40.0f);
+        scene::NightSceneSeam::openFrustum(*scene_);
+        // A puff of smoke 200 ahead of the camera: the chimney's smoke is out of this camera's
+        // sight, where it draws black, and black light is left out of the draw.
+        math::Matrix v;
+        device_->getTransform(gfx::TransformType::View, v);
+        float ahead[3];
+        for (int j = 0; j < 3; ++j) {
+            ahead[j] = -v.m[3][0] * v.m[j][0] - v.m[3][1] * v.m[j][1] + (200.0f - v.m[3][2]) * v.m[j][2];
+        }
+        scene::NightSceneSeam::emitter(s, effects::Emitter::Smoke)
+            .spawn(ahead[0], ahead[1], ahead[2], 0, 0, 0, 1, 20, 20, 100, 200, 50);
+        device_->beginScene();
+        scene_->drawFrame(*device_);
+        device_->endScene();
         std::vector<std::string> steps;
         for (std::size_t d = before; d < record().draws.size(); ++d) {
             const gfx::RecordedDraw& draw = record().draws[d];
