@@ -146,6 +146,7 @@ Coverage ParticleSystem::coverage(const math::Matrix& view, const math::Matrix& 
         const float bottom = std::min(cy + hy, height);
         if (left < right && top < bottom) {
             total.pixels += static_cast<double>(right - left) * static_cast<double>(bottom - top);
+            ++total.squares;
             total.area.add(left, top, right, bottom);
         }
     }

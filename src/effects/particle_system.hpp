@@ -24,14 +24,16 @@ enum class ParticleShape : std::uint8_t { Square, Octagon };
 
 constexpr std::uint32_t kMaxVerticesPerParticle = 18;
 
-// What a draw of particles shades: the pixels, overlaps counted as often as they are drawn, and
-// the part of the viewport that holds them all.
+// What a draw of particles shades: the pixels, overlaps counted as often as they are drawn, the
+// squares that reach the viewport and the part of the viewport that holds them all.
 struct Coverage {
     double pixels = 0;
+    std::uint32_t squares = 0;
     render::ViewportArea area;
 
     void add(const Coverage& other) {
         pixels += other.pixels;
+        squares += other.squares;
         area.add(other.area.left, other.area.top, other.area.right, other.area.bottom);
     }
 };

@@ -87,23 +87,7 @@ void NightScene::drawTransparentMap(const effects::Renderer& r) {
 }
 
 void NightScene::drawBlendedEffects(const effects::Renderer& r) {
-    math::Matrix view;
-    math::Matrix projection;
-    gfx::Viewport viewport;
-    r.device.getTransform(gfx::TransformType::View, view);
-    r.device.getTransform(gfx::TransformType::Projection, projection);
-    r.device.getViewport(viewport);
-    const effects::Coverage c =
-        effects.coverage(effects::EffectPass::FogFireAndSparks, view, projection, viewport);
-    const double screens =
-        c.pixels / (static_cast<double>(viewport.width) * static_cast<double>(viewport.height));
-    // Adding the layer back costs about a screen's worth of pixels of its own: below this the
-    // particles are cheaper drawn where they are.
-    const bool layered = screens > halfSizeEffectsAbove_ && effectsLayer.begin(r.device, r.pool);
-    effects.draw(r, effects::EffectPass::FogFireAndSparks, viewYaw_, viewPitch_);
-    if (layered) {
-        effectsLayer.end(r.device, r.pool, c.area);
-    }
+    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, r, effectsLayer, halfSizeEffectsAbove_);
 }
 
 void NightScene::drawFrame(gfx::Device& d) {

@@ -384,4 +384,74 @@ TEST_F(EffectsGl, TheFogAtHalfSizeIsTheSameHaze) {
     EXPECT_EQ(layer.timesAdded(), 2u);
 }
 
+// Which emitters of the last pass go through the layer: the fog always, sparks only where they are
+// large on the screen. Small sparks keep their bright hearts: drawn beside layered fog, the picture
+// is the full-size one to within the fog's own two levels.
+TEST_F(EffectsGl, OnlyTheFogAndLargeSparksGoThroughTheHalfSizeLayer) {
+    struct Case {
+        const char* what;
+        bool fog;
+        float distance, size;
+        std::uint32_t viewportWidth, viewportHeight;
+        bool layered;
+    };
+    // Viewports below 640 x 480 keep everything at full size.
+    const Case cases[] = {{"small sparks alone", false, 500, 3, kWidth, kHeight, false},
+                          {"large sparks alone", false, 60, 10, kWidth, kHeight, true},
+                          {"small sparks in the fog", true, 500, 3, kWidth, kHeight, true},
+                          {"large sparks in a small viewport", false, 60, 10, 320, 240, false}};
+    lookFrom({100, -550, -1500}, {100, -550, 0});
+    for (const Case& c : cases) {
+        effects::EffectSet fx;
+        fx.createEmitters(pool_);
+        if (c.fog) {
+            fx.createFog(pool_);
+            fx.emitter(effects::Emitter::Fog) = set_->emitter(effects::Emitter::Fog);
+        }
+        effects::ParticleSystem& sparks = fx.spark(0);
+        sparks.setTexture(set_->spark(0).texture());
+        for (int i = 0; i < 40; ++i) {
+            const float f = static_cast<float>(i);
+            sparks.spawn(100 - c.distance * 0.3f + f * c.distance * 0.015f,
+                         -550 + (i % 5) * c.distance * 0.05f, -1500 + c.distance, 0, 0, 0, 1, c.size, c.size,
+                         100, 255, 100);
+        }
+        auto passFrame = [&](render::HalfSizeLayer& layer, double above) {
+            device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
+            device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
+            device_->setViewport({0, 0, c.viewportWidth, c.viewportHeight, 0, 1});
+            device_->beginScene();
+            device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+            device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+            device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+            device_->setRenderState(gfx::RenderState::Lighting, 0);
+            device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+            device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+            fx.drawFogFireAndSparks(90, 0, {*device_, pool_, textures_}, layer, above);
+            device_->endScene();
+            device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
+            device_->present();
+            gfx::FrontBufferCopy f;
+            EXPECT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+            return f;
+        };
+        render::HalfSizeLayer never;
+        render::HalfSizeLayer layer;
+        const gfx::FrontBufferCopy full = passFrame(never, 1e9);
+        const gfx::FrontBufferCopy half = passFrame(layer, 0);
+        EXPECT_EQ(never.timesAdded(), 0u) << c.what;
+        EXPECT_EQ(layer.timesAdded(), c.layered ? 1u : 0u) << c.what;
+        int worst = 0;
+        long lit = 0;
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(level(full.pixels[i], 0) - level(half.pixels[i], 0)));
+            lit += level(full.pixels[i], 0) > level(kBackdrop, 0) + 40;
+        }
+        EXPECT_GT(lit, 40) << c.what << ": the sparks are seen";
+        if (!c.layered || c.fog) {
+            EXPECT_LE(worst, 2) << c.what;
+        }
+    }
+}
+
 }  // namespace

@@ -319,6 +319,7 @@ TEST_F(Emitter, TheCoverageCountsEachSquareClippedToTheViewport) {
     EXPECT_NEAR(c.area.top, 90.0f, 1e-3f);
     EXPECT_NEAR(c.area.right, 160.0f, 1e-3f);
     EXPECT_NEAR(c.area.bottom, 160.0f, 1e-3f);
+    EXPECT_EQ(c.squares, 3u);
 }
 
 }  // namespace
