@@ -24,12 +24,14 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
               {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
               {{{-300, -688, -720}, {-600, -715, -1010}, 0.9f, 5, 10}}),
-    // 10: round the rim of the patch with the figure filling most of the picture.
+    // 10: on the patch's southern rim, 640 from the figure at its middle height, drifting west:
+    // the figure fills four fifths of the picture and the hollow's back bank rises behind it,
+    // near enough to close the view within the far plane.
     shotTrack("pumpkin_patch",
               "From the rim of the pumpkin patch down into the hollow, the big pumpkin figure filling "
               "most of the picture, its small carved pumpkins glowing round it.",
-              {-520, -730, -745}, {-640, -712, -68}, 1.6f, 15,
-              {{{-790, -735, -735}, {-700, -712, -68}, 1.6f, 6, 20}}),
+              {-560, -700, -705}, {-645, -700, -68}, 1.6f, 15,
+              {{{-790, -702, -695}, {-700, -700, -68}, 1.6f, 6, 20}}),
     // 11: north along the forest's east edge, 430 inside the eye ring, looking 38 degrees off the
     // way out so the view runs along the ring as far as the far plane reaches, with the moon behind
     // the camera lighting the trunks it looks at; the drift sweeps the part of the ring in view.
@@ -75,14 +77,19 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
                {{-5.4f, -668, 326.2f}, {222.6f, -595, 356.3f}, 1.5f},
                {{-7.4f, -668, 356.3f}, {222.6f, -595, 356.3f}, 1.5f, 1, 10}}),
     // 15: up the lane at eye height, easing round at the end to the big pumpkin figure and drifting
-    // off the lane's verge towards it. It looks a few hundred ahead, so the land where the lane
-    // bends away can rise across the view.
-    shotTrack(
-        "lane_past_pumpkins",
-        "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
-        "end to the big pumpkin figure.",
-        {70, -650, -1050}, {82, -672, -680}, 3.0f, 0,
-        {{{88, -650, -700}, {118, -670, -330}, 3.0f, 4}, {{0, -690, -480}, {-672, -650, -68}, 1.8f, 12, 14}}),
+    // off the lane's verge towards it. On the way it looks at points beyond the far plane, up the
+    // lane and then round an arc towards the figure, so that no line of sight but the last ones, to
+    // the figure itself, keeps the land low: the banks beside the lane and across its bend may rise.
+    // The last two stretches look at the figure, so no bank rises between it and the camera.
+    shotTrack("lane_past_pumpkins",
+              "Up the lane at eye height past the fence and the glowing pumpkins, easing round at the "
+              "end to the big pumpkin figure.",
+              {70, -650, -1050}, {244, -705, 187}, 3.0f, 0,
+              {{{88, -650, -700}, {219, -705, 542}, 3.0f, 4},
+               {{72, -652, -643}, {-251, -685, 564}, 2.4f, 4},
+               {{56, -654, -587}, {-679, -665, 425}, 1.8f, 4},
+               {{58, -656, -540}, {-672, -585, -68}, 1.8f, 3},
+               {{58, -657, -515}, {-672, -585, -68}, 1.8f, 2, 14}}),
     // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
     // west gable and south roof fill the bottom of the picture and close the view behind them, the
     // moonlit chimney rises past the middle with the sky above it for the sparks.
@@ -91,23 +98,46 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "smoking chimney rising against the sky with room above it for the sparks.",
               {-1620, -440, 480}, {-1050, -140, 900}, 0.4f, 19,
               {{{-1575, -425, 555}, {-1030, -130, 930}, 0.4f, 6, 19}}),
-    // 17: from the south-west with the moon behind, an eased pan from the big pumpkin over the
-    // patch's lit pumpkins to the hut's lit south windows, then up its roof to the chimney.
+    // 17: from the patch's south-western rim at the figure's middle height, the moon behind:
+    // the lit figure right of the middle and the hollow's firs beyond it, then drifting north up
+    // the hut's knoll while the view eases left to its lit south windows and up to the chimney.
     shotTrack("patch_under_moon",
               "From the south-west with the moon behind the camera, across the pumpkin patch, panning "
               "slowly to the hut's south side, its roof and the chimney.",
-              {-1270, -560, 60}, {-672, -660, -68}, 0.5f, 10,
-              {{{-1250, -559, 87}, {-800, -600, 209}, 0.5f, 4},
-               {{-1235, -558, 108}, {-1100, -660, 590}, 0.5f, 7},
-               {{-1225, -556, 123}, {-1070, -560, 620}, 0.5f, 3},
-               {{-1210, -555, 140}, {-1030, -300, 740}, 0.5f, 5, 10}}),
-    // 18: from the north end of the lane, looking south past the crow's post a few hundred ahead;
-    // beyond it the lane bends east out of sight.
+              {-1230, -700, -430}, {-728, -705, 6}, 2.4f, 10,
+              {{{-1232, -699, -410}, {-1128, -700, -315}, 2.8f},
+               {{-1233, -698, -390}, {-1133, -699, -292}, 2.8f},
+               {{-1234, -698, -370}, {-1137, -698, -270}, 2.8f},
+               {{-1236, -697, -350}, {-1141, -697, -247}, 2.8f},
+               {{-1238, -696, -330}, {-1146, -696, -224}, 2.8f},
+               {{-1239, -695, -310}, {-1150, -695, -202}, 2.8f},
+               {{-1240, -694, -290}, {-1155, -694, -180}, 2.8f},
+               {{-1242, -694, -270}, {-1159, -693, -157}, 2.8f},
+               {{-1244, -693, -250}, {-1164, -692, -135}, 2.8f},
+               {{-1245, -692, -230}, {-1169, -691, -113}, 2.8f},
+               {{-1244, -688, -212}, {-1171, -687, -93}, 2.8f},
+               {{-1243, -684, -195}, {-1173, -683, -74}, 2.8f},
+               {{-1242, -680, -178}, {-1176, -679, -54}, 2.8f},
+               {{-1242, -676, -160}, {-1179, -675, -35}, 2.8f},
+               {{-1241, -672, -142}, {-1181, -671, -16}, 2.8f},
+               {{-1240, -668, -125}, {-1184, -666, 3}, 2.8f},
+               {{-1239, -665, -107}, {-1187, -662, 22}, 2.8f},
+               {{-1238, -661, -90}, {-1190, -658, 41}, 2.8f},
+               {{-1238, -657, -72}, {-1192, -654, 60}, 2.8f},
+               {{-1237, -653, -55}, {-1195, -650, 79}, 2.8f},
+               {{-1236, -649, -38}, {-1198, -646, 97}, 2.8f},
+               {{-1235, -645, -20}, {-1080, -630, 600}, 2.8f},
+               {{-1210, -590, 110}, {-1020, -260, 750}, 2.2f, 5, 15}}),
+    // 18: down the lane's northern stretch towards the crow's post, looking south past it and the
+    // fence to where the lane climbs over its crest and bends east out of sight. Its look points
+    // lie beyond the far plane on the crest's line, so nothing keeps the crest low. It keeps within
+    // about 450 north of the crow: from farther up the lane the ground round the crow's close shot,
+    // which must stay low, would lie where the view needs land rising to close it.
     shotTrack("lane_from_north",
-              "From the north end of the lane looking south past the crow's post and the fence, where "
-              "the skulls weave.",
-              {60, -672, 1300}, {125, -695, 860}, 1.5f, 0,
-              {{{55, -672, 1000}, {150, -708, 590}, 1.5f, 5, 10}}),
+              "From the north end of the lane looking south past the crow's post and the fence to "
+              "where the lane climbs over its crest, where the skulls weave.",
+              {40, -672, 800}, {257, -748, -429}, 0.9f, 0,
+              {{{62, -672, 660}, {257, -748, -572}, 0.9f, 6, 25}}),
 }};
 
 }  // namespace assets::scene_data

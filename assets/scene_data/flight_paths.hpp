@@ -4,67 +4,86 @@
 
 #include "assets/scene_data/track_definition.hpp"
 
-// The flyers' paths, tracks 0 to 7. Witches sweep in from far away, cross the village where the
-// shots look and leave again; ghosts, bats and skulls keep to closed loops round what they haunt.
+// The flyers' paths, tracks 0 to 7. Witches sweep in from far away, cross the skies the shots
+// look into and leave again; ghosts, bats and skulls keep to closed loops round what they haunt.
 // Speeds are world units per scene step: the witches race far out and slow down overhead.
 namespace assets::scene_data {
 
+// Both witches ride one lap, half a lap apart (the second starts on the key half way round), so
+// the moon over the oak and the roof shot each see a witch every half lap. She comes out of the
+// south-eastern sky, crosses high over the forest beyond the hut's roof, rides west low over the
+// northern forest, swings south above the western woods, rides across the painted moon as the
+// oak shot sees it and climbs away into the south-western sky. Every stretch a shot sees lies
+// 2000 to 3500 from its camera and above the hills painted on the sky's sides.
+inline constexpr TrackDefinition kWitchLap =
+    track("witch_lap", TrackUse::FlightPath,
+          "A witch rides out of the south-eastern sky across the roof shot's sky, west low over the "
+          "northern forest beyond the hut, south above the western woods, across the moon over the oak "
+          "and away into the south-western sky.",
+          {key({4500, 2200, -3500}, 150), key({775, 835, 723}, 20), key({137, 892, 1731}, 20),
+           key({-592, 835, 2676}, 22), key({-1200, 350, 2950}, 20), key({-1700, 315, 2945}, 22),
+           key({-2200, 300, 2900}, 30), key({-2800, 450, 2000}, 60), key({-2900, 700, 600}, 55),
+           key({-1977, 927, -473}, 18), key({-1986, 1054, -1295}, 17), key({-1835, 927, -2093}, 20),
+           key({-1900, 1600, -3300}, 70), key({-2600, 3400, -5600}, 160)});
+// The key where the second witch starts: half way round the lap in time.
+inline constexpr int kWitchHalfLapKey = 5;
+
+constexpr TrackDefinition renamed(TrackDefinition t, std::string_view name) {
+    t.name = name;
+    return t;
+}
+
 inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
-    // The moon seen from the dead oak lies along heading 185, 45 degrees up: witch A rides in
-    // down that line of sight towards the oak, witch B rides out along it, both far off.
-    track("witch_over_graveyard", TrackUse::FlightPath,
-          "A witch drops out of the south-western sky down across the moon towards the dead oak, "
-          "swings north far west of the village and climbs away over the northern forest.",
-          {key({-6500, 1800, -6500}, 90), key({-4200, 1600, -2600}, 60), key({-2614, 1422, -1350}, 20),
-           key({-1488, 291, -1251}, 18), key({-2200, 400, -200}, 20), key({-2150, 200, 900}, 16),
-           key({-1900, 250, 2100}, 14), key({-1500, 300, 3000}, 10), key({-1200, 1200, 5200}, 60),
-           key({-1000, 1800, 7500}, 90)}),
-    track("witch_down_the_lane", TrackUse::FlightPath,
-          "A witch comes out of the north-eastern sky, rides west low over the northern forest far "
-          "beyond the hut, swings south above the western woods and rides away across the moon into "
-          "the south-western sky.",
-          {key({3000, 1600, 4500}, 120), key({1500, 600, 1800}, 8), key({300, 400, 2300}, 8),
-           key({-600, 200, 2800}, 14), key({-1700, 220, 2900}, 18), key({-2400, 350, 2800}, 32),
-           key({-2300, 250, 1400}, 45), key({-2450, 350, 0}, 35), key({-1488, 291, -1251}, 18),
-           key({-2614, 1422, -1350}, 30), key({-4200, 2000, -2600}, 120), key({-6500, 2200, -6500}, 150)}),
+    renamed(kWitchLap, "witch_lap_a"),
+    renamed(kWitchLap, "witch_lap_b"),
+    // Beyond the dry-stone wall behind the dead oak, low: the graveyard shot sees the whole sheet
+    // drifting behind the headstones and the wall, while the moon shot, which looks up from the
+    // oak's foot, never has it at the bottom of its picture.
     track("ghost_graveyard", TrackUse::Loop,
-          "A ghost drifts behind the headstones west of the dead oak, rising and sinking a little.",
-          {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
-           key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
-    // In front of the eaves, so the lit windows below stay clear and the sheet stands against the
-    // dark roof; east of the chimney and close under the eaves, well clear of the patch shot's eye.
+          "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
+          "sinking a little.",
+          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
+           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
+           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
+    // In the yard south of the hut, in front of its roof, a little west of where the roof shot's
+    // picture ends on the right: the hut shot sees the sheet drift across the middle of the
+    // picture against the dark roof, the roof shot at most its hand at the edge; the patch shot's
+    // eye keeps 450 off. Level, so the sheet stays upright as it turns.
     track("ghost_hut", TrackUse::Loop,
           "A ghost drifts to and fro across the yard south of the hut, in front of its roof.",
-          {key({-985, -380, 540}, 3), key({-930, -360, 550}, 3), key({-865, -380, 545}, 3),
-           key({-830, -400, 525}, 3), key({-860, -390, 502}, 3), key({-920, -370, 495}, 3),
-           key({-970, -360, 498}, 3), key({-995, -375, 518}, 3)}),
-    // The flock lingers in two places, round and round: over the field behind the crow, seen from
-    // its shot, and round the chimney's smoke, seen from the roof shot.
+          {key({-1045, -346, 538}, 3), key({-990, -340, 548}, 3), key({-925, -346, 543}, 3),
+           key({-890, -352, 523}, 3), key({-920, -349, 500}, 3), key({-980, -343, 493}, 3),
+           key({-1030, -340, 496}, 3), key({-1055, -344, 516}, 3)}),
+    // The flock lingers in two places, round and round: three turns over the field behind the
+    // crow, where its close shot sees them against the sky, and two over the hut's roof west of the
+    // chimney smoke, seen from the roof shot; it sweeps between the two quickly.
     track("bat_loop", TrackUse::Loop,
           "The bats circle over the field behind the crow, sweep over the garden to the hut and "
-          "flicker over its roof below the chimney smoke before they sweep back.",
-          {key({450, -540, 505}, 6),   key({371, -520, 585}, 6),   key({290, -540, 505}, 6),
-           key({371, -560, 425}, 6),   key({450, -540, 505}, 6),   key({371, -520, 585}, 6),
-           key({290, -540, 505}, 6),   key({371, -560, 425}, 6),   key({450, -540, 505}, 6),
-           key({371, -520, 585}, 6),   key({290, -540, 505}, 6),   key({371, -560, 425}, 6),
-           key({0, -350, 600}, 24),    key({-500, -150, 700}, 24), key({-1210, -200, 640}, 5),
-           key({-1300, -160, 750}, 5), key({-1390, -180, 660}, 5), key({-1300, -220, 570}, 5),
-           key({-1210, -200, 640}, 5), key({-1300, -160, 750}, 5), key({-1390, -180, 660}, 5),
-           key({-1300, -220, 570}, 5), key({-700, -350, 200}, 24), key({-200, -450, 250}, 24),
-           key({100, -500, 350}, 14)}),
+          "flicker over its roof beside the chimney smoke before they sweep back.",
+          {key({400, -535, 460}, 7),    key({330, -515, 530}, 7),   key({260, -535, 460}, 7),
+           key({330, -555, 390}, 7),    key({400, -535, 460}, 7),   key({330, -515, 530}, 7),
+           key({260, -535, 460}, 7),    key({330, -555, 390}, 7),   key({400, -535, 460}, 7),
+           key({330, -515, 530}, 7),    key({260, -535, 460}, 7),   key({330, -555, 390}, 7),
+           key({400, -535, 460}, 7),    key({0, -350, 620}, 30),    key({-600, -220, 640}, 30),
+           key({-1000, -235, 610}, 15), key({-1200, -235, 725}, 6), key({-1280, -215, 805}, 6),
+           key({-1360, -235, 725}, 6),  key({-1280, -255, 645}, 6), key({-1200, -235, 725}, 6),
+           key({-1280, -215, 805}, 6),  key({-1360, -235, 725}, 6), key({-1280, -255, 645}, 6),
+           key({-1200, -235, 725}, 6),  key({-700, -380, 250}, 30), key({-200, -470, 280}, 30),
+           key({150, -520, 380}, 12)}),
+    // Across the lane a little north of the crow's post: from the north end of the lane it crosses
+    // near, from left to right, and comes back lower just behind the crow, below the bats.
     track("skull_lane", TrackUse::Loop,
-          "A flaming skull weaves down the lane between the fence and the pumpkins and comes back "
-          "up its western side.",
-          {key({60, -560, 1000}, 5), key({40, -570, 620}, 5), key({300, -545, 150}, 5),
-           key({30, -550, -200}, 3), key({140, -570, -700}, 3), key({60, -600, -1200}, 3),
-           key({-60, -600, -800}, 3), key({-120, -620, -300}, 3), key({-150, -600, 300}, 5),
-           key({-60, -620, 820}, 5)}),
+          "A flaming skull darts across the lane north of the crow's post and back behind the crow.",
+          {key({-150, -630, 500}, 5), key({0, -620, 510}, 5), key({150, -630, 500}, 5),
+           key({300, -640, 480}, 5), key({340, -650, 440}, 5), key({250, -660, 425}, 5),
+           key({100, -655, 435}, 5), key({-40, -650, 460}, 5), key({-170, -640, 490}, 5)}),
+    // Low across the lane a few hundred ahead of the lane shot, where its view is widest.
     track("skull_patch_graveyard", TrackUse::Loop,
           "A flaming skull darts to and fro across the lane between the graveyard and the pumpkin "
           "patch.",
-          {key({-120, -560, -520}, 5), key({80, -540, -470}, 5), key({250, -560, -520}, 5),
-           key({280, -580, -400}, 5), key({80, -560, -330}, 5), key({-120, -580, -380}, 5),
-           key({-180, -570, -450}, 5)}),
+          {key({-40, -610, -390}, 5), key({80, -595, -350}, 5), key({200, -615, -390}, 5),
+           key({230, -630, -310}, 5), key({110, -610, -250}, 5), key({-20, -625, -270}, 5),
+           key({-60, -615, -330}, 5)}),
     track("skull_hut_garden", TrackUse::Loop, "A flaming skull prowls round the witch's hut and its yard.",
           {key({-470, -560, 600}, 5), key({-760, -530, 470}, 5), key({-1150, -480, 520}, 5),
            key({-1480, -540, 560}, 5), key({-1560, -580, 760}, 5), key({-1480, -470, 1060}, 5),

@@ -88,10 +88,9 @@ constexpr ObjectDefinition bat(std::string_view name, Point offset, float animat
 inline constexpr std::array<ObjectDefinition, 18> kObjects{{
     placed("environment", slotIndex("environment"), world::kEnvironmentHeight, world::kEnvironmentCentre),
     placed("moon", slotIndex("moon"), world::kMoonHeight, world::kMoonCentre),
-    flyer("witch_a", slotIndex("witch"), Kind::Plain, world::kWitchHeight, trackIndex("witch_over_graveyard"),
-          2),
-    flyer("witch_b", slotIndex("witch"), Kind::Plain, world::kWitchHeight, trackIndex("witch_down_the_lane"),
-          0),
+    flyer("witch_a", slotIndex("witch"), Kind::Plain, world::kWitchHeight, trackIndex("witch_lap_a"), 0),
+    flyer("witch_b", slotIndex("witch"), Kind::Plain, world::kWitchHeight, trackIndex("witch_lap_b"),
+          kWitchHalfLapKey),
     flyer("ghost_a", slotIndex("ghost1"), Kind::Ghost, world::kGhostHeights[0], trackIndex("ghost_graveyard"),
           0),
     flyer("ghost_b", slotIndex("ghost2"), Kind::Ghost, world::kGhostHeights[1], trackIndex("ghost_hut"), 4),

@@ -36,6 +36,16 @@ constexpr int kRoundCells = 4;
 constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to round it
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
+// The shot down the lane at eye height: the land under it keeps further below the camera, so the
+// banks raised round the lane never lift it to the lens (what stands on the land keeps the usual
+// distance).
+constexpr std::size_t kLaneShot = 7;
+constexpr float kEyeClearance = 90.0f;
+constexpr float kLaneEyeClearance = 140.0f;
+// The patch under the moon, and how far round its way the land keeps its own shape.
+constexpr std::size_t kPatchShot = 9;
+constexpr float kPatchShotOpenLand = 420.0f;
+constexpr float kPatchShotOpenUpTo = -60.0f;  // north of this it climbs the hut's knoll
 
 using Eye = ShotEye;
 
@@ -88,6 +98,16 @@ float distanceTo(Place p, float x, float z) {
 }
 
 }  // namespace
+
+float hollowBack(float x, float z) {
+    const float dx = x - place::kPumpkin.x, dz = z - place::kPumpkin.z;
+    const float d = std::hypot(dx, dz);
+    if (d < 1.0f) {
+        return 0.0f;
+    }
+    const float t = std::clamp((dz / d + 0.25f) / 0.9f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 std::vector<ShotEye> shotEyes() {
     std::vector<Eye> eyes;
@@ -165,16 +185,19 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     };
     // Both grids keep below the cameras' and the flyers' ways.
     wayCap_ = cap_;
-    auto keepBelow = [&](float x, float y, float z, float clear, float sideways) {
+    // `clear` below the way for the land, `standClear` for what stands on it.
+    auto keepBelow = [&](float x, float y, float z, float clear, float sideways, float standClear) {
         for (std::vector<float>* grid : {&cap_, &wayCap_}) {
+            const float below = grid == &cap_ ? clear : standClear;
             stamp(*grid, x, z, sideways + 450.0f, [&](float& cap, float d) {
-                cap = std::min(cap, y - clear + std::max(0.0f, d - sideways) * 0.8f);
+                cap = std::min(cap, y - below + std::max(0.0f, d - sideways) * 0.8f);
             });
         }
     };
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
-        keepBelow(e.at.x, e.at.y, e.at.z, 90.0f, 150.0f);
+        keepBelow(e.at.x, e.at.y, e.at.z, e.shot == kLaneShot ? kLaneEyeClearance : kEyeClearance, 150.0f,
+                  kEyeClearance);
     }
     // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
     // What stands on the land keeps out of the same lines only between the camera and the subject:
@@ -185,7 +208,9 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         if (!e.subject || length > kFarPlane || length < 1.0f) {
             continue;  // past the far plane a bank hides nothing the camera would have shown
         }
-        const float footY = at(base, e.target.x, e.target.z);
+        // The lane shot looks over the pumpkin patch's rim at the figure's head: there the line
+        // runs to the head, and the rim may hide the figure's vines below it.
+        const float footY = e.shot == kLaneShot ? e.target.y : at(base, e.target.x, e.target.z);
         auto lineCap = [&](float t, float d) {
             return e.at.y + (footY - e.at.y) * t - 30.0f + std::max(0.0f, d - 80.0f);
         };
@@ -217,7 +242,27 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         }
     }
     for (const FlyerPoint& p : flyerPoints()) {
-        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways, p.over);
+    }
+    // The patch shot pans low across the open land by its way, from the patch towards the hut: no
+    // bank rises there to fill its picture; what closes the views beyond stands on the land.
+    for (const Eye& e : eyes) {
+        if (e.shot != kPatchShot || e.at.z > kPatchShotOpenUpTo) {
+            continue;
+        }
+        const int c0 = std::max(0, static_cast<int>((e.at.x - kPatchShotOpenLand - x0_) / kCell));
+        const int c1 =
+            std::min(columns_ - 1, static_cast<int>((e.at.x + kPatchShotOpenLand - x0_) / kCell) + 1);
+        const int r0 = std::max(0, static_cast<int>((e.at.z - kPatchShotOpenLand - z0_) / kCell));
+        const int r1 = std::min(rows_ - 1, static_cast<int>((e.at.z + kPatchShotOpenLand - z0_) / kCell) + 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const float d = std::hypot(x0_ + static_cast<float>(c) * kCell - e.at.x,
+                                           z0_ + static_cast<float>(r) * kCell - e.at.z);
+                float& cap = cap_[index(c, r)];
+                cap = std::min(cap, base[index(c, r)] + std::max(0.0f, d - kPatchShotOpenLand) * 0.8f);
+            }
+        }
     }
     // The crow's close shot shows it against the sky: behind it, along every line from the camera
     // past the crow, the land keeps below the line through the crow's feet. Beside the crow the
@@ -263,7 +308,8 @@ BankField::BankField(const std::function<float(float, float)>& land) {
             const float gx = std::max({place::kRailingMin.x - x, 0.0f, x - place::kRailingMax.x});
             const float gz = std::max({place::kRailingMin.z - z, 0.0f, z - place::kRailingMax.z});
             keepFlat(std::hypot(gx, gz), 120.0f, place::kGraveyardGround);
-            keepFlat(distanceTo(place::kPumpkin, x, z), 300.0f, place::kPumpkinGround + 40.0f);
+            keepFlat(distanceTo(place::kPumpkin, x, z), 300.0f - 110.0f * hollowBack(x, z),
+                     place::kPumpkinGround + 40.0f);
             keepFlat(distanceTo(place::kCrowPost, x, z), 200.0f, -800.0f);
             keepFlat(distanceTo(place::kDeadOak, x, z), 150.0f, place::kGraveyardGround);
             keepFlat(std::hypot(x - place::kMailbox.x, z - place::kMailbox.z), 150.0f, -800.0f);

@@ -26,6 +26,10 @@ struct ShotEye {
 // late).
 std::vector<ShotEye> shotEyes();
 
+// How much (x, z) lies on the back (north) side of the pumpkin patch's hollow, 0 to 1: there its
+// wall rises nearer the figure, behind it as the patch shot looks down from the southern rim.
+float hollowBack(float x, float z);
+
 class BankField {
   public:
     // `land` is the height of the land before any bank is raised.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/image/noise.hpp"
+#include "assets/village/banks.hpp"
 #include "assets/village/terrain.hpp"
 
 namespace assets::village {
@@ -79,11 +80,15 @@ std::vector<SmallPumpkin> smallPumpkins() {
          {-1620.0f, -1210.0f, -830.0f, -470.0f, -150.0f, 180.0f, 530.0f, 900.0f, 1280.0f, 1700.0f}) {
         out.push_back({roadSide(z, west), 24.0f, 8.0f});
     }
-    // On the patch round the big one, faces out of the hollow.
-    const Place patch[] = {{-230, 170}, {210, 210}, {250, -150}, {-170, -240}, {40, 300}, {-300, -40}};
+    // On the patch round the big one, their faces turned up the hollow's southern slope to the
+    // rim where the patch shot looks down from; behind the figure they keep to the hollow's
+    // floor, clear of its steep back wall.
+    const Place patch[] = {{-185, 70}, {175, 85}, {250, -150}, {-170, -240}, {60, -285}, {-300, -40}};
+    const Place rim = place::kPumpkin + Place{0, -630};
     for (const Place& o : patch) {
-        const float yaw = std::atan2(o.z, o.x) * 57.29578f;
-        out.push_back({place::kPumpkin + o, 28.0f, yaw});
+        const Place p = place::kPumpkin + o;
+        const float yaw = std::atan2(rim.z - p.z, rim.x - p.x) * 57.29578f;
+        out.push_back({p, 28.0f, yaw});
     }
     // Two by the hut's door.
     out.push_back({place::kHutDoor + Place{70, -70}, 22.0f, 0.0f});
@@ -120,6 +125,29 @@ std::vector<Rock> rockPlaces() {
         out.push_back({p, random.uniform(14.0f, 46.0f), random.uniform(0.45f, 0.8f),
                        random.uniform(0.0f, 180.0f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
+    for (const Rock& r : laneBankRocks()) {
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<Rock> laneBankRocks() {
+    // Stones half sunk in the lane's banks, low enough for the ways over them.
+    std::vector<Rock> out;
+    Random random(0x5A7E);
+    for (float z = -1100.0f; z <= 400.0f; z += 75.0f) {
+        const float side = random.below(2) == 0 ? -1.0f : 1.0f;
+        const float jitter = random.uniform(-25.0f, 25.0f);
+        const float out0 = random.uniform(kRoadHalfWidth + 70.0f, 460.0f);
+        const float radius = random.uniform(16.0f, 30.0f);
+        const float flatten = random.uniform(0.45f, 0.7f);
+        const float turn = random.uniform(0.0f, 180.0f);
+        const auto seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
+        const Place p = roadSide(z + jitter, side * out0);
+        if (clearOfLandmarks(p, radius) && standingRoom(p.x, p.z) > radius * flatten * 1.2f + 4.0f) {
+            out.push_back({p, radius, flatten, turn, seed});
+        }
+    }
     return out;
 }
 
@@ -127,16 +155,52 @@ std::vector<Tuft> tuftPlaces() {
     std::vector<Place> taken = headstonePlaces();
     std::vector<Tuft> out;
     Random random(0x7F7);
+    // None grows up to a camera passing low over it.
+    const std::vector<ShotEye> eyes = shotEyes();
     for (const Place& p : scatter(0x7F6, 120, {-200, 0}, 100.0f, 2400.0f, 10.0f, 55.0f, taken)) {
         const bool bush = random.uniform() < 0.22f;
-        out.push_back({p, bush ? random.uniform(60.0f, 95.0f) : random.uniform(26.0f, 44.0f),
-                       bush ? random.uniform(70.0f, 110.0f) : random.uniform(36.0f, 56.0f),
-                       random.uniform(0.0f, 180.0f)});
+        const Tuft tuft{p, bush ? random.uniform(60.0f, 95.0f) : random.uniform(26.0f, 44.0f),
+                        bush ? random.uniform(70.0f, 110.0f) : random.uniform(36.0f, 56.0f),
+                        random.uniform(0.0f, 180.0f)};
+        const float top = groundHeight(p.x, p.z) + tuft.height;
+        const bool underAnEye = std::any_of(eyes.begin(), eyes.end(), [&](const ShotEye& e) {
+            return e.at.y < top + 40.0f && distance(p, {e.at.x, e.at.z}) < tuft.width * 0.5f + 60.0f;
+        });
+        if (!underAnEye) {
+            out.push_back(tuft);
+        }
     }
     // Grass along the fence's foot.
     for (const FencePost& f : fencePosts()) {
         out.push_back({f.at + Place{14, 30}, random.uniform(28.0f, 42.0f), random.uniform(40.0f, 60.0f),
                        random.uniform(0.0f, 180.0f)});
+    }
+    for (const Tuft& t : laneBankTufts()) {
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<Tuft> laneBankTufts() {
+    // Rough grass over the banks either side of the lane, where the lane shots see them rise,
+    // from the pumpkins' stretch over the crest at the bend to the crow's post.
+    std::vector<Tuft> out;
+    Random random(0x1A7E);
+    for (float z = -1150.0f; z <= 450.0f; z += 22.0f) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const float jitter = random.uniform(-10.0f, 10.0f);
+            const float out0 = random.uniform(kRoadHalfWidth + 55.0f, 480.0f);
+            const float height = random.uniform(24.0f, 40.0f);
+            const float width = random.uniform(34.0f, 54.0f);
+            const float turn = random.uniform(0.0f, 180.0f);
+            const Place p = roadSide(z + jitter, side * out0);
+            // Clear of the flyers' and cameras' ways: the lane's skull skims these banks, so
+            // under its loop the grass grows shorter.
+            const float tall = std::min(height, standingRoom(p.x, p.z) - 4.0f);
+            if (clearOfLandmarks(p, 12.0f) && tall >= 14.0f) {
+                out.push_back({p, tall, width * (0.6f + 0.4f * tall / height), turn});
+            }
+        }
     }
     return out;
 }
@@ -178,8 +242,17 @@ std::vector<TreePlace> bareTreePlaces() {
     std::vector<TreePlace> out{{place::kDeadOak, 1.6f, 7}};
     taken.push_back(place::kDeadOak);
     Random random(0xBA2E);
+    // None stands where a camera passes: its boughs would sweep through the lens.
+    const std::vector<ShotEye> eyes = shotEyes();
     for (const Place& p : scatter(0xBA2F, 34, {0, 0}, 700.0f, 2550.0f, 200.0f, 240.0f, taken)) {
-        out.push_back({p, random.uniform(0.75f, 1.2f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
+        const float scale = random.uniform(0.75f, 1.2f);
+        const auto seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
+        const bool inAWay = std::any_of(eyes.begin(), eyes.end(), [&](const ShotEye& e) {
+            return distance(p, {e.at.x, e.at.z}) < 130.0f * scale;
+        });
+        if (!inAWay) {
+            out.push_back({p, scale, seed});
+        }
     }
     for (const Place& p : scatter(0xBA30, 20, {0, 0}, 3000.0f, 3500.0f, 220.0f, 240.0f, taken)) {
         out.push_back({p, random.uniform(0.9f, 1.3f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});

@@ -168,6 +168,24 @@ std::size_t SetPieces::triangles() const {
     return needles_.faces.size() + stone_.faces.size() + wood_.faces.size() + leaves_.faces.size();
 }
 
+void SetPieces::append(const SetPieces& other) {
+    needles_.append(other.needles_);
+    stone_.append(other.stone_);
+    wood_.append(other.wood_);
+    leaves_.append(other.leaves_);
+}
+
+bool SetPieces::everyPoint(const std::function<bool(const Vec3&)>& fits) const {
+    for (const Mesh* m : {&needles_, &stone_, &wood_, &leaves_}) {
+        for (const Vec3& p : m->positions) {
+            if (!fits(p)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::vector<Part> SetPieces::parts(const std::string& object) && {
     std::vector<Part> out;
     if (!needles_.faces.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ class SetPieces {
 
     // How many triangles the pieces have so far.
     std::size_t triangles() const;
+
+    // Adds every piece of `other`.
+    void append(const SetPieces& other);
+
+    // Whether `fits` holds for every point of every piece.
+    bool everyPoint(const std::function<bool(const Vec3&)>& fits) const;
 
     // The pieces as parts of the environment's `object`, grouped by what they are made of.
     std::vector<Part> parts(const std::string& object) &&;

@@ -64,7 +64,31 @@ Canvas dithered(Canvas c, std::uint64_t seed) {
     return c;
 }
 
+// The rows (v) where the hills begin in column u: far hills, then nearer ones darker, the
+// nearest crowned with firs.
+struct HorizonLines {
+    float far, mid, near;
+};
+
+HorizonLines horizonLines(float u) {
+    HorizonLines lines{};
+    lines.far = 0.425f - ridge(u, 3, 0.02f);
+    lines.mid = 0.462f - ridge(u, 5, 0.016f);
+    // The nearest ridge is crowned by firs standing in clumps with gaps between, and by broad
+    // dark masses of wood, as the village's own outskirts stand.
+    const float clumps = std::clamp(tileNoise(u, 0.7f, 48, 2, 29) * 1.8f - 0.45f, 0.0f, 1.0f);
+    const float masses = std::max(0.0f, tileNoise(u, 0.3f, 36, 2, 31) - 0.45f);
+    lines.near = 0.495f - ridge(u, 7, 0.006f) - 0.034f * treeLine(u, 160, 9) * (0.35f + 0.65f * clumps) -
+                 0.022f * treeLine(u, 96, 10) * clumps - 0.03f * masses;
+    return lines;
+}
+
 }  // namespace
+
+float skylineRow(float u) {
+    const HorizonLines lines = horizonLines(u);
+    return std::min({lines.far, lines.mid, lines.near});
+}
 
 Rgba skyEdgeColour() {
     return rgb(0.035f, 0.05f, 0.105f);
@@ -78,50 +102,42 @@ Canvas paintHorizon(int width, int height) {
     const Rgba treeFoot = rgb(0.05f, 0.06f, 0.075f);
     const Rgba cutGround = rgb(0.085f, 0.10f, 0.115f);
     return dithered(
-        paintPixels(
-            width, height,
-            [&](float u, float v) {
-                // Sky: night blue at the top, a pale moonlit haze over the hills.
-                Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
-                // Far hills, then nearer ones darker, the nearest crowned with firs.
-                const float far = 0.425f - ridge(u, 3, 0.02f);
-                const float mid = 0.462f - ridge(u, 5, 0.016f);
-                // The nearest ridge is crowned by firs standing in clumps with gaps between,
-                // and by broad dark masses of wood, as the village's own outskirts stand.
-                const float clumps = std::clamp(tileNoise(u, 0.7f, 48, 2, 29) * 1.8f - 0.45f, 0.0f, 1.0f);
-                const float masses = std::max(0.0f, tileNoise(u, 0.3f, 36, 2, 31) - 0.45f);
-                const float near = 0.495f - ridge(u, 7, 0.006f) -
-                                   0.034f * treeLine(u, 160, 9) * (0.35f + 0.65f * clumps) -
-                                   0.022f * treeLine(u, 96, 10) * clumps - 0.03f * masses;
-                const float haze = tileNoise(u, v * 4.0f, 6, 3, 21);
-                if (v > far) {
-                    c = mix(c, rgb(0.13f, 0.15f, 0.22f), 0.8f);
-                }
-                if (v > mid) {
-                    c = mix(c, rgb(0.085f, 0.10f, 0.145f), 0.9f);
-                }
-                // Mist lies in the valleys between the ridges.
-                const float valley = std::exp(-std::pow((v - mid - 0.01f) / 0.014f, 2.0f));
-                c = mix(c, mist, valley * 0.4f * haze);
-                if (v > near) {
-                    // Below the tree line: the wood's foot, then fields under the moon with
-                    // hedgerows across them, fading to the grass the village shows where the
-                    // far plane cuts it (5 to 10 degrees below the horizon, v 0.56 to 0.61).
-                    c = mix(treeFoot, cutGround, smooth(std::clamp((v - 0.505f) / 0.025f, 0.0f, 1.0f)));
-                    c = mix(c, farGround, smooth(std::clamp((v - 0.6f) / 0.12f, 0.0f, 1.0f)));
-                    for (const float row : {0.536f, 0.556f, 0.583f}) {
-                        // Soft-edged, broken runs of hedge, darker where they grow dense.
-                        const float top = row - 0.005f * tileNoise(u, row * 9.0f, 64, 2, 37);
-                        const float across = std::exp(-std::pow((v - top) / 0.0035f, 2.0f));
-                        const float grown = tileNoise(u, row * 5.0f, 20, 2, 41);
-                        const float dense = smooth(std::clamp((grown - 0.35f) * 4.0f, 0.0f, 1.0f));
-                        c = mix(c, treeFoot, 0.4f * across * dense);
-                    }
-                    c = scaled(c, 1.0f - 0.1f * std::clamp((v - 0.75f) / 0.25f, 0.0f, 1.0f));
-                    c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
-                }
-                return c;
-            }),
+        paintPixels(width, height,
+                    [&](float u, float v) {
+                        // Sky: night blue at the top, a pale moonlit haze over the hills.
+                        Rgba c = mix(edge, mist, std::pow(std::clamp(v / 0.5f, 0.0f, 1.0f), 2.4f));
+                        const HorizonLines lines = horizonLines(u);
+                        const float far = lines.far, mid = lines.mid, near = lines.near;
+                        const float haze = tileNoise(u, v * 4.0f, 6, 3, 21);
+                        if (v > far) {
+                            c = mix(c, rgb(0.13f, 0.15f, 0.22f), 0.8f);
+                        }
+                        if (v > mid) {
+                            c = mix(c, rgb(0.085f, 0.10f, 0.145f), 0.9f);
+                        }
+                        // Mist lies in the valleys between the ridges.
+                        const float valley = std::exp(-std::pow((v - mid - 0.01f) / 0.014f, 2.0f));
+                        c = mix(c, mist, valley * 0.4f * haze);
+                        if (v > near) {
+                            // Below the tree line: the wood's foot, then fields under the moon with
+                            // hedgerows across them, fading to the grass the village shows where the
+                            // far plane cuts it (5 to 10 degrees below the horizon, v 0.56 to 0.61).
+                            c = mix(treeFoot, cutGround,
+                                    smooth(std::clamp((v - 0.505f) / 0.025f, 0.0f, 1.0f)));
+                            c = mix(c, farGround, smooth(std::clamp((v - 0.6f) / 0.12f, 0.0f, 1.0f)));
+                            for (const float row : {0.536f, 0.556f, 0.583f}) {
+                                // Soft-edged, broken runs of hedge, darker where they grow dense.
+                                const float top = row - 0.005f * tileNoise(u, row * 9.0f, 64, 2, 37);
+                                const float across = std::exp(-std::pow((v - top) / 0.0035f, 2.0f));
+                                const float grown = tileNoise(u, row * 5.0f, 20, 2, 41);
+                                const float dense = smooth(std::clamp((grown - 0.35f) * 4.0f, 0.0f, 1.0f));
+                                c = mix(c, treeFoot, 0.4f * across * dense);
+                            }
+                            c = scaled(c, 1.0f - 0.1f * std::clamp((v - 0.75f) / 0.25f, 0.0f, 1.0f));
+                            c = scaled(c, 0.9f + 0.2f * tileNoise(u, v * 2.0f, 24, 2, 23));
+                        }
+                        return c;
+                    }),
         0xD17E);
 }
 

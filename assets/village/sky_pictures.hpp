@@ -16,6 +16,10 @@ Canvas paintSkyDome(int size);
 // The moon object's own picture: a cratered grey.
 Canvas paintMoonSurface(int size);
 
+// The row (v, 0 at the top) where the painted hills of the sides begin in column u: the sky is
+// above it.
+float skylineRow(float u);
+
 // The colour both pictures share where they meet.
 Rgba skyEdgeColour();
 

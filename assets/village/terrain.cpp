@@ -74,7 +74,9 @@ float flatLandHeight(float x, float z) {
     h = toward(h, place::kGraveyardGround,
                1.0f - smoothstep(190.0f, 460.0f, distance(place::kSkeletons, x, z)));
     const float hollow = distance(place::kPumpkin, x, z);
-    h = toward(h, place::kPumpkinGround, 1.0f - smoothstep(150.0f, 600.0f, hollow));
+    const float back = hollowBack(x, z);
+    h = toward(h, place::kPumpkinGround,
+               1.0f - smoothstep(150.0f - 30.0f * back, 600.0f - 300.0f * back, hollow));
     return h;
 }
 

@@ -137,6 +137,14 @@ bool runFits(Place p, Place across, float half, float height) {
     return true;
 }
 
+// Whether every point of `piece` keeps below the ways and sight lines and out of the crow's sky:
+// on a steep bank a piece's skirt can reach over the land below it further than its spot allows.
+bool keepsClear(const SetPieces& piece) {
+    return piece.everyPoint([](const Vec3& p) {
+        return p.y - groundHeight(p.x, p.z) <= standingRoom(p.x, p.z) && !behindTheCrow(p.x, p.y, p.z);
+    });
+}
+
 }  // namespace
 
 ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& pieces) {
@@ -184,7 +192,12 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                         if (radius < 0.0f) {
                             continue;
                         }
-                        pieces.firClump(p, radius, height, seed);
+                        SetPieces clump;
+                        clump.firClump(p, radius, height, seed);
+                        if (!keepsClear(clump)) {
+                            continue;
+                        }
+                        pieces.append(clump);
                         reach.stand(p.x, p.z, radius + height * 0.2f, height * 0.8f);
                         ++figures.clumps;
                     } else {
@@ -203,13 +216,17 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                         }
                         const Place a{p.x - across.x * half, p.z - across.z * half};
                         const Place b{p.x + across.x * half, p.z + across.z * half};
+                        SetPieces run;
                         if (wall) {
-                            pieces.stoneWall(a, b, height, seed);
-                            ++figures.walls;
+                            run.stoneWall(a, b, height, seed);
                         } else {
-                            pieces.hedge(a, b, height, seed);
-                            ++figures.hedges;
+                            run.hedge(a, b, height, seed);
                         }
+                        if (!keepsClear(run)) {
+                            continue;
+                        }
+                        pieces.append(run);
+                        ++(wall ? figures.walls : figures.hedges);
                         for (int k = 0; k <= 6; ++k) {
                             const float t = static_cast<float>(k) / 6.0f;
                             reach.stand(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t, 30.0f, height * 0.75f);
@@ -219,10 +236,14 @@ ClosingFigures closeViews(const std::vector<std::size_t>& shots, SetPieces& piec
                         const float heading = std::atan2(across.z, across.x) / kDegree;
                         const Place pile{b.x + across.x * 40.0f, b.z + across.z * 40.0f};
                         const Place shrub{a.x - across.x * 35.0f, a.z - across.z * 35.0f};
+                        SetPieces beside;
                         if (extra == 0 && roomFor(pile, 80.0f, 80.0f)) {
-                            pieces.woodpile(pile, heading, 130.0f, seed);
+                            beside.woodpile(pile, heading, 130.0f, seed);
                         } else if (extra == 1 && roomFor(shrub, height * 0.65f, height)) {
-                            pieces.bush(shrub, height * 0.9f, seed);
+                            beside.bush(shrub, height * 0.9f, seed);
+                        }
+                        if (keepsClear(beside)) {
+                            pieces.append(beside);
                         }
                     }
                     ++figures.closed;
@@ -245,6 +266,14 @@ ClosingFigures closeOutskirts(SetPieces& pieces) {
     pieces.stoneWall({-1045.0f, -1228.0f}, {-1120.0f, -1140.0f}, 65.0f, 0x9A7F);
     second.walls += 2;
     ++second.closed;
+    // Bushes behind the hut's north-east corner, where the garden path shot's view slips past it.
+    for (const Place at : {Place{-1000.0f, 965.0f}, Place{-1085.0f, 990.0f}}) {
+        SetPieces bush;
+        bush.bush(at, 95.0f, 0xB05E);
+        if (keepsClear(bush)) {
+            pieces.append(bush);
+        }
+    }
     second.triangles = pieces.triangles();
     first.rays += second.rays;
     first.closed += second.closed;

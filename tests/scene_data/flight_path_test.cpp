@@ -6,6 +6,8 @@
 #include <string>
 
 #include "scene_data_fixture.hpp"
+#include "shot_view.hpp"
+#include "world/world_layout.hpp"
 
 namespace {
 
@@ -95,8 +97,9 @@ TEST(FlightPaths, NoFlyerPassesThroughTheCamera) {
     }
 }
 
-// A witch jumps from the end of her path back to its start; both lie so far out that no camera
-// ever sees her vanish or appear.
+// A witch jumps from the end of her path back to its start. The far pass draws her at any
+// distance, so both ends lie far out and where no camera looks: no shot ever sees her vanish or
+// appear.
 TEST(FlightPaths, WitchesEndAndStartFarOutOfEveryShot) {
     const SceneData& d = sceneData();
     ASSERT_TRUE(d.tracksLoaded);
@@ -104,12 +107,21 @@ TEST(FlightPaths, WitchesEndAndStartFarOutOfEveryShot) {
         const scene::CameraTrack& t = *d.tracks->track(w);
         for (const Vector3& end : {t.points[0].position, t.points[t.pointCount - 1].position}) {
             float nearest = 1e9f;
+            int seenBy = -1;
             for (int s = kFirstShot; s < kTrackCount; ++s) {
                 for (const Frame& f : d.walks[s]) {
                     nearest = std::min(nearest, math::length(math::subtract(end, f.eye)));
+                    const math::Frustum view = withoutFarPlane(frameFrustum(f));
+                    const Vector3 half{world::kWitchHeight / 2, world::kWitchHeight / 2,
+                                       world::kWitchHeight / 2};
+                    if (boxInView(view, math::subtract(end, half), math::add(end, half))) {
+                        seenBy = s;
+                    }
                 }
             }
             EXPECT_GT(nearest, 3000.0f) << "track " << w;
+            EXPECT_EQ(seenBy, -1) << "track " << w << ": shot " << seenBy
+                                  << " sees the witch vanish or appear";
         }
     }
 }

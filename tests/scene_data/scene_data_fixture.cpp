@@ -1,5 +1,7 @@
 #include "scene_data_fixture.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "assets/scene_data/scene_data_files.hpp"
@@ -38,6 +40,21 @@ void loadWorld(SceneData& d) {
                                      world::kEnvironmentHeight));
     addModel(d, "Crow.emd", world::kCrowCentre, world::kCrowHeight, 0.0f, {30, 50, 40});
     addModel(d, "Pumkin.emd", world::kPumpkinCentre, world::kPumpkinHeight, 0.95f, {210, 205, 210});
+    // The witch's box is stretched to its height by two clear slivers; the rider sits at its
+    // centre, much smaller.
+    const std::vector<Triangle> witch =
+        placedMesh(stagedFile(kStage, "Meshes/witch.EMD"), {0, 0, 0}, world::kWitchHeight);
+    d.witchRiderDrop = witch.empty() ? world::kWitchHeight * 0.25f : 0.0f;
+    if (witch.empty()) {
+        d.standIns.push_back("witch.EMD");
+    }
+    for (const Triangle& t : witch) {
+        for (const Vector3& p : {t.a, t.b, t.c}) {
+            if (std::fabs(p.y) < world::kWitchHeight * 0.45f) {
+                d.witchRiderDrop = std::max(d.witchRiderDrop, -p.y);
+            }
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         addModel(d, "Skel" + std::to_string(i + 1) + ".emd", world::kSkeletonCentres[i],
                  world::kSkeletonHeights[i], 0.0f, {35, world::kSkeletonHeights[i] * 0.5f, 35});

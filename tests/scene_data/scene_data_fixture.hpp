@@ -31,6 +31,7 @@ struct SceneData {
     TriangleField environment;          // empty until the village mesh exists
     TriangleField models;               // crow, pumpkin, skeletons
     std::vector<std::string> standIns;  // models checked as boxes because their mesh is missing
+    float witchRiderDrop = 0.0f;        // how far the rider reaches below her box's centre
 
     // The ground under p: its height, and whether p stands above a surface that faces up.
     struct Ground {

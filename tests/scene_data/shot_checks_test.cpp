@@ -154,13 +154,9 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-// Still open: the lane's shots (15, 18) see past the lane's crest and bends; the patch's shots (10,
-// 17) look over land their sight lines to the figure keep low; the graveyard (9) past its back wall.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f},
-                                      {10, 0.0935f, 0.0985f},
-                                      {15, 0.0715f, 0.1705f},
-                                      {17, 0.1195f, 0.3185f},
-                                      {18, 0.0755f, 0.0925f}};
+// Still open: the big pumpkin (10) looks past the figure over land the patch shot's pan keeps
+// low; the graveyard (9) past its back wall.
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f}, {10, 0.0148f, 0.0180f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.

@@ -13,14 +13,14 @@ std::vector<Frame> walkShot(scene::CameraTrackSet& set, int track, float maxStep
         return frames;
     }
     float time = 0.0f;
-    frames.push_back({time, c.eye, c.yaw, c.pitch});
+    frames.push_back({time, c.eye, c.yaw, c.pitch, c.segment});
     while (time < maxSteps) {
         set.advance(kFrameStep);
         time += kFrameStep;
         if (c.wrapped) {
             break;
         }
-        frames.push_back({time, c.eye, c.yaw, c.pitch});
+        frames.push_back({time, c.eye, c.yaw, c.pitch, c.segment});
     }
     return frames;
 }
@@ -32,14 +32,14 @@ std::vector<Frame> walkPath(scene::CameraTrackSet& set, int track, float maxStep
         return frames;
     }
     float time = 0.0f;
-    frames.push_back({time, f.eye, f.yaw, f.pitch});
+    frames.push_back({time, f.eye, f.yaw, f.pitch, f.segment});
     while (time < maxSteps) {
         const bool wrapped = scene::followTrack(set, f, kFrameStep, scene::kFollowerTurnRate, false);
         time += kFrameStep;
         if (wrapped) {
             break;
         }
-        frames.push_back({time, f.eye, f.yaw, f.pitch});
+        frames.push_back({time, f.eye, f.yaw, f.pitch, f.segment});
     }
     return frames;
 }

@@ -14,6 +14,7 @@ struct Frame {
     float time = 0.0f;  // scene steps since the shot began
     math::Vector3 eye;
     float yaw = 0.0f, pitch = 0.0f;
+    int segment = 0;  // the track's segment the frame lies on
 };
 
 // A camera shot from its start until the cursor wraps, frame by frame, with the camera's turn

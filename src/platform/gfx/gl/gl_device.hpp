@@ -117,6 +117,7 @@ class GlDevice : public StateDevice {
     // Read and draw framebuffers for copying one depth surface into another.
     GLuint copyFbos_[2] = {0, 0};
     bool drawnToFront_ = false;
+    bool presentedOnce_ = false;
 
     SurfacePtr backSurface_;
     SurfacePtr backDepthSurface_;
