@@ -36,19 +36,24 @@ constexpr TrackDefinition renamed(TrackDefinition t, std::string_view name) {
 inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     renamed(kWitchLap, "witch_lap_a"),
     renamed(kWitchLap, "witch_lap_b"),
+    // Beyond the dry-stone wall behind the dead oak, low: the graveyard shot sees the whole sheet
+    // drifting behind the headstones and the wall, while the moon shot, which looks up from the
+    // oak's foot, never has it at the bottom of its picture.
     track("ghost_graveyard", TrackUse::Loop,
-          "A ghost drifts behind the headstones west of the dead oak, rising and sinking a little.",
-          {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
-           key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
-    // Just in front of the south wall under the eaves, across the middle of the hut shot's picture:
-    // the sheet stands against the dark roof above the lit windows. Its ends keep 450 from the roof
-    // shot's eye in the west and from the patch shot's eye in the south-west.
+          "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
+          "sinking a little.",
+          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
+           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
+           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
+    // In the yard south of the hut, in front of its roof, a little west of where the roof shot's
+    // picture ends on the right: the hut shot sees the sheet drift across the middle of the
+    // picture against the dark roof, the roof shot at most its hand at the edge; the patch shot's
+    // eye keeps 450 off. Level, so the sheet stays upright as it turns.
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts to and fro in front of the hut's south wall, below its eaves.",
-          {key({-1095, -365, 612}, 2.5f), key({-1080, -392, 605}, 2.5f), key({-1035, -398, 603}, 2.5f),
-           key({-990, -392, 605}, 2.5f), key({-945, -385, 607}, 2.5f), key({-900, -375, 608}, 2.5f),
-           key({-885, -355, 614}, 2.5f), key({-925, -338, 620}, 2.5f), key({-990, -332, 621}, 2.5f),
-           key({-1050, -345, 618}, 2.5f)}),
+          "A ghost drifts to and fro across the yard south of the hut, in front of its roof.",
+          {key({-1045, -346, 538}, 3), key({-990, -340, 548}, 3), key({-925, -346, 543}, 3),
+           key({-890, -352, 523}, 3), key({-920, -349, 500}, 3), key({-980, -343, 493}, 3),
+           key({-1030, -340, 496}, 3), key({-1055, -344, 516}, 3)}),
     // The flock lingers in two places, round and round: three turns over the field behind the
     // crow, where its close shot sees them against the sky, and two over the hut's roof west of the
     // chimney smoke, seen from the roof shot; it sweeps between the two quickly.

@@ -34,6 +34,10 @@ class NightScene : public ShotHost {
 
     // Builds every object from the context's archive, seeding the generator first. Always 0.
     int loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed);
+    // Starts unpacking and parsing the scene's meshes on a thread of their own, in the order
+    // loadScene reads them, which then takes them as they come (loadScene starts it itself when
+    // it has not been). Draws nothing of the random sequence and changes nothing of the scene.
+    void readAhead(SceneContext& context);
     // Plays only this camera track, over and over; before loadScene.
     void playOnlyTrack(int track) { shots.playOnlyTrack(track); }
     const SceneCamera& camera() const { return shots.camera(); }
@@ -90,6 +94,8 @@ class NightScene : public ShotHost {
     // The tests' way in: the few writes they make to stage a frame.
     friend struct NightSceneSeam;
 
+    // The meshes read ahead for loadScene.
+    MeshReadAhead meshes_;
     // The scene's sound: silent until a load gives it the context's.
     std::unique_ptr<SceneSound> sound_ = std::make_unique<SceneSound>();
 

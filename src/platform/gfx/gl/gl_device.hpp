@@ -112,6 +112,7 @@ class GlDevice : public StateDevice {
     GLuint frontTexture_ = 0;
     GLuint targetFbo_ = 0;
     bool drawnToFront_ = false;
+    bool presentedOnce_ = false;
 
     SurfacePtr backSurface_;
     SurfacePtr backDepthSurface_;
