@@ -183,10 +183,10 @@ std::vector<Tuft> tuftPlaces() {
 
 std::vector<Tuft> laneBankTufts() {
     // Rough grass over the banks either side of the lane, where the lane shots see them rise,
-    // from the pumpkins' stretch over the crest at the bend to the crow's post.
+    // from the pumpkins' stretch over the crest at the bend and past the crow's post to the garden.
     std::vector<Tuft> out;
     Random random(0x1A7E);
-    for (float z = -1150.0f; z <= 450.0f; z += 22.0f) {
+    for (float z = -1150.0f; z <= 760.0f; z += 22.0f) {
         for (const float side : {-1.0f, 1.0f}) {
             const float jitter = random.uniform(-10.0f, 10.0f);
             const float out0 = random.uniform(kRoadHalfWidth + 55.0f, 480.0f);
