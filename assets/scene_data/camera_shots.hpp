@@ -87,9 +87,9 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "end to the big pumpkin figure.",
               {70, -650, -1050}, {244, -705, 187}, 3.0f, 0,
               {{{88, -650, -700}, {219, -705, 542}, 3.0f, 4},
-               {{72, -652, -643}, {-251, -685, 564}, 2.4f, 4},
-               {{56, -654, -587}, {-679, -665, 425}, 1.8f, 4},
-               {{58, -656, -540}, {-672, -585, -68}, 1.8f, 3},
+               {{72, -652, -643}, {-251, -685, 564}, 2.8f, 4},
+               {{56, -654, -587}, {-679, -665, 425}, 2.4f, 4},
+               {{58, -656, -540}, {-672, -585, -68}, 2.0f, 3},
                {{58, -657, -515}, {-672, -585, -68}, 1.8f, 2, 14}}),
     // 16: south-west of the hut, on the side the moon lights, a little below the ridge: the lit
     // west gable and south roof fill the bottom of the picture and close the view behind them, the

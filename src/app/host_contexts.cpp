@@ -24,6 +24,14 @@ void drawIntoHostSurface(platform::HostWindow& host, gfx::gl::GlDriverOptions& o
         return;
     }
     if (auto* window = dynamic_cast<platform::ForeignWindow*>(&host)) {
+        // The host's window is the only one drawn into: the adapter is asked on its own context,
+        // which the device then keeps, rather than on a hidden window of SDL's own.
+        options.hostSurfaceOnly = true;
+        options.hostSurfaceTrueColour = true;
+        if (window->width() > 0 && window->height() > 0) {
+            options.width = static_cast<std::uint32_t>(window->width());
+            options.height = static_cast<std::uint32_t>(window->height());
+        }
         options.windowContext = [window](std::string& error) {
             gfx::gl::ForeignTarget foreign;
             foreign.display = window->display();

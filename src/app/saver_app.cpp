@@ -389,7 +389,6 @@ int SaverApp::startSaver() {
     platform::WindowSystem& ws = windowSystem();
     if (mode != SaverMode::Preview) {
         render::textureManager().setCacheDirectory(render::defaultTextureCacheDirectory());
-        beforeLoading();
         const int created = render::createDevice(
             enumeration, deviceHost_,
             // A host's window has its own size: stored screen modes do not apply there.
@@ -517,8 +516,16 @@ std::int32_t SaverApp::initDeviceObjects(gfx::Device& d) {
 }
 
 void SaverApp::showLoadingScreen(gfx::Device& d) {
-    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_,
-                              [this] { developerRun_.loadingShown(); });
+    render::showLoadingScreen(d, render::bufferPool(), overlay.overlayQuad, frameParity, deviceHost_, [this] {
+        developerRun_.loadingShown();
+        // The loading screen is up: what loading needs may start on workers now, and not before,
+        // since on few processors they would hold back the window, the device and that first
+        // picture.
+        if (!loadingBegun_) {
+            loadingBegun_ = true;
+            beforeLoading();
+        }
+    });
 }
 
 void SaverApp::frameMove(gfx::Device& d, float) {

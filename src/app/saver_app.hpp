@@ -85,8 +85,8 @@ class SaverApp {
     // look at the origin and draw the overlays over the clear colour.
     virtual std::int32_t initDeviceObjects(gfx::Device& device);
     virtual void showLoadingScreen(gfx::Device& device);
-    // Runs before the device is made, while nothing needs the media yet: a saver may start
-    // unpacking them there on worker threads.
+    // Runs once the loading screen is first on screen, before anything is loaded: a saver may start
+    // unpacking its media there on worker threads.
     virtual void beforeLoading() {}
     virtual int loadScene(gfx::Device&) { return 0; }
     virtual int loadSceneTextures(gfx::Device&) { return 0; }
@@ -258,6 +258,8 @@ class SaverApp {
     platform::DisplayWatchdog displayWatchdog_;
     std::unique_ptr<platform::PowerWatch> power_;
     bool shutdownDone_ = false;
+    // The loading screen has been shown once and loading begun: a later device shows it anew only.
+    bool loadingBegun_ = false;
     int exitStatus_ = 0;
 };
 

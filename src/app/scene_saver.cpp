@@ -9,6 +9,7 @@
 #include "platform/clock.hpp"
 #include "platform/gfx/device.hpp"
 #include "platform/registry_file.hpp"
+#include "platform/worker_priority.hpp"
 #include "render/frame_cycle.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/scene_device_state.hpp"
@@ -17,8 +18,10 @@ namespace app {
 
 namespace {
 
-// The unpacked scene entries held ahead of the loaders at a time.
-constexpr std::size_t kPrefetchBudgetBytes = 16u << 20;
+// The unpacked scene entries held ahead of the loaders at a time: room for the village's mesh
+// (about 15 MB unpacked, asked for late) beside everything else, so that the workers need not
+// wait for it to be taken before they unpack the entries asked for meanwhile.
+constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
 
 // Resident memory in KiB, from the kernel's page counts; 0 when it cannot be read.
 long residentKib() {
@@ -63,6 +66,10 @@ sound::SoundSettings soundSettings(const SaverSettings& settings) {
 
 SceneSaver::SceneSaver() : sceneSounds([] { return math::frand(); }) {
     fireRendering = fireRenderingDefault != 0;
+}
+
+SceneSaver::~SceneSaver() {
+    joinSoundStart();
 }
 
 void SceneSaver::setDefaults() {
@@ -113,12 +120,32 @@ std::int32_t SceneSaver::initDeviceObjects(gfx::Device& device) {
 }
 
 void SceneSaver::beforeLoading() {
-    // The scene's loaders ask for one entry after another; workers unpack them ahead, from while
-    // the device is made until the effect textures, the last of them, are loaded.
+    // The scene's loaders ask for one entry after another; workers unpack them ahead, from the
+    // loading screen until the effect textures, the last of them, are loaded.
     media::ResourceView archive;
     media::openMediaResource(archive, media::resource_id::kSceneArchive);
     if (archive.data != nullptr) {
         media::mediaArchive().beginPrefetch(archive, kPrefetchBudgetBytes);
+    }
+    // The meshes are parsed as they are unpacked, ahead of the scene's loading, which takes them.
+    scene::SceneContext ahead = scene::saverContext(nullptr, nullptr, {});
+    scene->readAhead(ahead);
+    // Opening the output and decoding the sounds need nothing of the scene: they run beside its
+    // loading, and the scene sees the sounds only once it has loaded, as before.
+    if (!soundStart_.joinable() && soundMayStart()) {
+        const sound::SceneSoundIds held = sceneSounds.ids();
+        const sound::SoundSettings wanted = soundSettings(settings);
+        soundStart_ = std::thread([this, held, wanted] {
+            platform::yieldToMainThread();
+            sound::MediaSoundSource source;
+            soundStartIds_ = sound::SceneSounds::openAndLoad(soundSystem, wanted, nullptr, source, held);
+        });
+    }
+}
+
+void SceneSaver::joinSoundStart() {
+    if (soundStart_.joinable()) {
+        soundStart_.join();
     }
 }
 
@@ -142,6 +169,11 @@ int SceneSaver::loadSceneTextures(gfx::Device&) {
 }
 
 void SceneSaver::initAfterLoad() {
+    if (soundStart_.joinable()) {
+        joinSoundStart();
+        soundStarted(soundStartIds_);
+        return;
+    }
     if (!soundMayStart()) {
         // Another monitor's process plays; this one asks again now and then, since that one
         // ends when its monitor sleeps.
@@ -167,8 +199,12 @@ void SceneSaver::askForSoundAgain() {
 void SceneSaver::startSound() {
     // OpenAL needs no window to play into.
     sound::MediaSoundSource source;
-    sceneSounds.startUp(soundSystem, soundSettings(settings), nullptr, source,
-                        [this](std::string_view line) { log.write(line); });
+    soundStarted(sound::SceneSounds::openAndLoad(soundSystem, soundSettings(settings), nullptr, source,
+                                                 sceneSounds.ids()));
+}
+
+void SceneSaver::soundStarted(const sound::SceneSoundIds& ids) {
+    sceneSounds.started(ids, [this](std::string_view line) { log.write(line); });
     if ((settings.music || settings.sfx) && soundSystem.enabled() == 0) {
         std::fputs("gravemoor: no sound device could be opened; sound is off\n", stderr);
     }
@@ -180,6 +216,7 @@ void SceneSaver::startSound() {
 }
 
 void SceneSaver::beforeShutdown() {
+    joinSoundStart();
     sceneSounds.tearDown(soundSystem, soundSettings(settings));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include "app/saver_app.hpp"
 #include "scene/night_scene.hpp"
@@ -16,6 +17,9 @@ class SceneSaver : public SaverApp {
     static constexpr int kFireCheckBox = 1112;
 
     SceneSaver();
+    ~SceneSaver() override;
+    SceneSaver(const SceneSaver&) = delete;
+    SceneSaver& operator=(const SceneSaver&) = delete;
 
     void setDefaults() override;
     void readExtraSettings() override;
@@ -42,9 +46,16 @@ class SceneSaver : public SaverApp {
 
   private:
     void startSound();
+    // What follows the sound's start-up on this thread, however it was started.
+    void soundStarted(const sound::SceneSoundIds& ids);
+    // Waits for the sound started beside the loading, if it was.
+    void joinSoundStart();
     // In a host's window without the audio lock: asks for it once a second.
     void askForSoundAgain();
 
+    // Opens the sound output and decodes the sounds while the scene loads.
+    std::thread soundStart_;
+    sound::SceneSoundIds soundStartIds_;
     bool sceneLoaded_ = false;
     bool soundDeferred_ = false;
     std::uint32_t soundAskedAt_ = 0;

@@ -6,6 +6,7 @@
 
 #include "media/archive_format.hpp"
 #include "media/media_archive.hpp"
+#include "platform/worker_priority.hpp"
 
 namespace media {
 
@@ -40,6 +41,15 @@ ArchivePrefetch::ArchivePrefetch(const ResourceView& view, std::size_t budgetByt
         s.unpackedSize = e.unpackedSize;
         slots_.push_back(std::move(s));
     }
+    // The largest entry takes longest to unpack: started first, it is no longer the last to be
+    // ready. The others follow in the archive's order.
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        order_.push_back(i);
+    }
+    const auto largest = std::max_element(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return slots_[a].unpackedSize < slots_[b].unpackedSize;
+    });
+    std::rotate(order_.begin(), largest, largest + 1);
     if (workers == 0) {
         workers = std::min<std::size_t>(usableProcessors(), 8);
     }
@@ -60,16 +70,17 @@ ArchivePrefetch::~ArchivePrefetch() {
 }
 
 void ArchivePrefetch::work() {
+    platform::yieldToMainThread();
     MediaArchive reader;
     std::unique_lock lock(mutex_);
     for (;;) {
-        while (next_ < slots_.size() && slots_[next_].state != State::Waiting) {
+        while (next_ < order_.size() && slots_[order_[next_]].state != State::Waiting) {
             ++next_;
         }
-        if (stopping_ || next_ >= slots_.size()) {
+        if (stopping_ || next_ >= order_.size()) {
             return;
         }
-        Slot& slot = slots_[next_];
+        Slot& slot = slots_[order_[next_]];
         // One entry larger than the whole budget still goes when nothing else is held.
         if (held_ > 0 && held_ + slot.unpackedSize > budget_) {
             changed_.wait(lock);

@@ -51,9 +51,10 @@ class ArchivePrefetch {
     std::uint32_t size_ = 0;
     std::size_t budget_ = 0;
     std::size_t held_ = 0;  // bytes of the entries being unpacked or done and not taken
-    std::size_t next_ = 0;  // the first slot no worker has looked at
+    std::size_t next_ = 0;  // the first place in order_ no worker has looked at
     bool stopping_ = false;
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;         // in the archive's order, as extracting finds them
+    std::vector<std::size_t> order_;  // the order the workers unpack the slots in
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::thread> workers_;

@@ -50,6 +50,9 @@ class Model {
                           render::BufferPool& pool);
     // The same for a file outside the archives.
     gfx::Result loadModel(std::string_view path, render::BufferPool& pool);
+    // The same for an image that parseEmd has already read into `parsed` (on any thread); `parsed`
+    // false: the image was refused, and the model holds nothing, as above.
+    gfx::Result loadModel(MeshData&& data, bool parsed, render::BufferPool& pool);
     // Makes the materials' textures and light maps from the "Texture\" folder of the archive in
     // `archive`, sharing textures of the same name. Names the archive lacks stay untextured.
     void loadModelTextures(render::TextureManager& textures, media::ResourceView& archive);

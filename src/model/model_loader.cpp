@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "model/emd_parser.hpp"
 #include "model/face_runs.hpp"
@@ -110,9 +111,14 @@ gfx::Result Model::loadModel(std::string_view path, render::BufferPool& pool) {
 
 gfx::Result Model::loadModel(std::string_view, std::span<const std::uint8_t> image,
                              render::BufferPool& pool) {
-    clear();
     MeshData data;
-    if (!parseEmd(image, data)) {
+    const bool parsed = parseEmd(image, data);
+    return loadModel(std::move(data), parsed, pool);
+}
+
+gfx::Result Model::loadModel(MeshData&& data, bool parsed, render::BufferPool& pool) {
+    clear();
+    if (!parsed) {
         return kEFail;
     }
     // Pool slots are never given back, so a model that cannot have all of its buffers takes none.

@@ -13,6 +13,12 @@ render::TextureRef textureFromArchive(const std::string& name, std::string_view 
     if (name.empty()) {
         return ref;  // no light map
     }
+    // Materials share their pictures: one already made is not unpacked again.
+    const std::int32_t shared = textures.sharedSlot(name, folder);
+    if (shared >= 0) {
+        ref.index = shared;
+        return ref;
+    }
     std::vector<std::uint8_t> bytes;
     std::uint32_t size = 0;
     if (media::mediaArchive().extract(bytes, size, std::string(folder) + name, archive, nullptr) == 1) {

@@ -76,12 +76,10 @@ TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size
         return result;
     }
     if (share) {
-        for (std::int32_t i = 0; i < count_; ++i) {
-            const Entry& e = (*entries_)[static_cast<std::size_t>(i)];
-            if (e.name == result.name && e.folder == result.folder) {
-                result.index = i;
-                return result;
-            }
+        const std::int32_t shared = sharedSlot(result.nameText(), result.folderText());
+        if (shared >= 0) {
+            result.index = shared;
+            return result;
         }
     }
     if (count_ >= kMaxTextures) {
@@ -127,6 +125,24 @@ TextureRef TextureManager::createFromMemory(const std::uint8_t* bytes, std::size
                const std::vector<std::uint8_t>& picture) { finish(tag, prepared, picture); });
     result.index = index;
     return result;
+}
+
+std::int32_t TextureManager::sharedSlot(std::string_view name, std::string_view folder) const {
+    if (device_ == nullptr) {
+        return -1;
+    }
+    // Compared as the slots keep them: cut to the field's length.
+    std::array<char, kTextureNameLength> n{};
+    std::array<char, kTextureNameLength> f{};
+    setText(n, name);
+    setText(f, folder);
+    for (std::int32_t i = 0; i < count_; ++i) {
+        const Entry& e = (*entries_)[static_cast<std::size_t>(i)];
+        if (e.name == n && e.folder == f) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void TextureManager::finishPending() const {

@@ -61,6 +61,9 @@ class TextureManager {
 
     TextureRef createFromMemory(const std::uint8_t* bytes, std::size_t size, std::string_view name,
                                 std::string_view folder, bool share);
+    // The slot a shared createFromMemory of this name and folder would hand out without making
+    // anything, or -1: a caller may then skip getting the bytes at all.
+    std::int32_t sharedSlot(std::string_view name, std::string_view folder) const;
     // Makes the textures of every slot asked for so far, showing the warning of each that fails
     // in slot order, and lets the workers go.
     void finishPending() const;

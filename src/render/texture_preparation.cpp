@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/worker_priority.hpp"
+
 namespace render {
 
 std::size_t usableProcessors() {
@@ -53,6 +55,7 @@ void TexturePreparation::submit(std::int32_t tag, std::vector<std::uint8_t> byte
 }
 
 void TexturePreparation::work() {
+    platform::yieldToMainThread();
     std::unique_lock lock(mutex_);
     for (;;) {
         // Only the first aheadLimit_ jobs of the queue may be worked on: the ones behind wait until

@@ -9,6 +9,7 @@
 #include "math/frustum.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+#include "render/half_size_layer.hpp"
 #include "render/state_row.hpp"
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
@@ -34,6 +35,10 @@ class NightScene : public ShotHost {
 
     // Builds every object from the context's archive, seeding the generator first. Always 0.
     int loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed);
+    // Starts unpacking and parsing the scene's meshes on a thread of their own, in the order
+    // loadScene reads them, which then takes them as they come (loadScene starts it itself when
+    // it has not been). Draws nothing of the random sequence and changes nothing of the scene.
+    void readAhead(SceneContext& context);
     // Plays only this camera track, over and over; before loadScene.
     void playOnlyTrack(int track) { shots.playOnlyTrack(track); }
     const SceneCamera& camera() const { return shots.camera(); }
@@ -90,6 +95,8 @@ class NightScene : public ShotHost {
     // The tests' way in: the few writes they make to stage a frame.
     friend struct NightSceneSeam;
 
+    // The meshes read ahead for loadScene.
+    MeshReadAhead meshes_;
     // The scene's sound: silent until a load gives it the context's.
     std::unique_ptr<SceneSound> sound_ = std::make_unique<SceneSound>();
 
@@ -104,6 +111,11 @@ class NightScene : public ShotHost {
     effects::EffectSet effects;
     SkyBox sky;
     ShotTransition transition;
+    // The fog, the skull fire and the sparks only add light: where the ones that can would shade
+    // more pixels than this many viewports, they are drawn at half size and added over (adding
+    // the layer back costs about a screen's worth of pixels of its own).
+    render::HalfSizeLayer effectsLayer;
+    double halfSizeEffectsAbove_ = 1.5;
     CameraTrackSet tracks;
     SceneMap map;
     EffectSpawnTimers spawns{effects, map};

@@ -27,6 +27,20 @@ bool SceneContext::extract(std::string_view path, std::vector<std::uint8_t>& out
     return media::mediaArchive().extract(out, size, path, archive, nullptr) == 1;
 }
 
+bool SceneContext::loadModel(std::string_view path, model::Model& model) {
+    if (pool == nullptr) {
+        return false;
+    }
+    bool extracted = false;
+    bool parsed = false;
+    model::MeshData mesh;
+    if (meshes != nullptr && meshes->take(path, extracted, mesh, parsed)) {
+        return extracted && gfx::succeeded(model.loadModel(std::move(mesh), parsed, *pool));
+    }
+    std::vector<std::uint8_t> bytes;
+    return extract(path, bytes) && gfx::succeeded(model.loadModel(path, bytes, *pool));
+}
+
 SceneContext saverContext(sound::SoundSystem* system, sound::SceneSounds* sounds,
                           std::function<void(std::string_view)> log) {
     SceneContext c;

@@ -24,8 +24,7 @@ math::Matrix turnOf(const creatures::Creature& c) {
 void SceneCreature::loadModel(SceneContext& context) {
     const creatures::Creature& c = *row_;
     std::vector<std::uint8_t> bytes;
-    if (context.pool != nullptr && context.extract(c.mesh, bytes) &&
-        gfx::succeeded(model_.loadModel(c.mesh, bytes, *context.pool)) && context.textures != nullptr) {
+    if (context.loadModel(c.mesh, model_) && context.textures != nullptr) {
         model_.loadModelTextures(*context.textures, context.archive);
     }
     if (c.alphaReference != 0) {

@@ -21,6 +21,7 @@ class SceneCreature {
     // sound on every load.
     SceneCreature(const creatures::Creature& row, const std::unique_ptr<SceneSound>& sound)
         : row_(&row), sound_(&sound) {}
+    const creatures::Creature& row() const { return *row_; }
 
     // The mesh, textures and clips from the context's archive, stood in place; the schedule starts
     // afresh with the calls as the sound now has them. The context is kept for the schedule's

@@ -51,6 +51,19 @@ void SceneMap::initialise(SceneContext& context) {
     }
 }
 
+std::vector<std::string> SceneMap::meshPaths(SceneContext& context) {
+    std::vector<std::uint8_t> bytes;
+    emp::Map map;
+    std::string error;
+    std::vector<std::string> paths;
+    if (context.extract(emp::kArchivePath, bytes) && emp::readEmp(bytes, map, error)) {
+        for (const emp::Slot& s : map.slots) {
+            paths.push_back(std::string(emp::kMeshFolder) + s.meshFile);
+        }
+    }
+    return paths;
+}
+
 void SceneMap::load(SceneContext& context) {
     initialise(context);
     std::vector<std::uint8_t> bytes;
@@ -65,10 +78,8 @@ void SceneMap::load(SceneContext& context) {
 void SceneMap::loadSlot(MapModelSlot& slot, SceneContext& context) {
     std::vector<std::uint8_t> bytes;
     const std::string meshPath = std::string(emp::kMeshFolder) + slot.meshFile;
-    const bool loaded = context.pool != nullptr && context.extract(meshPath, bytes) &&
-                        gfx::succeeded(slot.model.loadModel(meshPath, bytes, *context.pool));
-    // The village's file alone is 14 MB: it is parsed, so it goes before anything else is read.
-    std::vector<std::uint8_t>().swap(bytes);
+    // The village's file alone is 14 MB: it is parsed and gone before anything else is read.
+    const bool loaded = context.loadModel(meshPath, slot.model);
     const std::string animationPath = std::string(emp::kMeshFolder) + slot.animationFile;
     if (context.extract(animationPath, bytes)) {
         slot.model.loadAnimation(animationPath, bytes);

@@ -13,6 +13,7 @@
 #include "render/texture_manager.hpp"
 #include "scene/camera_track_set.hpp"
 #include "scene/emp_format.hpp"
+#include "scene/mesh_read_ahead.hpp"
 #include "scene/scene_context.hpp"
 #include "scene/track_follower.hpp"
 
@@ -55,6 +56,9 @@ class SceneMap {
     // The map of the context's archive, every object's shot inactive; empty (after initialise)
     // when the archive has none.
     void load(SceneContext& context);
+    // The archive paths of the meshes of the context's map, in the order load(context) reads
+    // them; none for a map that cannot be read (load refuses it).
+    static std::vector<std::string> meshPaths(SceneContext& context);
     // The models live in the pool and the texture manager, which keep them over a reset: nothing
     // to make again.
     void restore(gfx::Device&, SceneContext&) {}

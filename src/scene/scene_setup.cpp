@@ -36,11 +36,32 @@ void NightScene::restoreDeviceObjects(gfx::Device& device) {
     spawns.restore(device, context_);
     eyes.restore(device, effectsContext());
     transition.restore(device, context_);
+    effectsLayer.release();
+}
+
+void NightScene::readAhead(SceneContext& context) {
+    std::vector<std::string> paths;
+    paths.emplace_back(crow.row().mesh);
+    for (const SceneCreature& skeleton : skeletons) {
+        paths.emplace_back(skeleton.row().mesh);
+    }
+    paths.emplace_back(pumpkin.row().mesh);
+    for (std::string& p : SceneMap::meshPaths(context)) {
+        paths.push_back(std::move(p));
+    }
+    meshes_.start(std::move(paths),
+                  [source = context](std::string_view path, std::vector<std::uint8_t>& out) mutable {
+                      return source.extract(path, out);
+                  });
 }
 
 int NightScene::loadScene(gfx::Device& device, SceneContext& context, std::uint32_t seed) {
     math::srand(seed);
     context_ = context;
+    if (!meshes_.active()) {
+        readAhead(context_);
+    }
+    context_.meshes = &meshes_;
     sound_ = context_.sound();
     if (!context_.random) {
         context_.random = [] { return math::frand(); };
@@ -62,6 +83,7 @@ void NightScene::loadEffectTextures(render::TextureManager& textures, media::Res
 
 void NightScene::releaseDeviceObjects() {
     transition.release();
+    effectsLayer.release();
     device_ = nullptr;
 }
 

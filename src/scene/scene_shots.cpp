@@ -27,6 +27,9 @@ void NightScene::loadTracksAndMap() {
     tracks.placeAtSegment(0, 0);
     map.setTracks(&tracks);
     map.load(context_);
+    // Every mesh read ahead has been taken; what was not (a map that read differently) goes.
+    meshes_.stop();
+    context_.meshes = nullptr;
     placeFollowers();
     shots.start();
 }

@@ -43,6 +43,11 @@ SceneSounds::SceneSounds(Random random) : random_(std::move(random)) {}
 
 void SceneSounds::startUp(SoundSystem& system, const SoundSettings& settings, void* mainWindow,
                           SoundSource& source, const LogLine& log) {
+    started(openAndLoad(system, settings, mainWindow, source, ids_), log);
+}
+
+SceneSoundIds SceneSounds::openAndLoad(SoundSystem& system, const SoundSettings& settings, void* mainWindow,
+                                       SoundSource& source, SceneSoundIds ids) {
     if (settings.music || settings.sfx) {
         system.presetMasterVolume(outputVolume(settings.musicVolume));
         system.init(mainWindow);
@@ -51,7 +56,7 @@ void SceneSounds::startUp(SoundSystem& system, const SoundSettings& settings, vo
         const std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
         if (source.music(data, size)) {
-            ids_.music = system.loadStreamFromMemory(data, size, 0);
+            ids.music = system.loadStreamFromMemory(data, size, 0);
         }
     }
     if (settings.sfx) {
@@ -59,13 +64,18 @@ void SceneSounds::startUp(SoundSystem& system, const SoundSettings& settings, vo
         for (const SampleEntry& entry : kSampleTable) {
             std::vector<std::uint8_t> bytes;
             if (source.extract(entry.path, bytes)) {
-                ids_.*entry.id = system.loadSampleFromMemory(
+                ids.*entry.id = system.loadSampleFromMemory(
                     bytes.data(), static_cast<std::uint32_t>(bytes.size()), entry.flags);
             }
         }
         // Every playback of the bat starts silent and fades in.
-        system.setSampleDefaults(ids_.bat, -1, 0, -1);
+        system.setSampleDefaults(ids.bat, -1, 0, -1);
     }
+    return ids;
+}
+
+void SceneSounds::started(const SceneSoundIds& ids, const LogLine& log) {
+    ids_ = ids;
     if (log) {
         log("SoundSys Init Comlete.");
     }

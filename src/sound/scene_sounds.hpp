@@ -48,6 +48,14 @@ class SceneSounds {
     // caller afterwards: it holds the crow ids, which exist only now.
     void startUp(SoundSystem& system, const SoundSettings& settings, void* mainWindow, SoundSource& source,
                  const LogLine& log);
+    // startUp in two halves. The first opens the output and loads the music and the effects into
+    // `system`, starting from `ids` (the ones held so far), and returns the ids; it touches nothing
+    // of this object, so it may run on another thread while the scene loads, as long as nothing
+    // else uses `system` meanwhile. The second, on the scene's thread, puts the ids in place and
+    // logs the start-up.
+    static SceneSoundIds openAndLoad(SoundSystem& system, const SoundSettings& settings, void* mainWindow,
+                                     SoundSource& source, SceneSoundIds ids);
+    void started(const SceneSoundIds& ids, const LogLine& log);
     // Sound teardown, before the device goes.
     void tearDown(SoundSystem& system, const SoundSettings& settings);
 

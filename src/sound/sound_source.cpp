@@ -23,7 +23,7 @@ void MediaSoundSource::openEffects() {
 
 bool MediaSoundSource::extract(std::string_view path, std::vector<std::uint8_t>& bytes) {
     std::uint32_t size = 0;
-    return media::mediaArchive().extract(bytes, size, path, archive_, nullptr) == 1 && size == bytes.size();
+    return reader_.extract(bytes, size, path, archive_, nullptr) == 1 && size == bytes.size();
 }
 
 }  // namespace sound

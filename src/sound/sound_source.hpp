@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/media_archive.hpp"
 #include "media/resources.hpp"
 
 namespace sound {
@@ -36,6 +37,8 @@ class MediaSoundSource final : public SoundSource {
   private:
     media::ResourceView archive_;
     bool ownArchive_ = true;
+    // A reader of its own: the source may be used beside the scene's loaders, on another thread.
+    media::MediaArchive reader_;
 };
 
 }  // namespace sound

@@ -71,5 +71,11 @@ with xvfb_screen(width, height) as display:
                 first.append(f)
                 bare_ms.append(b)
         l, f, b = statistics.median(loading), statistics.median(first), statistics.median(bare_ms)
+        # Each pair's own ratios: their range says how far the machine's load moved the medians.
+        first_ratios = sorted(x / y for x, y in zip(first, bare_ms))
+        loading_ratios = sorted(x / y for x, y in zip(loading, bare_ms))
         print(f"  {n} cores ({cores}): first scene frame {f / b:5.2f}x the bare frame, loading screen "
               f"{l / b:5.2f}x   (scene {f:6.0f} ms, loading {l:5.0f} ms, bare {b:5.0f} ms)")
+        print(f"      pairs' ratios: first scene frame {first_ratios[0]:.2f}-{first_ratios[-1]:.2f}x, "
+              f"loading screen {loading_ratios[0]:.2f}-{loading_ratios[-1]:.2f}x; bare {min(bare_ms):.0f}-"
+              f"{max(bare_ms):.0f} ms")

@@ -400,6 +400,45 @@ TEST_F(GlDeviceTest, BigBuffersRefilledAfterEveryDrawKeepTheirMemoryBounded) {
     }
 }
 
+TEST_F(GlDeviceTest, WrittenLevelsHoldTheirRowsWhateverThePitch) {
+    auto d = device();
+    ASSERT_TRUE(d);
+    gfx::TexturePtr t;
+    ASSERT_EQ(d->createTexture(3, 2, 2, 0, Format::A8R8G8B8, gfx::Pool::Managed, t), gfx::kOk);
+    // Level 0 with four spare bytes after each row of three texels, level 1 packed.
+    std::vector<std::uint32_t> top = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xDEADBEEF,
+                                      0x80112233, 0x40445566, 0x20778899, 0xDEADBEEF};
+    const std::vector<std::uint32_t> small = {0xFFABCDEF};
+    EXPECT_EQ(t->writeLevel(0, top.data(), 16), gfx::kOk);
+    EXPECT_EQ(t->writeLevel(1, small.data(), 4), gfx::kOk);
+    // A row longer than the pitch, a level the texture lacks and no bytes are refused.
+    EXPECT_EQ(t->writeLevel(0, top.data(), 8), gfx::kErrInvalidCall);
+    EXPECT_EQ(t->writeLevel(2, small.data(), 4), gfx::kErrInvalidCall);
+    EXPECT_EQ(t->writeLevel(0, nullptr, 12), gfx::kErrInvalidCall);
+
+    gfx::LockedRect rect;
+    ASSERT_EQ(t->lockRect(0, rect, gfx::LockFlags::ReadOnly), gfx::kOk);
+    for (std::uint32_t y = 0; y < 2; ++y) {
+        for (std::uint32_t x = 0; x < 3; ++x) {
+            std::uint32_t texel = 0;
+            std::memcpy(&texel, static_cast<const std::uint8_t*>(rect.bits) + y * rect.pitch + x * 4, 4);
+            EXPECT_EQ(texel, top[y * 4 + x]) << x << "," << y;
+        }
+    }
+    ASSERT_EQ(t->unlockRect(0), gfx::kOk);
+    ASSERT_EQ(t->lockRect(1, rect, gfx::LockFlags::ReadOnly), gfx::kOk);
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, rect.bits, 4);
+    EXPECT_EQ(texel, small[0]);
+    ASSERT_EQ(t->unlockRect(1), gfx::kOk);
+    // A later plain upload still takes its rows packed, whatever the last write's pitch was.
+    gfx::TexturePtr after = texture(*d, 2, 1, {0xFF010203, 0xFF040506});
+    ASSERT_EQ(after->lockRect(0, rect, gfx::LockFlags::ReadOnly), gfx::kOk);
+    std::memcpy(&texel, static_cast<const std::uint8_t*>(rect.bits) + 4, 4);
+    EXPECT_EQ(texel, 0xFF040506u);
+    ASSERT_EQ(after->unlockRect(0), gfx::kOk);
+}
+
 TEST_F(GlDeviceTest, AFilledMipChainIsHeldOnceBeforeItIsFirstDrawn) {
     // Light maps arrive while loading, long before a frame draws with them: a chain specified
     // level by level would be held twice by the driver until then.

@@ -29,7 +29,7 @@ Got extractWith(media::MediaArchive& reader, const std::vector<std::uint8_t>& ar
     return g;
 }
 
-// Entries of several sizes, compressed and stored, one damaged, two spelt alike.
+// Entries of several sizes, compressed and stored, one damaged, two pairs spelt alike.
 std::vector<Entry> entries() {
     std::vector<Entry> list;
     for (int i = 0; i < 12; ++i) {
@@ -50,6 +50,9 @@ std::vector<Entry> entries() {
     Entry damaged = fixtures::storedEntry("Data\\Map.emp", "map bytes");
     damaged.crc ^= 1;
     list.push_back(damaged);
+    // The largest, which the workers unpack first, spelt like the first entry: a look-up still
+    // finds the first.
+    list.push_back(fixtures::storedEntry("MESHES/m0.EMD", std::string(1000, 'z')));
     return list;
 }
 

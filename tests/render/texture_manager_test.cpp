@@ -67,6 +67,13 @@ TEST_F(TextureManagerTest, SharesByExactNameAndFolderOnlyWhenAsked) {
     EXPECT_EQ(b.nameText(), "digit_0.JPG");
     EXPECT_EQ(b.folderText(), "Digits\\");
     EXPECT_TRUE(boxes_.shown.empty());
+    // Asked before making anything, the manager names the slot sharing would give, and only that.
+    EXPECT_EQ(manager_->sharedSlot("digit_0.JPG", "Digits\\"), 0);
+    EXPECT_EQ(manager_->sharedSlot("digit_0.jpg", "Digits\\"), 2);
+    EXPECT_EQ(manager_->sharedSlot("digit_1.JPG", "Digits\\"), -1);
+    const std::string longName(200, 'n');
+    const auto f = manager_->createFromMemory(bytes.data(), bytes.size(), longName, "Digits\\", true);
+    EXPECT_EQ(manager_->sharedSlot(longName, "Digits\\"), f.index);  // as cut to the slot's length
 }
 
 TEST_F(TextureManagerTest, DecodesTgaWithAlphaAndJpegToTheirPixelsWithAFullMipChain) {

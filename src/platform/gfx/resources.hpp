@@ -24,6 +24,10 @@ class Texture {
     // The whole level, rows top first. Writes reach the device at unlockRect.
     virtual Result lockRect(std::uint32_t level, LockedRect& out, std::uint32_t flags) = 0;
     virtual Result unlockRect(std::uint32_t level) = 0;
+    // Replaces the whole level with `bits`, rows top first and `pitch` bytes apart (compressed
+    // levels: rows of blocks). What a discarding lock, a copy and an unlock do; a device may do it
+    // without a copy of the level in between.
+    virtual Result writeLevel(std::uint32_t level, const void* bits, std::uint32_t pitch);
     virtual Result getSurfaceLevel(std::uint32_t level, std::shared_ptr<Surface>& out) = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx/format_info.hpp"
 #include "platform/image/decode.hpp"
@@ -24,6 +25,28 @@ std::uint16_t pack1555(const std::uint8_t* p, bool withAlpha) {
 std::uint16_t pack4444(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(((p[3] >> 4) << 12) | ((p[0] >> 4) << 8) | ((p[1] >> 4) << 4) |
                                       (p[2] >> 4));
+}
+
+// The 32-bit formats hold a level's pixels as the picture holds them with red and blue swapped
+// (and, without alpha, an opaque fourth byte): the level's own bytes become the packed ones.
+bool packInPlace(image::Image& level, Format format) {
+    if ((format != Format::A8R8G8B8 && format != Format::X8R8G8B8) ||
+        level.rgba.size() != std::size_t{level.width} * level.height * 4) {
+        return false;
+    }
+    std::uint8_t* p = level.rgba.data();
+    const std::uint8_t* const end = p + level.rgba.size();
+    if (format == Format::A8R8G8B8) {
+        for (; p != end; p += 4) {
+            std::swap(p[0], p[2]);
+        }
+    } else {
+        for (; p != end; p += 4) {
+            std::swap(p[0], p[2]);
+            p[3] = 0xFF;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -131,26 +154,33 @@ PreparedTexture prepareTextureFromFileInMemory(const void* data, std::size_t siz
     prepared.format = format == Format::Unknown ? own : format;
     prepared.levelCount = (mipLevels == 0 || mipLevels == kDefault) ? 0 : mipLevels;
     const std::uint32_t levels = prepared.levelCount == 0 ? fullMipCount(w, h) : prepared.levelCount;
-    // Each level is packed as soon as it is made and let go once the next is made from it, so
-    // that a picture's unpacked chain is never held whole beside its packed one.
+    // Each level is packed as soon as the next is made from it and then let go, so that a
+    // picture's unpacked chain is never held whole beside its packed one.
     image::Image level = image::resize(std::move(picture), w, h);
     for (std::uint32_t i = 0; i < levels && !level.empty(); ++i) {
-        std::vector<std::uint8_t> bytes(std::size_t{rowPitch(prepared.format, level.width)} *
-                                        levelRows(prepared.format, level.height));
-        const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)),
-                              bytes.data()};
-        if (!packLevel(level, prepared.format, rect)) {
-            prepared.result = kFail;
-            prepared.levels.clear();
-            return prepared;
+        const bool more = i + 1 < levels && !(level.width == 1 && level.height == 1);
+        image::Image next;
+        if (more) {
+            next = image::halve(level);
         }
-        prepared.levels.push_back(std::move(bytes));
-        if (level.width == 1 && level.height == 1) {
+        if (packInPlace(level, prepared.format)) {
+            prepared.levels.push_back(std::move(level.rgba));
+        } else {
+            std::vector<std::uint8_t> bytes(std::size_t{rowPitch(prepared.format, level.width)} *
+                                            levelRows(prepared.format, level.height));
+            const LockedRect rect{static_cast<std::int32_t>(rowPitch(prepared.format, level.width)),
+                                  bytes.data()};
+            if (!packLevel(level, prepared.format, rect)) {
+                prepared.result = kFail;
+                prepared.levels.clear();
+                return prepared;
+            }
+            prepared.levels.push_back(std::move(bytes));
+        }
+        if (!more) {
             break;
         }
-        if (i + 1 < levels) {
-            level = image::halve(level);
-        }
+        level = std::move(next);
     }
     prepared.result = kOk;
     return prepared;
@@ -178,20 +208,10 @@ Result uploadPreparedTexture(Device& device, const PreparedTexture& prepared, st
         if (bytes.size() < std::size_t{rowBytes} * rows) {
             return kFail;
         }
-        LockedRect rect;
-        if (failed(texture->lockRect(level, rect, 0))) {
+        // Every texel of the level is written: nothing of what it held need be read or kept.
+        if (failed(texture->writeLevel(level, bytes.data(), rowBytes))) {
             return kFail;
         }
-        auto* base = static_cast<std::uint8_t*>(rect.bits);
-        if (base == nullptr) {
-            texture->unlockRect(level);
-            return kFail;
-        }
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            std::memcpy(base + std::size_t{r} * static_cast<std::uint32_t>(rect.pitch),
-                        &bytes[std::size_t{r} * rowBytes], rowBytes);
-        }
-        texture->unlockRect(level);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }

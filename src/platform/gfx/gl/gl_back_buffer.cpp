@@ -188,13 +188,18 @@ Result GlDevice::present() {
     }
     int w = 0;
     int h = 0;
+    // The first picture goes through the pass: a software rasteriser keeps the code it made for
+    // our program from run to run but makes the blit's anew in every process, and the first
+    // picture (the loading screen) is the one that is waited for.
+    const bool blitAllowed = presentedOnce_;
+    presentedOnce_ = true;
     if (shared_->context->windowSize(w, h)) {
-        if (!blitPresent(0, w, h)) {
+        if (!blitAllowed || !blitPresent(0, w, h)) {
             drawPresentPass(0, w, h);
         }
         shared_->context->swap();
     } else {
-        if (!blitPresent(frontFbo_, windowWidth_, windowHeight_)) {
+        if (!blitAllowed || !blitPresent(frontFbo_, windowWidth_, windowHeight_)) {
             drawPresentPass(frontFbo_, windowWidth_, windowHeight_);
         }
         drawnToFront_ = true;

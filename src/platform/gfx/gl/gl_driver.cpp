@@ -262,6 +262,9 @@ Result createGlDriver(const GlDriverOptions& options, std::unique_ptr<Driver>& o
                                           {options.width, options.height}};
         for (const auto& s : sizes) {
             for (Format f : {Format::X8R8G8B8, Format::R5G6B5}) {
+                if (options.hostSurfaceTrueColour && f != Format::X8R8G8B8) {
+                    continue;
+                }
                 const DisplayMode m{s[0], s[1], 60, f};
                 if (std::none_of(a.modes.begin(), a.modes.end(), [&](const DisplayMode& k) {
                         return k.width == m.width && k.height == m.height && k.format == m.format;

@@ -22,10 +22,12 @@ struct GlDriverOptions {
     std::function<std::unique_ptr<GlContext>(std::string& error)> windowContext;
     // Offer the DXT texture formats on a software rasteriser too, which declines them otherwise.
     bool compressedOnSoftware = false;
-    // With `windowContext`, and no SDL display at all (a Wayland compositor's layer surface): one
-    // adapter whose desktop is `width` x `height`, probed on the first such context, which the first
-    // device keeps.
+    // With `windowContext`, and no SDL display at all (a Wayland compositor's layer surface, an X
+    // screensaver host's window): one adapter whose desktop is `width` x `height`, probed on the
+    // first such context, which the first device keeps.
     bool hostSurfaceOnly = false;
+    // With `hostSurfaceOnly`: the adapter's modes are true colour only, as an X window's are.
+    bool hostSurfaceTrueColour = false;
 };
 
 // The stand-in for creating the Direct3D object: the adapters are SDL's displays (or the offscreen

@@ -77,6 +77,39 @@ Result GlTexture::unlockRect(std::uint32_t level) {
     return kOk;
 }
 
+Result GlTexture::writeLevel(std::uint32_t level, const void* bits, std::uint32_t pitch) {
+    if (level >= levels_ || isRenderTarget() || !locked_[level].empty() || bits == nullptr ||
+        !shared_->current()) {
+        return kErrInvalidCall;
+    }
+    const std::uint32_t w = mipExtent(top_.width, level);
+    const std::uint32_t h = mipExtent(top_.height, level);
+    const std::uint32_t rowBytes = rowPitch(top_.format, w);
+    GlFormat f;
+    if (!glFormatOf(top_.format, f) || pitch < rowBytes || (f.compressed && pitch != rowBytes)) {
+        return kErrInvalidCall;
+    }
+    const std::uint32_t texelBytes = f.compressed ? 0 : rowBytes / w;
+    if (!f.compressed && pitch % texelBytes != 0) {
+        return kErrInvalidCall;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (f.compressed) {
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
+                                  static_cast<GLsizei>(h), f.internalFormat,
+                                  static_cast<GLsizei>(levelBytes(top_.format, w, h)), bits);
+    } else {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / texelBytes));
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
+                        static_cast<GLsizei>(h), f.format, f.type, bits);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    return glGetError() == GL_NO_ERROR ? kOk : kFail;
+}
+
 Result GlTexture::getSurfaceLevel(std::uint32_t level, SurfacePtr& out) {
     out.reset();
     SurfaceDesc d;

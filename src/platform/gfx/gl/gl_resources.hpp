@@ -34,6 +34,8 @@ class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture>
     Result getLevelDesc(std::uint32_t level, SurfaceDesc& out) const override;
     Result lockRect(std::uint32_t level, LockedRect& out, std::uint32_t flags) override;
     Result unlockRect(std::uint32_t level) override;
+    // Straight from `bits` into the texture: no copy of the level on the way.
+    Result writeLevel(std::uint32_t level, const void* bits, std::uint32_t pitch) override;
     Result getSurfaceLevel(std::uint32_t level, SurfacePtr& out) override;
 
     GLuint name() const { return name_; }
