@@ -37,14 +37,14 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     renamed(kWitchLap, "witch_lap_a"),
     renamed(kWitchLap, "witch_lap_b"),
     // Beyond the dry-stone wall behind the dead oak, low: the graveyard shot sees the whole sheet
-    // drifting behind the headstones and the wall, while the moon shot, which looks up from the
-    // oak's foot, never has it at the bottom of its picture.
+    // drift to and fro across its picture behind the headstones and the wall, while the moon shot,
+    // which looks up from the oak's foot, never has it at the bottom of its picture.
     track("ghost_graveyard", TrackUse::Loop,
-          "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
+          "A ghost drifts to and fro beyond the wall behind the dead oak, past the headstones, rising and "
           "sinking a little.",
-          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
-           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
-           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
+          {key({-1135, -616, -1540}, 4.5f), key({-1180, -612, -1485}, 4.5f), key({-1204, -610, -1446}, 4.5f),
+           key({-1239, -608, -1396}, 4.5f), key({-1224, -612, -1386}, 4.5f), key({-1189, -613, -1436}, 4.5f),
+           key({-1165, -615, -1475}, 4.5f), key({-1125, -618, -1525}, 4.5f)}),
     // Out of the garden east of the hut and back: the ghost drifts into the hut shot's picture from
     // the right, in front of the roof, crosses to the middle, turns and drifts out again. Its
     // west end keeps a little west of where the roof shot's picture ends on the right and 450
