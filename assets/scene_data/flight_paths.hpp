@@ -21,10 +21,10 @@ inline constexpr TrackDefinition kWitchLap =
           "northern forest beyond the hut, south above the western woods, across the moon over the oak "
           "and away into the south-western sky.",
           {key({4500, 2200, -3500}, 150), key({775, 835, 723}, 20), key({137, 892, 1731}, 20),
-           key({-592, 835, 2676}, 22), key({-1200, 350, 2950}, 20), key({-1700, 315, 2945}, 22),
-           key({-2200, 300, 2900}, 30), key({-2800, 450, 2000}, 60), key({-2900, 700, 600}, 55),
+           key({-592, 835, 2676}, 22), key({-1200, 350, 2950}, 15), key({-1700, 315, 2945}, 15),
+           key({-2200, 300, 2900}, 24), key({-2800, 450, 2000}, 60), key({-2900, 700, 600}, 55),
            key({-1977, 927, -473}, 18), key({-1986, 1054, -1295}, 17), key({-1835, 927, -2093}, 20),
-           key({-1900, 1600, -3300}, 70), key({-2600, 3400, -5600}, 160)});
+           key({-1900, 1600, -3300}, 75), key({-2600, 3400, -5600}, 180)});
 // The key where the second witch starts: half way round the lap in time.
 inline constexpr int kWitchHalfLapKey = 5;
 
