@@ -36,19 +36,25 @@ constexpr TrackDefinition renamed(TrackDefinition t, std::string_view name) {
 inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     renamed(kWitchLap, "witch_lap_a"),
     renamed(kWitchLap, "witch_lap_b"),
+    // Beyond the dry-stone wall behind the dead oak, low: the graveyard shot sees the whole sheet
+    // drifting behind the headstones and the wall, while the moon shot, which looks up from the
+    // oak's foot, never has it at the bottom of its picture.
     track("ghost_graveyard", TrackUse::Loop,
-          "A ghost drifts behind the headstones west of the dead oak, rising and sinking a little.",
-          {key({-950, -560, -900}, 3.5f), key({-1100, -570, -950}, 3.5f), key({-1110, -550, -1060}, 3),
-           key({-1040, -560, -1280}, 3), key({-980, -560, -1280}, 3.5f), key({-960, -550, -1080}, 3.5f)}),
-    // Just in front of the south wall under the eaves, across the middle of the hut shot's picture:
-    // the sheet stands against the dark roof above the lit windows. Its ends keep 450 from the roof
-    // shot's eye in the west and from the patch shot's eye in the south-west.
+          "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
+          "sinking a little.",
+          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
+           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
+           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
+    // Out of the garden east of the hut and back: the ghost drifts into the hut shot's picture from
+    // the right, in front of the roof, crosses to the middle, turns and drifts out again. Its
+    // west end keeps a little west of where the roof shot's picture ends on the right and 450
+    // off the patch shot's eye; level, so the sheet stays upright as it turns.
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts to and fro in front of the hut's south wall, below its eaves.",
-          {key({-1095, -365, 612}, 2.5f), key({-1080, -392, 605}, 2.5f), key({-1035, -398, 603}, 2.5f),
-           key({-990, -392, 605}, 2.5f), key({-945, -385, 607}, 2.5f), key({-900, -375, 608}, 2.5f),
-           key({-885, -355, 614}, 2.5f), key({-925, -338, 620}, 2.5f), key({-990, -332, 621}, 2.5f),
-           key({-1050, -345, 618}, 2.5f)}),
+          "A ghost drifts out of the garden across the yard in front of the hut's roof and back.",
+          {key({-640, -385, 545}, 6), key({-760, -372, 555}, 6), key({-880, -358, 560}, 6),
+           key({-1000, -346, 552}, 6), key({-1058, -342, 538}, 6), key({-1045, -348, 512}, 6),
+           key({-950, -360, 495}, 6), key({-830, -372, 495}, 6), key({-700, -385, 510}, 6),
+           key({-620, -390, 525}, 6)}),
     // The flock lingers in two places, round and round: three turns over the field behind the
     // crow, where its close shot sees them against the sky, and two over the hut's roof west of the
     // chimney smoke, seen from the roof shot; it sweeps between the two quickly.

@@ -37,7 +37,8 @@ constexpr float kRoundingDrop = 8.0f;  // how far a peak's tip may be lowered to
 // The close shot of the crow, which must show it standing against the sky.
 constexpr std::size_t kCrowShot = 6;
 // The shot down the lane at eye height: the land under it keeps further below the camera, so the
-// banks raised round the lane never lift it to the lens.
+// banks raised round the lane never lift it to the lens (what stands on the land keeps the usual
+// distance).
 constexpr std::size_t kLaneShot = 7;
 constexpr float kEyeClearance = 90.0f;
 constexpr float kLaneEyeClearance = 140.0f;
@@ -184,16 +185,19 @@ BankField::BankField(const std::function<float(float, float)>& land) {
     };
     // Both grids keep below the cameras' and the flyers' ways.
     wayCap_ = cap_;
-    auto keepBelow = [&](float x, float y, float z, float clear, float sideways) {
+    // `clear` below the way for the land, `standClear` for what stands on it.
+    auto keepBelow = [&](float x, float y, float z, float clear, float sideways, float standClear) {
         for (std::vector<float>* grid : {&cap_, &wayCap_}) {
+            const float below = grid == &cap_ ? clear : standClear;
             stamp(*grid, x, z, sideways + 450.0f, [&](float& cap, float d) {
-                cap = std::min(cap, y - clear + std::max(0.0f, d - sideways) * 0.8f);
+                cap = std::min(cap, y - below + std::max(0.0f, d - sideways) * 0.8f);
             });
         }
     };
     const std::vector<Eye> eyes = shotEyes();
     for (const Eye& e : eyes) {
-        keepBelow(e.at.x, e.at.y, e.at.z, e.shot == kLaneShot ? kLaneEyeClearance : kEyeClearance, 150.0f);
+        keepBelow(e.at.x, e.at.y, e.at.z, e.shot == kLaneShot ? kLaneEyeClearance : kEyeClearance, 150.0f,
+                  kEyeClearance);
     }
     // Nor into the line from a camera to the foot of what it looks at: a bank never hides a subject.
     // What stands on the land keeps out of the same lines only between the camera and the subject:
@@ -238,7 +242,7 @@ BankField::BankField(const std::function<float(float, float)>& land) {
         }
     }
     for (const FlyerPoint& p : flyerPoints()) {
-        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways);
+        keepBelow(p.at.x, p.at.y, p.at.z, p.over, p.sideways, p.over);
     }
     // The patch shot pans low across the open land by its way, from the patch towards the hut: no
     // bank rises there to fill its picture; what closes the views beyond stands on the land.

@@ -125,6 +125,29 @@ std::vector<Rock> rockPlaces() {
         out.push_back({p, random.uniform(14.0f, 46.0f), random.uniform(0.45f, 0.8f),
                        random.uniform(0.0f, 180.0f), static_cast<std::uint32_t>(random.next() & 0xFFFF)});
     }
+    for (const Rock& r : laneBankRocks()) {
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<Rock> laneBankRocks() {
+    // Stones half sunk in the lane's banks, low enough for the ways over them.
+    std::vector<Rock> out;
+    Random random(0x5A7E);
+    for (float z = -1100.0f; z <= 400.0f; z += 75.0f) {
+        const float side = random.below(2) == 0 ? -1.0f : 1.0f;
+        const float jitter = random.uniform(-25.0f, 25.0f);
+        const float out0 = random.uniform(kRoadHalfWidth + 70.0f, 460.0f);
+        const float radius = random.uniform(16.0f, 30.0f);
+        const float flatten = random.uniform(0.45f, 0.7f);
+        const float turn = random.uniform(0.0f, 180.0f);
+        const auto seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
+        const Place p = roadSide(z + jitter, side * out0);
+        if (clearOfLandmarks(p, radius) && standingRoom(p.x, p.z) > radius * flatten * 1.2f + 4.0f) {
+            out.push_back({p, radius, flatten, turn, seed});
+        }
+    }
     return out;
 }
 
@@ -151,6 +174,33 @@ std::vector<Tuft> tuftPlaces() {
     for (const FencePost& f : fencePosts()) {
         out.push_back({f.at + Place{14, 30}, random.uniform(28.0f, 42.0f), random.uniform(40.0f, 60.0f),
                        random.uniform(0.0f, 180.0f)});
+    }
+    for (const Tuft& t : laneBankTufts()) {
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<Tuft> laneBankTufts() {
+    // Rough grass over the banks either side of the lane, where the lane shots see them rise,
+    // from the pumpkins' stretch over the crest at the bend to the crow's post.
+    std::vector<Tuft> out;
+    Random random(0x1A7E);
+    for (float z = -1150.0f; z <= 450.0f; z += 22.0f) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const float jitter = random.uniform(-10.0f, 10.0f);
+            const float out0 = random.uniform(kRoadHalfWidth + 55.0f, 480.0f);
+            const float height = random.uniform(24.0f, 40.0f);
+            const float width = random.uniform(34.0f, 54.0f);
+            const float turn = random.uniform(0.0f, 180.0f);
+            const Place p = roadSide(z + jitter, side * out0);
+            // Clear of the flyers' and cameras' ways: the lane's skull skims these banks, so
+            // under its loop the grass grows shorter.
+            const float tall = std::min(height, standingRoom(p.x, p.z) - 4.0f);
+            if (clearOfLandmarks(p, 12.0f) && tall >= 14.0f) {
+                out.push_back({p, tall, width * (0.6f + 0.4f * tall / height), turn});
+            }
+        }
     }
     return out;
 }
@@ -192,13 +242,14 @@ std::vector<TreePlace> bareTreePlaces() {
     std::vector<TreePlace> out{{place::kDeadOak, 1.6f, 7}};
     taken.push_back(place::kDeadOak);
     Random random(0xBA2E);
-    // None stands where a camera passes: its boughs would sweep through the lens.
+    // None stands where a camera passes close: its boughs would sweep through the lens or fill
+    // the picture.
     const std::vector<ShotEye> eyes = shotEyes();
     for (const Place& p : scatter(0xBA2F, 34, {0, 0}, 700.0f, 2550.0f, 200.0f, 240.0f, taken)) {
         const float scale = random.uniform(0.75f, 1.2f);
         const auto seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
         const bool inAWay = std::any_of(eyes.begin(), eyes.end(), [&](const ShotEye& e) {
-            return distance(p, {e.at.x, e.at.z}) < 130.0f * scale;
+            return distance(p, {e.at.x, e.at.z}) < 220.0f * scale;
         });
         if (!inAWay) {
             out.push_back({p, scale, seed});

@@ -42,6 +42,10 @@ std::vector<Headstone> headstones();
 std::vector<Place> headstonePlaces();
 std::vector<Rock> rockPlaces();
 std::vector<Tuft> tuftPlaces();
+// The stones and the tufts of rough grass on the lane's banks (rockPlaces and tuftPlaces include
+// them).
+std::vector<Rock> laneBankRocks();
+std::vector<Tuft> laneBankTufts();
 std::vector<TreePlace> firPlaces();
 std::vector<TreePlace> bareTreePlaces();
 
