@@ -75,6 +75,50 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     }
 }
 
+void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer,
+                                     render::HalfSizeLayer& layer, double layerAbove) {
+    constexpr std::array kPass{Emitter::Fog,      Emitter::SkullFire,  Emitter::SparkBlue,
+                               Emitter::SparkRed, Emitter::SparkGreen, Emitter::SparkYellow};
+    math::Matrix view;
+    math::Matrix projection;
+    gfx::Viewport viewport;
+    renderer.device.getTransform(gfx::TransformType::View, view);
+    renderer.device.getTransform(gfx::TransformType::Projection, projection);
+    renderer.device.getViewport(viewport);
+    std::array<bool, kPass.size()> apart{};
+    Coverage layered;
+    for (std::size_t i = 0; i < kPass.size(); ++i) {
+        const ParticleSystem& e = emitter(kPass[i]);
+        if (e.liveCount() == 0) {
+            continue;
+        }
+        const Coverage c = e.coverage(view, projection, viewport);
+        apart[i] =
+            kPass[i] == Emitter::Fog ||
+            (c.squares > 0 && c.pixels >= kLayeredSide * kLayeredSide * static_cast<double>(c.squares));
+        if (apart[i]) {
+            layered.add(c);
+        }
+    }
+    const double viewportPixels = static_cast<double>(viewport.width) * static_cast<double>(viewport.height);
+    const bool large = viewport.width >= kLayeredViewport.width && viewport.height >= kLayeredViewport.height;
+    const bool inLayer =
+        large && layered.pixels > layerAbove * viewportPixels && layer.begin(renderer.device, renderer.pool);
+    if (inLayer) {
+        for (std::size_t i = 0; i < kPass.size(); ++i) {
+            if (apart[i]) {
+                emitter(kPass[i]).draw(yaw, pitch, renderer);
+            }
+        }
+        layer.end(renderer.device, renderer.pool, layered.area);
+    }
+    for (std::size_t i = 0; i < kPass.size(); ++i) {
+        if (!inLayer || !apart[i]) {
+            emitter(kPass[i]).draw(yaw, pitch, renderer);
+        }
+    }
+}
+
 void EffectSet::load(const EffectsContext& context) {
     useRandom(context.random);
     if (context.pool != nullptr) {

@@ -80,6 +80,16 @@ class EffectSet {
     void drawSmoke(float yaw, float pitch, const Renderer& renderer);
     // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
     void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
+    // The same, with what can go through `layer` drawn there when together it would shade more than
+    // `layerAbove` viewports: the fog, whose picture is soft to its edges, and fire and sparks
+    // whose squares are at least kLayeredSide pixels across on average, which the layer's
+    // softening by a pixel leaves as they were (smaller sparks would lose their bright hearts).
+    // Viewports smaller than kLayeredViewport draw at full size: their pixels are few and large, and
+    // a pixel of softening along an edge in the fog would show.
+    void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer, render::HalfSizeLayer& layer,
+                              double layerAbove);
+    static constexpr double kLayeredSide = 24.0;
+    static constexpr gfx::Viewport kLayeredViewport{0, 0, 640, 480, 0.0f, 1.0f};
 
     // The verbs every object of the scene answers.
     // The context's source, then, with a pool, every emitter set up as setUp does.

@@ -71,6 +71,11 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
     }
     math::Matrix view;
     renderer.device.getTransform(gfx::TransformType::View, view);
+    std::uint32_t blending = 0;
+    std::uint32_t destination = 0;
+    renderer.device.getRenderState(gfx::RenderState::AlphaBlendEnable, blending);
+    renderer.device.getRenderState(gfx::RenderState::DestBlend, destination);
+    const bool adding = blending != 0 && destination == gfx::Blend::One;
     const TurnedSquare square = turned(quad(), yaw, pitch);
     const std::uint32_t perParticle = verticesPerParticle(shape_);
 
@@ -87,7 +92,11 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
         }
         p.size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
         const float scale = depthFade_ ? effects::depthFade(depth, p.size) : 1.0f;
-        writeSquare(out + n * perParticle, square, p, grey(particleBrightness(p, scale)));
+        const std::uint8_t brightness = particleBrightness(p, scale);
+        if (brightness == 0 && adding) {
+            continue;  // black light adds nothing
+        }
+        writeSquare(out + n * perParticle, square, p, grey(brightness));
         ++n;
     }
     renderer.pool.unlockVertices(vertexBuffer_);
@@ -97,6 +106,51 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
     renderer.pool.bindVertices(0, vertexBuffer_);
     renderer.textures.apply(0, texture_);
     renderer.device.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, n * perParticle / 3);
+}
+
+Coverage ParticleSystem::coverage(const math::Matrix& view, const math::Matrix& projection,
+                                  const gfx::Viewport& viewport) const {
+    const auto width = static_cast<float>(viewport.width);
+    const auto height = static_cast<float>(viewport.height);
+    // Half the viewport per unit of x / z and y / z.
+    const float sx = projection.m[0][0] * width / 2.0f;
+    const float sy = projection.m[1][1] * height / 2.0f;
+    Coverage total;
+    for (std::uint32_t i = 0; i < capacity_; ++i) {
+        const Particle& p = particles_[i];
+        if (!p.active) {
+            continue;
+        }
+        const math::Vector3& at = p.position;
+        const float ex = at.x * view.m[0][0] + at.y * view.m[1][0] + at.z * view.m[2][0] + view.m[3][0];
+        const float ey = at.x * view.m[0][1] + at.y * view.m[1][1] + at.z * view.m[2][1] + view.m[3][1];
+        const float ez = at.x * view.m[0][2] + at.y * view.m[1][2] + at.z * view.m[2][2] + view.m[3][2];
+        const float size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
+        if (!(ez > 0.0f)) {
+            continue;  // the soft ones fade out there, and the others are small
+        }
+        const float z = ez;
+        const float scale = depthFade_ ? effects::depthFade(ez, size) : 1.0f;
+        Particle sized = p;
+        sized.size = size;
+        if (particleBrightness(sized, scale) == 0) {
+            continue;
+        }
+        const float cx = width / 2.0f + ex / z * sx;
+        const float cy = height / 2.0f - ey / z * sy;
+        const float hx = size / z * sx;
+        const float hy = size / z * sy;
+        const float left = std::max(cx - hx, 0.0f);
+        const float top = std::max(cy - hy, 0.0f);
+        const float right = std::min(cx + hx, width);
+        const float bottom = std::min(cy + hy, height);
+        if (left < right && top < bottom) {
+            total.pixels += static_cast<double>(right - left) * static_cast<double>(bottom - top);
+            ++total.squares;
+            total.area.add(left, top, right, bottom);
+        }
+    }
+    return total;
 }
 
 }  // namespace effects

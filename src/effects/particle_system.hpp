@@ -6,7 +6,9 @@
 
 #include "effects/particle.hpp"
 #include "effects/renderer.hpp"
+#include "math/matrix.hpp"
 #include "render/buffer_pool.hpp"
+#include "render/half_size_layer.hpp"
 #include "render/texture_manager.hpp"
 #include "render/vertex_kinds.hpp"
 
@@ -21,6 +23,20 @@ constexpr std::uint32_t kMaxParticles = 800;
 enum class ParticleShape : std::uint8_t { Square, Octagon };
 
 constexpr std::uint32_t kMaxVerticesPerParticle = 18;
+
+// What a draw of particles shades: the pixels, overlaps counted as often as they are drawn, the
+// squares that reach the viewport and the part of the viewport that holds them all.
+struct Coverage {
+    double pixels = 0;
+    std::uint32_t squares = 0;
+    render::ViewportArea area;
+
+    void add(const Coverage& other) {
+        pixels += other.pixels;
+        squares += other.squares;
+        area.add(other.area.left, other.area.top, other.area.right, other.area.bottom);
+    }
+};
 
 constexpr std::uint32_t verticesPerParticle(ParticleShape shape) {
     return shape == ParticleShape::Square ? 6u : 18u;
@@ -47,8 +63,15 @@ class ParticleSystem {
     // The live particles as squares facing a camera of this yaw and pitch (degrees), packed from the
     // start of the buffer, with the emitter's texture on stage 0. Sets no blend, depth or lighting
     // state: the caller chooses how the particles add up. Nothing is drawn when none is visible, and
-    // an emitter with no live particle leaves its buffer alone.
+    // an emitter with no live particle leaves its buffer alone. Where the blend adds (destination
+    // factor One), particles drawn black add nothing and are left out.
     void draw(float yaw, float pitch, const Renderer& renderer);
+
+    // What the live particles would cover of `viewport`, seen through `view` and `projection`:
+    // each particle's square clipped to the viewport, the ones behind the camera and the ones drawn
+    // black left out.
+    Coverage coverage(const math::Matrix& view, const math::Matrix& projection,
+                      const gfx::Viewport& viewport) const;
 
     // Soft particles (smoke, fog) fade with their view depth near the camera and the far plane.
     void setDepthFade(bool on) { depthFade_ = on; }

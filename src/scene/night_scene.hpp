@@ -9,6 +9,7 @@
 #include "math/frustum.hpp"
 #include "model/model.hpp"
 #include "platform/gfx/device.hpp"
+#include "render/half_size_layer.hpp"
 #include "render/state_row.hpp"
 #include "scene/animation_schedule.hpp"
 #include "scene/camera_track_set.hpp"
@@ -110,6 +111,11 @@ class NightScene : public ShotHost {
     effects::EffectSet effects;
     SkyBox sky;
     ShotTransition transition;
+    // The fog, the skull fire and the sparks only add light: where the ones that can would shade
+    // more pixels than this many viewports, they are drawn at half size and added over (adding
+    // the layer back costs about a screen's worth of pixels of its own).
+    render::HalfSizeLayer effectsLayer;
+    double halfSizeEffectsAbove_ = 1.5;
     CameraTrackSet tracks;
     SceneMap map;
     EffectSpawnTimers spawns{effects, map};

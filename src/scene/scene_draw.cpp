@@ -87,7 +87,7 @@ void NightScene::drawTransparentMap(const effects::Renderer& r) {
 }
 
 void NightScene::drawBlendedEffects(const effects::Renderer& r) {
-    effects.draw(r, effects::EffectPass::FogFireAndSparks, viewYaw_, viewPitch_);
+    effects.drawFogFireAndSparks(viewYaw_, viewPitch_, r, effectsLayer, halfSizeEffectsAbove_);
 }
 
 void NightScene::drawFrame(gfx::Device& d) {

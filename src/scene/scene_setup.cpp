@@ -36,6 +36,7 @@ void NightScene::restoreDeviceObjects(gfx::Device& device) {
     spawns.restore(device, context_);
     eyes.restore(device, effectsContext());
     transition.restore(device, context_);
+    effectsLayer.release();
 }
 
 void NightScene::readAhead(SceneContext& context) {
@@ -82,6 +83,7 @@ void NightScene::loadEffectTextures(render::TextureManager& textures, media::Res
 
 void NightScene::releaseDeviceObjects() {
     transition.release();
+    effectsLayer.release();
     device_ = nullptr;
 }
 

@@ -117,6 +117,11 @@ void SkyBox::draw(gfx::Device& device, render::BufferPool& pool, render::Texture
     // The faces lie 1000 away and the far plane at 900: clamping depth keeps the far plane from
     // cutting holes into the sky.
     device.setRenderState(gfx::RenderState::DepthClampEnable, 1);
+    // The faces are seen at about their pictures' own size: the nearest mip level alone shows them
+    // as the blend of two levels does, for half the texels read.
+    std::uint32_t mipFilter = gfx::TextureFilter::Linear;
+    device.getTextureStageState(0, gfx::StageState::MipFilter, mipFilter);
+    device.setTextureStageState(0, gfx::StageState::MipFilter, gfx::TextureFilter::Point);
     pool.bindVertices(0, buffer_);
     device.setVertexShader(render::kLitVertexFormat);
     for (int f = 0; f < kFaces; ++f) {
@@ -124,6 +129,7 @@ void SkyBox::draw(gfx::Device& device, render::BufferPool& pool, render::Texture
         device.drawPrimitive(gfx::PrimitiveType::TriangleList, static_cast<std::uint32_t>(f * 6), 2);
     }
     device.setRenderState(gfx::RenderState::DepthClampEnable, 0);
+    device.setTextureStageState(0, gfx::StageState::MipFilter, mipFilter);
     device.setTransform(gfx::TransformType::View, view);
 }
 

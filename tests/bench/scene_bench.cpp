@@ -51,11 +51,13 @@ struct LoadedScene {
         media::openMediaResource(context.archive, media::resource_id::kSceneArchive);
         night->loadScene(device, context, 1);
         night->loadEffectTextures(textures, context.archive);
+        // At full strength all their life: black ones would be left out of the draw.
+        constexpr float kLife = 1e9f;
         for (const auto& kind : effects::kEmitterKinds) {
             effects::ParticleSystem& e = scene::NightSceneSeam::emitter(*night, kind.emitter);
             for (std::uint32_t i = e.liveCount(); i < e.capacity(); ++i) {
                 const float f = static_cast<float>(i);
-                e.spawn(-600 + f, -500 + f * 0.2f, 300, 0, 0.01f, 0, 1, 20, 30, 1e9f, 200, -1);
+                e.spawn(-600 + f, -500 + f * 0.2f, 300, 0, 0.01f, 0, 1, 20, 30, kLife, 200, kLife);
             }
         }
     }

@@ -14,6 +14,7 @@
 #include "math/view_matrices.hpp"
 #include "platform/image/png_writer.hpp"
 #include "render/device_state.hpp"
+#include "render/half_size_layer.hpp"
 #include "support/gl_test.hpp"
 
 namespace {
@@ -56,7 +57,9 @@ class EffectsGl : public fixtures::GlTest {
 
     // The scene's additive particle pass over a dark backdrop, presented and read back.
     // `name` empty: the frame is only read back, not written out.
-    gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name, float yaw = 90) {
+    // `layer` given: the particles go through it, added back over the whole viewport.
+    gfx::FrontBufferCopy frame(effects::ParticleSystem& e, const std::string& name, float yaw = 90,
+                               render::HalfSizeLayer* layer = nullptr) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
         device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
@@ -65,7 +68,13 @@ class EffectsGl : public fixtures::GlTest {
         device_->setRenderState(gfx::RenderState::Lighting, 0);
         device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
         device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        if (layer != nullptr) {
+            EXPECT_TRUE(layer->begin(*device_, pool_));
+        }
         e.draw(yaw, 0, {*device_, pool_, textures_});
+        if (layer != nullptr) {
+            layer->end(*device_, pool_, {0, 0, kWidth, kHeight});
+        }
         device_->endScene();
         device_->present();
         gfx::FrontBufferCopy f;
@@ -344,6 +353,103 @@ TEST_F(EffectsGl, AFogBankComesAndGoesGentlyAsTheCameraPassesIt) {
                         pass.name, brightest, largest, at);
             EXPECT_LE(largest, 2.0) << pass.name << ", half-size " << size << ", frame " << at;
             EXPECT_GT(brightest, 3.0) << pass.name << ": the bank is seen at all";
+        }
+    }
+}
+
+// The set-up fog drawn at half size and added back is the same veil: the same light on average and
+// nowhere more than three levels off, since the fog's picture is soft to its edges.
+TEST_F(EffectsGl, TheFogAtHalfSizeIsTheSameHaze) {
+    effects::ParticleSystem& fog = set_->emitter(effects::Emitter::Fog);
+    render::HalfSizeLayer layer;
+    for (const auto& [eye, target] : {std::pair{math::Vector3{100, -550, -1500}, math::Vector3{100, -550, 0}},
+                                      std::pair{math::Vector3{0, -500, 0}, math::Vector3{0, -500, 100}}}) {
+        lookFrom(eye, target);
+        const gfx::FrontBufferCopy full = frame(fog, "fog_full_size");
+        const gfx::FrontBufferCopy half = frame(fog, "fog_half_size", 90, &layer);
+        double fullSum = 0, halfSum = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) {
+            fullSum += level(full.pixels[i], 0);
+            halfSum += level(half.pixels[i], 0);
+            worst = std::max(worst, std::abs(level(full.pixels[i], 0) - level(half.pixels[i], 0)));
+        }
+        const double n = static_cast<double>(full.pixels.size());
+        std::printf("fog from z %.0f: mean %.3f full size, %.3f half size, worst pixel %d levels\n", eye.z,
+                    fullSum / n, halfSum / n, worst);
+        EXPECT_GT(fullSum / n, level(kBackdrop, 0) + 1.0);
+        EXPECT_NEAR(halfSum / n, fullSum / n, 0.1);
+        EXPECT_LE(worst, 3);
+    }
+    EXPECT_EQ(layer.timesAdded(), 2u);
+}
+
+// Which emitters of the last pass go through the layer: the fog always, sparks only where they are
+// large on the screen. Small sparks keep their bright hearts: drawn beside layered fog, the picture
+// is the full-size one to within the fog's own two levels.
+TEST_F(EffectsGl, OnlyTheFogAndLargeSparksGoThroughTheHalfSizeLayer) {
+    struct Case {
+        const char* what;
+        bool fog;
+        float distance, size;
+        std::uint32_t viewportWidth, viewportHeight;
+        bool layered;
+    };
+    // Viewports below 640 x 480 keep everything at full size.
+    const Case cases[] = {{"small sparks alone", false, 500, 3, kWidth, kHeight, false},
+                          {"large sparks alone", false, 60, 10, kWidth, kHeight, true},
+                          {"small sparks in the fog", true, 500, 3, kWidth, kHeight, true},
+                          {"large sparks in a small viewport", false, 60, 10, 320, 240, false}};
+    lookFrom({100, -550, -1500}, {100, -550, 0});
+    for (const Case& c : cases) {
+        effects::EffectSet fx;
+        fx.createEmitters(pool_);
+        if (c.fog) {
+            fx.createFog(pool_);
+            fx.emitter(effects::Emitter::Fog) = set_->emitter(effects::Emitter::Fog);
+        }
+        effects::ParticleSystem& sparks = fx.spark(0);
+        sparks.setTexture(set_->spark(0).texture());
+        for (int i = 0; i < 40; ++i) {
+            const float f = static_cast<float>(i);
+            sparks.spawn(100 - c.distance * 0.3f + f * c.distance * 0.015f,
+                         -550 + (i % 5) * c.distance * 0.05f, -1500 + c.distance, 0, 0, 0, 1, c.size, c.size,
+                         100, 255, 100);
+        }
+        auto passFrame = [&](render::HalfSizeLayer& layer, double above) {
+            device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
+            device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
+            device_->setViewport({0, 0, c.viewportWidth, c.viewportHeight, 0, 1});
+            device_->beginScene();
+            device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+            device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+            device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+            device_->setRenderState(gfx::RenderState::Lighting, 0);
+            device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+            device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+            fx.drawFogFireAndSparks(90, 0, {*device_, pool_, textures_}, layer, above);
+            device_->endScene();
+            device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
+            device_->present();
+            gfx::FrontBufferCopy f;
+            EXPECT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+            return f;
+        };
+        render::HalfSizeLayer never;
+        render::HalfSizeLayer layer;
+        const gfx::FrontBufferCopy full = passFrame(never, 1e9);
+        const gfx::FrontBufferCopy half = passFrame(layer, 0);
+        EXPECT_EQ(never.timesAdded(), 0u) << c.what;
+        EXPECT_EQ(layer.timesAdded(), c.layered ? 1u : 0u) << c.what;
+        int worst = 0;
+        long lit = 0;
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(level(full.pixels[i], 0) - level(half.pixels[i], 0)));
+            lit += level(full.pixels[i], 0) > level(kBackdrop, 0) + 40;
+        }
+        EXPECT_GT(lit, 40) << c.what << ": the sparks are seen";
+        if (!c.layered || c.fog) {
+            EXPECT_LE(worst, 2) << c.what;
         }
     }
 }

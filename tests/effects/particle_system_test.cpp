@@ -246,4 +246,80 @@ TEST_F(Emitter, TheDrawLeavesBlendDepthAndLightingStatesToTheCaller) {
     EXPECT_EQ(record().draws.back().textureIds[0], -1);
 }
 
+// Black light adds nothing: where the blend adds, particles drawn black are left out of the draw;
+// under any other blend they are drawn, since black there covers what lies behind.
+TEST_F(Emitter, BlackParticlesAreLeftOutOnlyWhereTheBlendAdds) {
+    auto e = made(false);
+    e->spawn(0, 0, 100, 0, 0, 0, 1, 1, 1, 10, 200, kFadeInAndOut);  // at age 0: black
+    e->spawn(5, 0, 100, 0, 0, 0, 1, 1, 1, 10, 200, 5);              // full strength
+    struct Case {
+        std::uint32_t blending, destination;
+        std::uint32_t squares;
+    };
+    for (const Case& c :
+         {Case{1, gfx::Blend::One, 1}, Case{1, gfx::Blend::InvSrcAlpha, 2}, Case{0, gfx::Blend::One, 2}}) {
+        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, c.blending);
+        device_->setRenderState(gfx::RenderState::DestBlend, c.destination);
+        const std::size_t mark = record().draws.size();
+        e->draw(90, 0, renderer());
+        ASSERT_EQ(record().draws.size(), mark + 1);
+        EXPECT_EQ(record().draws.back().primitiveCount, 2 * c.squares) << c.blending << " " << c.destination;
+        EXPECT_EQ(verticesOf(record().draws.back())[0].colour, c.squares == 1 ? 0xC8C8C8C8u : 0u);
+    }
+    // Nothing but black: no draw at all.
+    auto dark = made(false);
+    dark->spawn(0, 0, 100, 0, 0, 0, 1, 1, 1, 10, 200, kFadeInAndOut);
+    device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+    const std::size_t mark = record().draws.size();
+    dark->draw(90, 0, renderer());
+    EXPECT_EQ(record().draws.size(), mark);
+}
+
+// The pixels a draw would shade, counted before it: each square as the projection sizes it,
+// clipped to the viewport, with what lies behind the camera or shines black left out.
+TEST_F(Emitter, TheCoverageCountsEachSquareClippedToTheViewport) {
+    math::Matrix view;
+    math::lookAtMatrix(view, {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    // 90 degrees across a square viewport: at depth d the viewport spans 2 d, 200 pixels.
+    math::Matrix projection = math::identity();
+    projection.m[2][2] = 1000.0f / 999.0f;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -1000.0f / 999.0f;
+    projection.m[3][3] = 0.0f;
+    const gfx::Viewport viewport{0, 0, 200, 200, 0, 1};
+    struct Case {
+        const char* what;
+        float x, y, z, size, peak, fadeStart;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"centred, a tenth of the width", 0, 0, 100, 10, 200, 5, 20.0 * 20.0},
+        {"twice as far, a quarter of that", 0, 0, 200, 10, 200, 5, 10.0 * 10.0},
+        {"half off the right edge", 100, 0, 100, 10, 200, 5, 10.0 * 20.0},
+        {"larger than the view", 0, 0, 10, 50, 200, 5, 200.0 * 200.0},
+        {"wholly off to the side", 300, 0, 100, 10, 200, 5, 0.0},
+        {"behind the camera", 0, 0, -100, 10, 200, 5, 0.0},
+        {"black at its birth", 0, 0, 100, 10, 200, kFadeInAndOut, 0.0},
+    };
+    for (const Case& c : cases) {
+        auto e = made(false, 1);
+        e->spawn(c.x, c.y, c.z, 0, 0, 0, 1, c.size, c.size, 10, c.peak, c.fadeStart);
+        EXPECT_NEAR(e->coverage(view, projection, viewport).pixels, c.pixels, 0.5) << c.what;
+    }
+    // Overlaps count once per particle, as the draw shades them.
+    auto two = made(false);
+    two->spawn(0, 0, 100, 0, 0, 0, 1, 10, 10, 10, 200, 5);
+    two->spawn(0, 0, 100, 0, 0, 0, 1, 10, 10, 10, 200, 5);
+    EXPECT_NEAR(two->coverage(view, projection, viewport).pixels, 800.0, 0.5);
+    // The area holds every square.
+    two->spawn(50, -50, 100, 0, 0, 0, 1, 10, 10, 10, 200, 5);
+    const effects::Coverage c = two->coverage(view, projection, viewport);
+    EXPECT_NEAR(c.area.left, 90.0f, 1e-3f);
+    EXPECT_NEAR(c.area.top, 90.0f, 1e-3f);
+    EXPECT_NEAR(c.area.right, 160.0f, 1e-3f);
+    EXPECT_NEAR(c.area.bottom, 160.0f, 1e-3f);
+    EXPECT_EQ(c.squares, 3u);
+}
+
 }  // namespace

@@ -234,7 +234,21 @@ TEST_F(OrderRig, EachDrawStepHasItsPlaceAndItsLighting) {
         scene::NightSceneSeam::throwSparks(s, 4);
         s.setSkeletonChoice(choice);
         const std::size_t before = record().draws.size();
-        frame(40.0f, true);
+        scene_->frameMove(*device_, 40.0f);
+        scene::NightSceneSeam::openFrustum(*scene_);
+        // A puff of smoke 200 ahead of the camera: the chimney's smoke is out of this camera's
+        // sight, where it draws black, and black light is left out of the draw.
+        math::Matrix v;
+        device_->getTransform(gfx::TransformType::View, v);
+        float ahead[3];
+        for (int j = 0; j < 3; ++j) {
+            ahead[j] = -v.m[3][0] * v.m[j][0] - v.m[3][1] * v.m[j][1] + (200.0f - v.m[3][2]) * v.m[j][2];
+        }
+        scene::NightSceneSeam::emitter(s, effects::Emitter::Smoke)
+            .spawn(ahead[0], ahead[1], ahead[2], 0, 0, 0, 1, 20, 20, 100, 200, 50);
+        device_->beginScene();
+        scene_->drawFrame(*device_);
+        device_->endScene();
         std::vector<std::string> steps;
         for (std::size_t d = before; d < record().draws.size(); ++d) {
             const gfx::RecordedDraw& draw = record().draws[d];
@@ -243,6 +257,11 @@ TEST_F(OrderRig, EachDrawStepHasItsPlaceAndItsLighting) {
             const bool sky = draw.fvf == render::kLitVertexFormat && draw.vertexCount == 6 &&
                              std::fabs(std::fabs(v[0].x) - 1000) < 1;
             const std::string what = role != roles.end() ? role->second : sky ? "sky" : "other";
+            // The sky faces, seen at about their pictures' size, read the nearest mip level; the
+            // rest blends two.
+            EXPECT_EQ(draw.state.stageState(0, gfx::StageState::MipFilter),
+                      sky ? gfx::TextureFilter::Point : gfx::TextureFilter::Linear)
+                << what;
             const std::string step =
                 what + (draw.state.renderState(RenderState::Lighting) != 0 ? " lit" : " unlit");
             if (steps.empty() || steps.back() != step) {

@@ -25,6 +25,10 @@ struct NightSceneSeam {
     static void skullFireRound(NightScene& s, const math::Vector3& at, float yaw) {
         s.effects.skullFireRound(at, yaw);
     }
+    // The number of viewports of particles above which the fog, fire and sparks go through the
+    // half-size layer (0: always, infinity: never).
+    static void halfSizeEffectsAbove(NightScene& s, double screens) { s.halfSizeEffectsAbove_ = screens; }
+    static std::uint32_t effectsLayersAdded(const NightScene& s) { return s.effectsLayer.timesAdded(); }
     static effects::ParticleSystem& emitter(NightScene& s, effects::Emitter e) {
         return s.effects.emitter(e);
     }

@@ -83,6 +83,15 @@ class Device {
     virtual Result getRenderTarget(SurfacePtr& out) = 0;
     virtual Result getDepthStencilSurface(SurfacePtr& out) = 0;
     virtual Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) = 0;
+
+    // Beyond Direct3D 8: copies the depth surface `from` into the depth surface `to` of the same
+    // format, scaled to `to`'s size by taking the nearest sample. A device that cannot answers
+    // kErrNotAvailable (the default), and the caller draws at full size instead.
+    virtual Result copyDepth(const SurfacePtr& from, const SurfacePtr& to) {
+        static_cast<void>(from);
+        static_cast<void>(to);
+        return kErrNotAvailable;
+    }
 };
 
 // Number of vertices a draw of `primitiveCount` primitives reads.

@@ -75,6 +75,7 @@ GlDevice::~GlDevice() {
     glDeleteSamplers(2, presentSamplers_);
     glDeleteTextures(1, &gammaTexture_);
     glDeleteFramebuffers(1, &targetFbo_);
+    glDeleteFramebuffers(2, copyFbos_);
 }
 
 bool GlDevice::checkParameters(PresentParameters& params) const {
@@ -153,6 +154,7 @@ bool GlDevice::initialise(std::string& error) {
     glGenTextures(1, &gammaTexture_);
     setGammaRamp(GammaFlags::NoCalibration, GammaRamp::identity());
     glGenFramebuffers(1, &targetFbo_);
+    glGenFramebuffers(2, copyFbos_);
 
     if (caps_.clipControl) {
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -529,6 +531,67 @@ Result GlDevice::setRenderTarget(const SurfacePtr& colour, const SurfacePtr& dep
     targetChanged(cd.width, cd.height);
     bindCurrentTarget();
     return kOk;
+}
+
+bool GlDevice::bindDepthFramebuffer(GLenum target, const GlSurface& s, GLuint scratch) {
+    if (s.kind() == GlSurface::Kind::BackDepth) {
+        glBindFramebuffer(target, backFbo_);
+        return true;
+    }
+    if (s.kind() != GlSurface::Kind::DepthBuffer) {
+        return false;
+    }
+    SurfaceDesc desc;
+    s.getDesc(desc);
+    GlFormat f;
+    glFormatOf(desc.format, f);
+    glBindFramebuffer(target, scratch);
+    // Stale attachments of an earlier copy go first: a framebuffer holds depth or depth-stencil.
+    glFramebufferRenderbuffer(target, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(target, f.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, s.renderbuffer());
+    // A framebuffer without colour reads and draws no colour.
+    if (target == GL_READ_FRAMEBUFFER) {
+        glReadBuffer(GL_NONE);
+    } else {
+        glDrawBuffer(GL_NONE);
+    }
+    return glCheckFramebufferStatus(target) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+Result GlDevice::copyDepth(const SurfacePtr& from, const SurfacePtr& to) {
+    if (!shared_->current()) {
+        return kErrDeviceLost;
+    }
+    const auto* src = dynamic_cast<const GlSurface*>(from.get());
+    const auto* dst = dynamic_cast<const GlSurface*>(to.get());
+    if (src == nullptr || dst == nullptr || src == dst) {
+        return kErrInvalidCall;
+    }
+    SurfaceDesc sd;
+    SurfaceDesc dd;
+    src->getDesc(sd);
+    dst->getDesc(dd);
+    // Blits out of or into a multisampled buffer cannot scale, and depth only copies between equal
+    // formats.
+    if (sd.format != dd.format || sd.multiSampleType != 0 || dd.multiSampleType != 0 || sd.width == 0 ||
+        sd.height == 0 || dd.width == 0 || dd.height == 0) {
+        return kErrNotAvailable;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Result result = kErrInvalidCall;
+    if (bindDepthFramebuffer(GL_READ_FRAMEBUFFER, *src, copyFbos_[0]) &&
+        bindDepthFramebuffer(GL_DRAW_FRAMEBUFFER, *dst, copyFbos_[1])) {
+        // Surfaces hold their top row first in both, so the rows need no flip.
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(sd.width), static_cast<GLint>(sd.height), 0, 0,
+                          static_cast<GLint>(dd.width), static_cast<GLint>(dd.height), GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        result = glGetError() == GL_NO_ERROR ? kOk : kErrInvalidCall;
+    }
+    bindCurrentTarget();
+    return result;
 }
 
 }  // namespace gfx::gl

@@ -54,6 +54,7 @@ class GlDevice : public StateDevice {
     Result createDepthStencilSurface(std::uint32_t width, std::uint32_t height, Format format,
                                      MultiSampleType multiSample, SurfacePtr& out) override;
     Result setRenderTarget(const SurfacePtr& colour, const SurfacePtr& depth) override;
+    Result copyDepth(const SurfacePtr& from, const SurfacePtr& to) override;
 
   protected:
     bool owns(const Texture& texture) const override;
@@ -66,6 +67,8 @@ class GlDevice : public StateDevice {
     void releaseBackBuffer();
     bool checkParameters(PresentParameters& params) const;
     void bindCurrentTarget();
+    // Binds a framebuffer that holds the depth surface `s` to `target` (read or draw).
+    bool bindDepthFramebuffer(GLenum target, const GlSurface& s, GLuint scratch);
     Result prepareDraw(std::uint32_t& glMode, PrimitiveType type);
     void applyFixedState(bool pretransformed);
     void applySamplers();
@@ -111,6 +114,8 @@ class GlDevice : public StateDevice {
     GLuint frontFbo_ = 0;
     GLuint frontTexture_ = 0;
     GLuint targetFbo_ = 0;
+    // Read and draw framebuffers for copying one depth surface into another.
+    GLuint copyFbos_[2] = {0, 0};
     bool drawnToFront_ = false;
     bool presentedOnce_ = false;
 
