@@ -20,10 +20,11 @@ inline constexpr std::array<TrackDefinition, 11> kCameraShots{{
               "gently.",
               {-1160, -440, -130}, {-1150, -430, 770}, 0.15f, 45,
               {{{-1135, -438, -122}, {-1138, -428, 770}, 0.15f, 6, 45}}),
-    // 9: low among the headstones, the skeleton before the dead oak.
+    // 9: low among the headstones, the skeleton before the dead oak, creeping slowly towards it so no
+    // headstone slides across it; near enough the oak that its back wall closes the view.
     shotTrack("graveyard", "Low among the headstones towards the dead oak, the skeleton in front of it.",
-              {-230, -690, -830}, {-560, -720, -1060}, 0.9f, 20,
-              {{{-300, -688, -720}, {-600, -715, -1010}, 0.9f, 5, 10}}),
+              {-270, -690, -860}, {-560, -742, -1060}, 0.45f, 20,
+              {{{-320, -688, -905}, {-600, -737, -1040}, 0.45f, 5, 10}}),
     // 10: on the patch's southern rim, 640 from the figure at its middle height, drifting west:
     // the figure fills four fifths of the picture and the hollow's back bank rises behind it,
     // near enough to close the view within the far plane.

@@ -148,15 +148,6 @@ float openShareBelowTheHorizon(const SceneData& d, const Frame& f) {
     return static_cast<float>(open) / (kAcross * kUp);
 }
 
-// Shots whose set is not closed yet, with the open share they reached (average, worst frame): they
-// may not get worse while the banks and woods for them are built. Every other shot holds the target.
-struct OpenShot {
-    int track;
-    float mean, worst;
-};
-// Still open: the graveyard (9) looks past its back wall.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f}};
-
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
 TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
@@ -183,15 +174,8 @@ TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
         const float mean = frames > 0 ? sum / static_cast<float>(frames) : 0.0f;
         std::printf("[shot %2d] open below the horizon: %4.1f%% on average, %4.1f%% at worst (%.1f s)\n", t,
                     mean * 100, worst * 100, worstAt);
-        float meanLimit = 0.01f, worstLimit = 0.03f;
-        for (const OpenShot& o : kNotClosedYet) {
-            if (o.track == t) {
-                meanLimit = std::max(meanLimit, o.mean);
-                worstLimit = std::max(worstLimit, o.worst);
-            }
-        }
-        EXPECT_LE(mean, meanLimit) << "shot " << t;
-        EXPECT_LE(worst, worstLimit) << "shot " << t << " at " << worstAt << " s";
+        EXPECT_LE(mean, 0.01f) << "shot " << t;
+        EXPECT_LE(worst, 0.03f) << "shot " << t << " at " << worstAt << " s";
     }
 }
 
