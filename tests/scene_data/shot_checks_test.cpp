@@ -330,6 +330,37 @@ TEST(Shots, EverySubjectOfTheSceneIsShown) {
     }
 }
 
+// Down the lane the camera glides at a walker's eye height over the lane, however the banks
+// beside it rise; the road north looks past the crow on its post for nearly all of its length.
+TEST(Shots, TheLaneShotsKeepTheirFraming) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    if (d.environment.empty()) {
+        GTEST_SKIP() << "no environment mesh to look at";
+    }
+    constexpr int kDownTheLane = 15, kRoadNorth = 18;
+    constexpr float kLowest = 120.0f, kHighest = 160.0f;
+    float lowest = 1e9f, highest = -1e9f, lowestAt = 0;
+    for (const Frame& f : d.walks[kDownTheLane]) {
+        const auto ground = d.groundBelow(f.eye);
+        ASSERT_TRUE(ground.has_value());
+        const float height = f.eye.y - ground->y;
+        highest = std::max(highest, height);
+        if (height < lowest) {
+            lowest = height;
+            lowestAt = f.time / 10;
+        }
+    }
+    std::printf("[shot %d] %3.0f to %3.0f above the ground\n", kDownTheLane, lowest, highest);
+    EXPECT_GE(lowest, kLowest) << "at " << lowestAt << " s";
+    EXPECT_LE(highest, kHighest);
+    const float crowSeen = shareOfShot(kRoadNorth, [](const Frame& f, const math::Frustum& w) {
+        return seenWithin(f, w, v(world::kCrowCentre), 900);
+    });
+    std::printf("[shot %d] the crow in view %3.0f%% of the shot\n", kRoadNorth, crowSeen * 100);
+    EXPECT_GE(crowSeen, 0.8f);
+}
+
 // The flyers run on their own clocks, so a shot cannot time them; what it can do is look where
 // their paths pass. Every kind of flyer crosses the view of some shot, and the shot that looks
 // at the moon has a flyer's path across it.
