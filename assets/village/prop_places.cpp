@@ -115,10 +115,19 @@ std::vector<SmallPumpkin> rimPumpkins() {
     }
     const Place eye{last->at.x, last->at.z};
     const float toFigure = std::atan2(place::kPumpkin.z - eye.z, place::kPumpkin.x - eye.x);
+    // Nor does one sit on a tuft or a stone.
+    const std::vector<Tuft> tufts = tuftPlaces();
+    const std::vector<Rock> rocks = rockPlaces();
+    auto onAnother = [&](Place p, float radius) {
+        return std::any_of(tufts.begin(), tufts.end(),
+                           [&](const Tuft& t) { return distance(p, t.at) < t.width * 0.5f + radius; }) ||
+               std::any_of(rocks.begin(), rocks.end(),
+                           [&](const Rock& r) { return distance(p, r.at) < r.radius + radius; });
+    };
     std::vector<SmallPumpkin> out;
     Random random(0x21A7);
-    for (const float turn : {-25.0f, -18.0f, -11.5f, -5.5f, 5.0f, 11.0f, 17.5f, 24.5f}) {
-        const float radius = random.uniform(12.0f, 18.0f);
+    for (const float turn : {-25.0f, -20.0f, -15.0f, -10.0f, -5.0f, 5.5f, 10.5f, 15.5f, 20.0f, 25.0f}) {
+        const float radius = random.uniform(10.0f, 14.5f);
         const float wander = random.uniform(-2.0f, 2.0f);
         const float pullBack = random.uniform(0.0f, 70.0f);
         const float a = toFigure + (turn + wander) * 0.017453292f;
@@ -137,7 +146,8 @@ std::vector<SmallPumpkin> rimPumpkins() {
         std::optional<Place> seat;
         for (float d = 160.0f; d < crest - pullBack; d += 8.0f) {
             const Place p = eye + Place{std::cos(a) * d, std::sin(a) * d};
-            if (clearOfLandmarks(p, radius) && standingRoom(p.x, p.z) >= radius * 1.7f + 6.0f) {
+            if (clearOfLandmarks(p, radius) && standingRoom(p.x, p.z) >= radius * 1.7f + 6.0f &&
+                !onAnother(p, radius)) {
                 seat = p;
             }
         }
