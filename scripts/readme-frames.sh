@@ -17,10 +17,11 @@ record() { # track frames step-ms folder
     XDG_CONFIG_HOME="$work/config" "$saver" --record "$4" --frames "$2" --step-ms "$3" --size 1280x960 \
         --track "$1" --seed 7 >/dev/null
 }
-# track:frame (a frame every 500 ms of scene time): the whole hut with its ghost, the crow with the bats, the lane, the
-# roof and chimney as the sparks burst, the moon through the oak, the big pumpkin.
+# track:frame (a frame every 500 ms of scene time): the whole hut with its ghost, the crow with the
+# bats, the lane with a skull, the roof and chimney as the sparks burst and a witch rides past, the
+# moon through the oak with the other witch crossing it, the big pumpkin with a ghost beyond it.
 picks=""
-for pick in 8:20 14:8 15:14 16:24 12:20 10:14; do
+for pick in 8:30 14:8 15:14 16:24 12:33 10:30; do
     track=${pick%%:*}
     frame=${pick##*:}
     record "$track" "$((frame + 1))" 500 "$work/$track"

@@ -45,15 +45,16 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
           {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
            key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
            key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
-    // In the yard south of the hut, in front of its roof, a little west of where the roof shot's
-    // picture ends on the right: the hut shot sees the sheet drift across the middle of the
-    // picture against the dark roof, the roof shot at most its hand at the edge; the patch shot's
-    // eye keeps 450 off. Level, so the sheet stays upright as it turns.
+    // Out of the garden east of the hut and back: the ghost drifts into the hut shot's picture from
+    // the right, in front of the roof, crosses to the middle, turns and drifts out again. Its
+    // west end keeps a little west of where the roof shot's picture ends on the right and 450
+    // off the patch shot's eye; level, so the sheet stays upright as it turns.
     track("ghost_hut", TrackUse::Loop,
-          "A ghost drifts to and fro across the yard south of the hut, in front of its roof.",
-          {key({-1045, -346, 538}, 3), key({-990, -340, 548}, 3), key({-925, -346, 543}, 3),
-           key({-890, -352, 523}, 3), key({-920, -349, 500}, 3), key({-980, -343, 493}, 3),
-           key({-1030, -340, 496}, 3), key({-1055, -344, 516}, 3)}),
+          "A ghost drifts out of the garden across the yard in front of the hut's roof and back.",
+          {key({-640, -385, 545}, 6), key({-760, -372, 555}, 6), key({-880, -358, 560}, 6),
+           key({-1000, -346, 552}, 6), key({-1058, -342, 538}, 6), key({-1045, -348, 512}, 6),
+           key({-950, -360, 495}, 6), key({-830, -372, 495}, 6), key({-700, -385, 510}, 6),
+           key({-620, -390, 525}, 6)}),
     // The flock lingers in two places, round and round: three turns over the field behind the
     // crow, where its close shot sees them against the sky, and two over the hut's roof west of the
     // chimney smoke, seen from the roof shot; it sweeps between the two quickly.

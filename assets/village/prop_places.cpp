@@ -242,13 +242,14 @@ std::vector<TreePlace> bareTreePlaces() {
     std::vector<TreePlace> out{{place::kDeadOak, 1.6f, 7}};
     taken.push_back(place::kDeadOak);
     Random random(0xBA2E);
-    // None stands where a camera passes: its boughs would sweep through the lens.
+    // None stands where a camera passes close: its boughs would sweep through the lens or fill
+    // the picture.
     const std::vector<ShotEye> eyes = shotEyes();
     for (const Place& p : scatter(0xBA2F, 34, {0, 0}, 700.0f, 2550.0f, 200.0f, 240.0f, taken)) {
         const float scale = random.uniform(0.75f, 1.2f);
         const auto seed = static_cast<std::uint32_t>(random.next() & 0xFFFF);
         const bool inAWay = std::any_of(eyes.begin(), eyes.end(), [&](const ShotEye& e) {
-            return distance(p, {e.at.x, e.at.z}) < 130.0f * scale;
+            return distance(p, {e.at.x, e.at.z}) < 220.0f * scale;
         });
         if (!inAWay) {
             out.push_back({p, scale, seed});

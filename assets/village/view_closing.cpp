@@ -266,6 +266,23 @@ ClosingFigures closeOutskirts(SetPieces& pieces) {
     pieces.stoneWall({-1045.0f, -1228.0f}, {-1120.0f, -1140.0f}, 65.0f, 0x9A7F);
     second.walls += 2;
     ++second.closed;
+    // Firs on the hollow's back wall just west of the figure, where the big pumpkin's view slips
+    // between the pieces the closing pass stood there.
+    // The tallest that keeps clear at each spot.
+    std::uint32_t seed = 0xF1A7;
+    for (const Place at :
+         {Place{-890.0f, 185.0f}, Place{-960.0f, 165.0f}, Place{-850.0f, 215.0f}, Place{-925.0f, 200.0f},
+          Place{-1010.0f, 150.0f}, Place{-800.0f, 205.0f}, Place{-865.0f, 150.0f}, Place{-940.0f, 135.0f}}) {
+        for (const float height : {150.0f, 125.0f, 105.0f}) {
+            SetPieces clump;
+            clump.firClump(at, height * 0.3f, height, seed++);
+            if (keepsClear(clump)) {
+                pieces.append(clump);
+                ++second.clumps;
+                break;
+            }
+        }
+    }
     // Bushes behind the hut's north-east corner, where the garden path shot's view slips past it.
     for (const Place at : {Place{-1000.0f, 965.0f}, Place{-1085.0f, 990.0f}}) {
         SetPieces bush;

@@ -154,9 +154,8 @@ struct OpenShot {
     int track;
     float mean, worst;
 };
-// Still open: the big pumpkin (10) looks past the figure over land the patch shot's pan keeps
-// low; the graveyard (9) past its back wall.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f}, {10, 0.0148f, 0.0180f}};
+// Still open: the graveyard (9) looks past its back wall.
+constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f}};
 
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.

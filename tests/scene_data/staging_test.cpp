@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "assets/village/sky_pictures.hpp"
 #include "scene_data_fixture.hpp"
@@ -79,6 +81,10 @@ std::vector<Flyer> flyers() {
 }
 
 enum class Seen { Not, Whole, TooClose };
+
+Vector3 unitOf(const Vector3& v) {
+    return math::scale(v, 1.0f / math::length(v));
+}
 
 float planeDistance(const math::Plane& p, const Vector3& v) {
     return (p.a * v.x + p.b * v.y + p.c * v.z + p.d) / std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
@@ -306,6 +312,80 @@ TEST(Staging, FlyersAreSeenWholeAndNeverParkOnTheLens) {
     EXPECT_TRUE(witchInMoonShot) << "the moon shot does not see a witch whole for two seconds";
 }
 
+// Where a point shows in a frame's picture, in half heights from its middle (x to the right).
+std::optional<std::pair<float, float>> onPicture(const Frame& f, const Vector3& p) {
+    const Vector3 d = math::subtract(p, f.eye);
+    const Vector3 ahead = forward(f.yaw, f.pitch);
+    const Vector3 right = unitOf(math::cross({0, 1, 0}, ahead));
+    const Vector3 up = math::cross(ahead, right);
+    const float depth = math::dot(d, ahead);
+    if (depth <= 1.0f) {
+        return std::nullopt;
+    }
+    return std::make_pair(math::dot(d, right) / (depth * kHalfHeightTan),
+                          math::dot(d, up) / (depth * kHalfHeightTan));
+}
+
+// A ghost drifts across a picture; it does not hang in one place of it. The longest time, over
+// lap phases, that a ghost is seen whole in the middle distance while it keeps within a quarter
+// of the picture's height of where it was.
+float longestHover(int shot, const Flyer& ghost) {
+    const SceneData& d = sceneData();
+    const std::vector<Frame>& lap = d.walks[static_cast<std::size_t>(ghost.track)];
+    const std::vector<Frame>& frames = d.walks[static_cast<std::size_t>(shot)];
+    float longest = 0.0f;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        const std::size_t start =
+            (ghost.startFrame + ghost.clockFrames * static_cast<std::size_t>(phase) / kPhases) % lap.size();
+        std::vector<std::optional<std::pair<float, float>>> at;
+        for (std::size_t i = 0; i < frames.size(); i += kSample) {
+            const Vector3 p = lap[(start + i) % lap.size()].eye;
+            const bool whole = seen(frames[i], frameFrustum(frames[i]), {p}, ghost) == Seen::Whole;
+            at.push_back(whole ? onPicture(frames[i], p) : std::nullopt);
+        }
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            if (!at[k]) {
+                from = k + 1;
+                continue;
+            }
+            const auto near = [&](std::size_t j) {
+                return std::fabs(at[j]->first - at[k]->first) <= 0.5f &&
+                       std::fabs(at[j]->second - at[k]->second) <= 0.5f;
+            };
+            for (std::size_t j = k; j-- > from;) {
+                if (!near(j)) {
+                    from = j + 1;
+                    break;
+                }
+            }
+            longest = std::max(longest, static_cast<float>(k - from + 1) * kSample * kFrameStep / 10.0f);
+        }
+    }
+    return longest;
+}
+
+TEST(Staging, GhostsDriftAcrossThePictureRatherThanHang) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    for (const Flyer& f : flyers()) {
+        if (f.track != 2 && f.track != 3)
+            continue;
+        float worst = 0.0f;
+        int where = -1;
+        for (int t = kFirstShot; t < kTrackCount; ++t) {
+            const float hover = longestHover(t, f);
+            if (hover > worst) {
+                worst = hover;
+                where = t;
+            }
+        }
+        std::printf("[ghost] %s keeps to one place of a picture for at most %.1f s (shot %d)\n",
+                    f.name.c_str(), worst, where);
+        EXPECT_LE(worst, 6.0f) << f.name << " hangs in one place of shot " << where;
+    }
+}
+
 // Runs of true in a lap's frames: how many, and the longest in frames.
 struct Runs {
     int count = 0;
@@ -322,14 +402,10 @@ Runs runsOf(const std::vector<bool>& lap) {
     return r;
 }
 
-Vector3 unit(const Vector3& v) {
-    return math::scale(v, 1.0f / math::length(v));
-}
-
 // Where the painted moon stands: against the moonlight.
 Vector3 moonDirection() {
     const world::Point l = world::kMoonlightDirection;
-    return unit(Vector3{-l.x, -l.y, -l.z});
+    return unitOf(Vector3{-l.x, -l.y, -l.z});
 }
 
 // Both witches fly laps of 40 to 60 s, half a lap apart: each passes the painted moon of the moon
@@ -357,7 +433,7 @@ TEST(Staging, WitchesLapHalfALapApartPastTheMoonAndTheRoof) {
         float closest = 180.0f;
         std::size_t closestAt = 0;
         for (std::size_t j = 0; j < lap.size(); ++j) {
-            const Vector3 to = unit(math::subtract(lap[j].eye, moonEye));
+            const Vector3 to = unitOf(math::subtract(lap[j].eye, moonEye));
             const float angle = std::acos(std::clamp(math::dot(to, moon), -1.0f, 1.0f)) * 57.29578f;
             byMoon[j] = angle < 10.0f;
             if (angle < closest) {
