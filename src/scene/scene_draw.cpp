@@ -75,7 +75,7 @@ void NightScene::drawPumpkin(const effects::Renderer& r) {
 }
 
 void NightScene::drawSmoke(const effects::Renderer& r) {
-    effects.draw(r, effects::EffectPass::Smoke, viewYaw_, viewPitch_);
+    effects.drawSmoke(viewYaw_, viewPitch_, r, effectsLayer, halfSizeEffectsAbove_);
 }
 
 void NightScene::drawEyes(const effects::Renderer& r) {
