@@ -21,10 +21,10 @@ inline constexpr TrackDefinition kWitchLap =
           "northern forest beyond the hut, south above the western woods, across the moon over the oak "
           "and away into the south-western sky.",
           {key({4500, 2200, -3500}, 150), key({775, 835, 723}, 20), key({137, 892, 1731}, 20),
-           key({-592, 835, 2676}, 22), key({-1200, 350, 2950}, 20), key({-1700, 315, 2945}, 22),
-           key({-2200, 300, 2900}, 30), key({-2800, 450, 2000}, 60), key({-2900, 700, 600}, 55),
+           key({-592, 835, 2676}, 22), key({-1200, 350, 2950}, 15), key({-1700, 315, 2945}, 15),
+           key({-2200, 300, 2900}, 24), key({-2800, 450, 2000}, 60), key({-2900, 700, 600}, 55),
            key({-1977, 927, -473}, 18), key({-1986, 1054, -1295}, 17), key({-1835, 927, -2093}, 20),
-           key({-1900, 1600, -3300}, 70), key({-2600, 3400, -5600}, 160)});
+           key({-1900, 1600, -3300}, 75), key({-2600, 3400, -5600}, 180)});
 // The key where the second witch starts: half way round the lap in time.
 inline constexpr int kWitchHalfLapKey = 5;
 
@@ -37,14 +37,14 @@ inline constexpr std::array<TrackDefinition, 8> kFlightPaths{{
     renamed(kWitchLap, "witch_lap_a"),
     renamed(kWitchLap, "witch_lap_b"),
     // Beyond the dry-stone wall behind the dead oak, low: the graveyard shot sees the whole sheet
-    // drifting behind the headstones and the wall, while the moon shot, which looks up from the
-    // oak's foot, never has it at the bottom of its picture.
+    // drift to and fro across its picture behind the headstones and the wall, while the moon shot,
+    // which looks up from the oak's foot, never has it at the bottom of its picture.
     track("ghost_graveyard", TrackUse::Loop,
-          "A ghost drifts round beyond the wall behind the dead oak, past the headstones, rising and "
+          "A ghost drifts to and fro beyond the wall behind the dead oak, past the headstones, rising and "
           "sinking a little.",
-          {key({-1155, -612, -1480}, 2.5f), key({-1165, -608, -1438}, 2.5f), key({-1190, -612, -1420}, 2.5f),
-           key({-1215, -616, -1438}, 2.5f), key({-1225, -612, -1480}, 2.5f), key({-1215, -608, -1522}, 2.5f),
-           key({-1190, -612, -1540}, 2.5f), key({-1165, -616, -1522}, 2.5f)}),
+          {key({-1135, -616, -1540}, 4.5f), key({-1180, -612, -1485}, 4.5f), key({-1204, -610, -1446}, 4.5f),
+           key({-1239, -608, -1396}, 4.5f), key({-1224, -612, -1386}, 4.5f), key({-1189, -613, -1436}, 4.5f),
+           key({-1165, -615, -1475}, 4.5f), key({-1125, -618, -1525}, 4.5f)}),
     // Out of the garden east of the hut and back: the ghost drifts into the hut shot's picture from
     // the right, in front of the roof, crosses to the middle, turns and drifts out again. Its
     // west end keeps a little west of where the roof shot's picture ends on the right and 450

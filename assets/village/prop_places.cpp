@@ -183,21 +183,29 @@ std::vector<Tuft> tuftPlaces() {
 
 std::vector<Tuft> laneBankTufts() {
     // Rough grass over the banks either side of the lane, where the lane shots see them rise,
-    // from the pumpkins' stretch over the crest at the bend to the crow's post.
+    // from the pumpkins' stretch over the crest at the bend and past the crow's post to the garden.
     std::vector<Tuft> out;
     Random random(0x1A7E);
-    for (float z = -1150.0f; z <= 450.0f; z += 22.0f) {
+    for (float z = -1150.0f; z <= 760.0f; z += 22.0f) {
         for (const float side : {-1.0f, 1.0f}) {
             const float jitter = random.uniform(-10.0f, 10.0f);
             const float out0 = random.uniform(kRoadHalfWidth + 55.0f, 480.0f);
             const float height = random.uniform(24.0f, 40.0f);
             const float width = random.uniform(34.0f, 54.0f);
             const float turn = random.uniform(0.0f, 180.0f);
+            const float shrub = random.uniform();
+            const float shrubHeight = random.uniform(60.0f, 90.0f);
+            const float shrubWidth = random.uniform(70.0f, 105.0f);
             const Place p = roadSide(z + jitter, side * out0);
             // Clear of the flyers' and cameras' ways: the lane's skull skims these banks, so
-            // under its loop the grass grows shorter.
-            const float tall = std::min(height, standingRoom(p.x, p.z) - 4.0f);
-            if (clearOfLandmarks(p, 12.0f) && tall >= 14.0f) {
+            // under its loop the grass grows shorter; where there is room, now and then a shrub.
+            const float room = standingRoom(p.x, p.z) - 4.0f;
+            if (!clearOfLandmarks(p, shrub < 0.25f ? 50.0f : 12.0f)) {
+                continue;
+            }
+            if (shrub < 0.25f && room >= shrubHeight + 10.0f) {
+                out.push_back({p, shrubHeight, shrubWidth, turn});
+            } else if (const float tall = std::min(height, room); tall >= 14.0f) {
                 out.push_back({p, tall, width * (0.6f + 0.4f * tall / height), turn});
             }
         }

@@ -148,15 +148,6 @@ float openShareBelowTheHorizon(const SceneData& d, const Frame& f) {
     return static_cast<float>(open) / (kAcross * kUp);
 }
 
-// Shots whose set is not closed yet, with the open share they reached (average, worst frame): they
-// may not get worse while the banks and woods for them are built. Every other shot holds the target.
-struct OpenShot {
-    int track;
-    float mean, worst;
-};
-// Still open: the graveyard (9) looks past its back wall.
-constexpr OpenShot kNotClosedYet[] = {{9, 0.0195f, 0.0265f}};
-
 // Wherever a shot looks below the horizon it meets the village within the far plane: frames every
 // 200 ms over one lap, at most 1% of the picture open on average and 3% in any frame.
 TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
@@ -183,15 +174,8 @@ TEST(Shots, BelowTheHorizonTheViewMeetsTheWorldWithinTheFarPlane) {
         const float mean = frames > 0 ? sum / static_cast<float>(frames) : 0.0f;
         std::printf("[shot %2d] open below the horizon: %4.1f%% on average, %4.1f%% at worst (%.1f s)\n", t,
                     mean * 100, worst * 100, worstAt);
-        float meanLimit = 0.01f, worstLimit = 0.03f;
-        for (const OpenShot& o : kNotClosedYet) {
-            if (o.track == t) {
-                meanLimit = std::max(meanLimit, o.mean);
-                worstLimit = std::max(worstLimit, o.worst);
-            }
-        }
-        EXPECT_LE(mean, meanLimit) << "shot " << t;
-        EXPECT_LE(worst, worstLimit) << "shot " << t << " at " << worstAt << " s";
+        EXPECT_LE(mean, 0.01f) << "shot " << t;
+        EXPECT_LE(worst, 0.03f) << "shot " << t << " at " << worstAt << " s";
     }
 }
 
@@ -344,6 +328,37 @@ TEST(Shots, EverySubjectOfTheSceneIsShown) {
         std::printf("[subject] %-38s longest in shot %2d, %4.1f s\n", s.name, where, longest);
         EXPECT_GE(longest, 2.0f) << s.name << " is not shown";
     }
+}
+
+// Down the lane the camera glides at a walker's eye height over the lane, however the banks
+// beside it rise; the road north looks past the crow on its post for nearly all of its length.
+TEST(Shots, TheLaneShotsKeepTheirFraming) {
+    const SceneData& d = sceneData();
+    ASSERT_TRUE(d.tracksLoaded);
+    if (d.environment.empty()) {
+        GTEST_SKIP() << "no environment mesh to look at";
+    }
+    constexpr int kDownTheLane = 15, kRoadNorth = 18;
+    constexpr float kLowest = 120.0f, kHighest = 160.0f;
+    float lowest = 1e9f, highest = -1e9f, lowestAt = 0;
+    for (const Frame& f : d.walks[kDownTheLane]) {
+        const auto ground = d.groundBelow(f.eye);
+        ASSERT_TRUE(ground.has_value());
+        const float height = f.eye.y - ground->y;
+        highest = std::max(highest, height);
+        if (height < lowest) {
+            lowest = height;
+            lowestAt = f.time / 10;
+        }
+    }
+    std::printf("[shot %d] %3.0f to %3.0f above the ground\n", kDownTheLane, lowest, highest);
+    EXPECT_GE(lowest, kLowest) << "at " << lowestAt << " s";
+    EXPECT_LE(highest, kHighest);
+    const float crowSeen = shareOfShot(kRoadNorth, [](const Frame& f, const math::Frustum& w) {
+        return seenWithin(f, w, v(world::kCrowCentre), 900);
+    });
+    std::printf("[shot %d] the crow in view %3.0f%% of the shot\n", kRoadNorth, crowSeen * 100);
+    EXPECT_GE(crowSeen, 0.8f);
 }
 
 // The flyers run on their own clocks, so a shot cannot time them; what it can do is look where
