@@ -521,3 +521,52 @@ TEST_F(GlDeviceTest, RefusesWhatItCannotDo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlHostSurfaceDriver, IsAskedOnTheHostsOwnContextWhichTheFirstDeviceKeeps) {
+    // A screensaver host's X window: no SDL display, the window's own contexts, true colour only.
+    int contextsMade = 0;
+    gfx::gl::GlDriverOptions options;
+    options.hostSurfaceOnly = true;
+    options.hostSurfaceTrueColour = true;
+    options.width = 333;
+    options.height = 222;
+    options.windowContext = [&contextsMade](std::string& error) {
+        ++contextsMade;
+        return gfx::gl::createOffscreenContext(error);
+    };
+    std::unique_ptr<gfx::Driver> driver;
+    std::string error;
+    if (gfx::failed(gfx::gl::createGlDriver(options, driver, error))) {
+        fixtures::skipOrFailWithoutGl(error);
+        return;
+    }
+    EXPECT_EQ(contextsMade, 1);
+    gfx::DisplayMode desktop;
+    ASSERT_EQ(driver->getAdapterDisplayMode(0, desktop), gfx::kOk);
+    EXPECT_EQ(desktop.width, 333u);
+    EXPECT_EQ(desktop.height, 222u);
+    bool hostSize = false;
+    for (std::uint32_t i = 0; i < driver->getAdapterModeCount(0); ++i) {
+        gfx::DisplayMode m;
+        ASSERT_EQ(driver->enumAdapterModes(0, i, m), gfx::kOk);
+        EXPECT_EQ(m.format, Format::X8R8G8B8) << m.width << "x" << m.height;
+        hostSize = hostSize || (m.width == 333 && m.height == 222);
+    }
+    EXPECT_TRUE(hostSize);
+
+    gfx::PresentParameters p = fixtures::offscreenParameters({333, 222, Format::X8R8G8B8, true, 0});
+    std::unique_ptr<gfx::Device> first;
+    ASSERT_EQ(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, first), gfx::kOk);
+    EXPECT_EQ(contextsMade, 1);  // the probed context, kept
+    const auto* gl = dynamic_cast<const gfx::gl::GlDevice*>(first.get());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(gl->capabilities().probedOn, gl->context());
+    first.reset();
+    std::unique_ptr<gfx::Device> second;
+    ASSERT_EQ(driver->createDevice(0, gfx::DeviceType::Hal, nullptr, 0, p, second), gfx::kOk);
+    EXPECT_EQ(contextsMade, 2);  // a later device asks the host for a context of its own
+}
+
+}  // namespace
