@@ -47,6 +47,17 @@ class EffectsGl : public fixtures::GlTest {
         lookFrom({-1000, 0, 163}, {-1000, 0, 763});
     }
 
+    // The render states the scene draws its glowing particles with: added over what is there, no
+    // alpha test, no lighting, no depth writes.
+    void additiveParticleState() {
+        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+        device_->setRenderState(gfx::RenderState::Lighting, 0);
+        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+    }
+
     // A camera looking along +z (yaw 90, pitch 0), as the particles are turned to face.
     void lookFrom(math::Vector3 eye, math::Vector3 target) {
         math::Matrix view;
@@ -62,12 +73,7 @@ class EffectsGl : public fixtures::GlTest {
                                render::HalfSizeLayer* layer = nullptr) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
-        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
-        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-        device_->setRenderState(gfx::RenderState::Lighting, 0);
-        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        additiveParticleState();
         if (layer != nullptr) {
             EXPECT_TRUE(layer->begin(*device_, pool_));
         }
@@ -421,12 +427,7 @@ TEST_F(EffectsGl, OnlyTheFogAndLargeSparksGoThroughTheHalfSizeLayer) {
             device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
             device_->setViewport({0, 0, c.viewportWidth, c.viewportHeight, 0, 1});
             device_->beginScene();
-            device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-            device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
-            device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-            device_->setRenderState(gfx::RenderState::Lighting, 0);
-            device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-            device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+            additiveParticleState();
             fx.drawFogFireAndSparks(90, 0, {*device_, pool_, textures_}, layer, above);
             device_->endScene();
             device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
@@ -461,12 +462,7 @@ TEST_F(EffectsGl, CloseSmokeGoesThroughTheHalfSizeLayerUnchanged) {
     auto smokeFrame = [&](render::HalfSizeLayer& layer, double above) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
-        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
-        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-        device_->setRenderState(gfx::RenderState::Lighting, 0);
-        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        additiveParticleState();
         set_->drawSmoke(90, 0, {*device_, pool_, textures_}, layer, above);
         device_->endScene();
         device_->present();
