@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "assets/image/noise.hpp"
 #include "assets/village/banks.hpp"
@@ -10,6 +11,9 @@
 namespace assets::village {
 
 namespace {
+
+// The shot up the lane at eye height, counted from track 8.
+constexpr std::size_t kLaneShotIndex = 7;
 
 float distance(Place a, Place b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
@@ -90,9 +94,68 @@ std::vector<SmallPumpkin> smallPumpkins() {
         const float yaw = std::atan2(rim.z - p.z, rim.x - p.x) * 57.29578f;
         out.push_back({p, 28.0f, yaw});
     }
+    for (const SmallPumpkin& p : rimPumpkins()) {
+        out.push_back(p);
+    }
     // Two by the hut's door.
     out.push_back({place::kHutDoor + Place{70, -70}, 22.0f, 0.0f});
     out.push_back({place::kHutDoor + Place{85, 70}, 19.0f, 10.0f});
+    return out;
+}
+
+std::vector<SmallPumpkin> rimPumpkins() {
+    // The lane shot ends looking from the lane over the hollow's eastern rim at the figure's head.
+    // A row of lit pumpkins up the rim's outer slope, just under its crest and either side of that
+    // line, faces to the lane, shows the rim for the patch's edge and not a bare bank.
+    const std::vector<ShotEye> eyes = shotEyes();
+    const auto last = std::find_if(eyes.rbegin(), eyes.rend(),
+                                   [](const ShotEye& e) { return e.shot == kLaneShotIndex && e.subject; });
+    if (last == eyes.rend()) {
+        return {};
+    }
+    const Place eye{last->at.x, last->at.z};
+    const float toFigure = std::atan2(place::kPumpkin.z - eye.z, place::kPumpkin.x - eye.x);
+    // Nor does one sit on a tuft or a stone.
+    const std::vector<Tuft> tufts = tuftPlaces();
+    const std::vector<Rock> rocks = rockPlaces();
+    auto onAnother = [&](Place p, float radius) {
+        return std::any_of(tufts.begin(), tufts.end(),
+                           [&](const Tuft& t) { return distance(p, t.at) < t.width * 0.5f + radius; }) ||
+               std::any_of(rocks.begin(), rocks.end(),
+                           [&](const Rock& r) { return distance(p, r.at) < r.radius + radius; });
+    };
+    std::vector<SmallPumpkin> out;
+    Random random(0x21A7);
+    for (const float turn : {-25.0f, -20.0f, -15.0f, -10.0f, -5.0f, 5.5f, 10.5f, 15.5f, 20.0f, 25.0f}) {
+        const float radius = random.uniform(10.0f, 14.5f);
+        const float wander = random.uniform(-2.0f, 2.0f);
+        const float pullBack = random.uniform(0.0f, 70.0f);
+        const float a = toFigure + (turn + wander) * 0.017453292f;
+        // The crest: the highest ground on this bearing between the lane and the figure.
+        float crest = 0.0f;
+        float top = -1e9f;
+        for (float d = 160.0f; d <= 600.0f; d += 8.0f) {
+            const float h = groundHeight(eye.x + std::cos(a) * d, eye.z + std::sin(a) * d);
+            if (h > top) {
+                top = h;
+                crest = d;
+            }
+        }
+        // The farthest place out from the camera, short of the crest, where it has room to stand.
+        // Some stand a little lower down the slope than others, so they keep no straight row.
+        std::optional<Place> seat;
+        for (float d = 160.0f; d < crest - pullBack; d += 8.0f) {
+            const Place p = eye + Place{std::cos(a) * d, std::sin(a) * d};
+            if (clearOfLandmarks(p, radius) && standingRoom(p.x, p.z) >= radius * 1.7f + 6.0f &&
+                !onAnother(p, radius)) {
+                seat = p;
+            }
+        }
+        if (seat) {
+            const float yaw = std::atan2(eye.z - seat->z, eye.x - seat->x) * 57.29578f;
+            out.push_back({*seat, radius, yaw});
+        }
+    }
     return out;
 }
 

@@ -38,6 +38,9 @@ struct TreePlace {
 };
 
 std::vector<SmallPumpkin> smallPumpkins();
+// The small pumpkins along the hollow's rim where the lane shot looks over it (smallPumpkins
+// includes them).
+std::vector<SmallPumpkin> rimPumpkins();
 std::vector<Headstone> headstones();
 std::vector<Place> headstonePlaces();
 std::vector<Rock> rockPlaces();

@@ -75,27 +75,25 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     }
 }
 
-void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer,
-                                     render::HalfSizeLayer& layer, double layerAbove) {
-    constexpr std::array kPass{Emitter::Fog,      Emitter::SkullFire,  Emitter::SparkBlue,
-                               Emitter::SparkRed, Emitter::SparkGreen, Emitter::SparkYellow};
+void EffectSet::drawLayered(std::span<const Emitter> pass, float yaw, float pitch, const Renderer& renderer,
+                            render::HalfSizeLayer& layer, double layerAbove) {
     math::Matrix view;
     math::Matrix projection;
     gfx::Viewport viewport;
     renderer.device.getTransform(gfx::TransformType::View, view);
     renderer.device.getTransform(gfx::TransformType::Projection, projection);
     renderer.device.getViewport(viewport);
-    std::array<bool, kPass.size()> apart{};
+    std::array<bool, kEmitterCount> apart{};
     Coverage layered;
-    for (std::size_t i = 0; i < kPass.size(); ++i) {
-        const ParticleSystem& e = emitter(kPass[i]);
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+        const ParticleSystem& e = emitter(pass[i]);
         if (e.liveCount() == 0) {
             continue;
         }
         const Coverage c = e.coverage(view, projection, viewport);
-        apart[i] =
-            kPass[i] == Emitter::Fog ||
-            (c.squares > 0 && c.pixels >= kLayeredSide * kLayeredSide * static_cast<double>(c.squares));
+        const bool soft = pass[i] == Emitter::Fog || pass[i] == Emitter::Smoke;
+        apart[i] = soft || (c.squares > 0 &&
+                            c.pixels >= kLayeredSide * kLayeredSide * static_cast<double>(c.squares));
         if (apart[i]) {
             layered.add(c);
         }
@@ -105,18 +103,31 @@ void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& ren
     const bool inLayer =
         large && layered.pixels > layerAbove * viewportPixels && layer.begin(renderer.device, renderer.pool);
     if (inLayer) {
-        for (std::size_t i = 0; i < kPass.size(); ++i) {
+        for (std::size_t i = 0; i < pass.size(); ++i) {
             if (apart[i]) {
-                emitter(kPass[i]).draw(yaw, pitch, renderer);
+                emitter(pass[i]).draw(yaw, pitch, renderer);
             }
         }
         layer.end(renderer.device, renderer.pool, layered.area);
     }
-    for (std::size_t i = 0; i < kPass.size(); ++i) {
+    for (std::size_t i = 0; i < pass.size(); ++i) {
         if (!inLayer || !apart[i]) {
-            emitter(kPass[i]).draw(yaw, pitch, renderer);
+            emitter(pass[i]).draw(yaw, pitch, renderer);
         }
     }
+}
+
+void EffectSet::drawSmoke(float yaw, float pitch, const Renderer& renderer, render::HalfSizeLayer& layer,
+                          double layerAbove) {
+    constexpr std::array kPass{Emitter::Smoke};
+    drawLayered(kPass, yaw, pitch, renderer, layer, layerAbove);
+}
+
+void EffectSet::drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer,
+                                     render::HalfSizeLayer& layer, double layerAbove) {
+    constexpr std::array kPass{Emitter::Fog,      Emitter::SkullFire,  Emitter::SparkBlue,
+                               Emitter::SparkRed, Emitter::SparkGreen, Emitter::SparkYellow};
+    drawLayered(kPass, yaw, pitch, renderer, layer, layerAbove);
 }
 
 void EffectSet::load(const EffectsContext& context) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -76,8 +77,11 @@ class EffectSet {
     // The sparks of burst kind `c`, colour by colour into their emitters.
     void throwSparks(int c);
 
-    // The smoke, drawn on its own between the opaque scene and the eyes.
+    // The smoke, drawn on its own between the opaque scene and the eyes; or through `layer` when
+    // it would shade more than `layerAbove` viewports (as the fog below).
     void drawSmoke(float yaw, float pitch, const Renderer& renderer);
+    void drawSmoke(float yaw, float pitch, const Renderer& renderer, render::HalfSizeLayer& layer,
+                   double layerAbove);
     // The fog, the skull fire and the four spark emitters, in that order, after the map's last pass.
     void drawFogFireAndSparks(float yaw, float pitch, const Renderer& renderer);
     // The same, with what can go through `layer` drawn there when together it would shade more than
@@ -110,6 +114,11 @@ class EffectSet {
 
   private:
     void create(Emitter e, render::BufferPool& pool);
+    // The emitters of `pass`, those that may go into `layer` (the smoke and the fog, whose pictures
+    // are soft to their edges, and the others when large on the screen) drawn there first when
+    // together they would shade more than `layerAbove` viewports of kLayeredViewport or more.
+    void drawLayered(std::span<const Emitter> pass, float yaw, float pitch, const Renderer& renderer,
+                     render::HalfSizeLayer& layer, double layerAbove);
 
     std::array<ParticleSystem, kEmitterCount> emitters_{};
     RandomSource random_;

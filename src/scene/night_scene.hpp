@@ -111,7 +111,7 @@ class NightScene : public ShotHost {
     effects::EffectSet effects;
     SkyBox sky;
     ShotTransition transition;
-    // The fog, the skull fire and the sparks only add light: where the ones that can would shade
+    // The smoke, the fog, the skull fire and the sparks only add light: where the ones that can would shade
     // more pixels than this many viewports, they are drawn at half size and added over (adding
     // the layer back costs about a screen's worth of pixels of its own).
     render::HalfSizeLayer effectsLayer;

@@ -23,8 +23,8 @@ void NightScene::sceneDraw(gfx::Device& d) {
         {{}, &NightScene::clearDepth},
         {draw_states::kOpaqueScene, nullptr},
         {draw_states::kLightMapStage, nullptr},
-        {draw_states::kLit, &NightScene::drawOpaqueMap},
-        {draw_states::kLit, &NightScene::drawCreatures},
+        {draw_states::kLitNearestMip, &NightScene::drawOpaqueMap},
+        {draw_states::kLitBlendedMips, &NightScene::drawCreatures},
         {draw_states::kUnlit, &NightScene::drawPumpkin},
         {draw_states::kEffects, nullptr},
         {draw_states::kSmoke, &NightScene::drawSmoke},
@@ -75,7 +75,7 @@ void NightScene::drawPumpkin(const effects::Renderer& r) {
 }
 
 void NightScene::drawSmoke(const effects::Renderer& r) {
-    effects.draw(r, effects::EffectPass::Smoke, viewYaw_, viewPitch_);
+    effects.drawSmoke(viewYaw_, viewPitch_, r, effectsLayer, halfSizeEffectsAbove_);
 }
 
 void NightScene::drawEyes(const effects::Renderer& r) {

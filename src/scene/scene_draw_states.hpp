@@ -33,6 +33,14 @@ inline constexpr std::array kLightMapStage{set(1, StageState::TexCoordIndex, 1),
                                            set(1, StageState::ColorArg2, gfx::TextureArg::Current)};
 
 inline constexpr std::array kLit{set(RenderState::Lighting, 1)};
+
+// The village's still meshes read their pictures' nearest mip level: at the sizes a frame shows
+// them the two levels a blend would mix differ by less than a level in all but a few pixels in a
+// thousand, and one level is half the texels read. Models and effects blend two levels.
+inline constexpr std::array kLitNearestMip{set(RenderState::Lighting, 1),
+                                           set(0, StageState::MipFilter, gfx::TextureFilter::Point)};
+inline constexpr std::array kLitBlendedMips{set(RenderState::Lighting, 1),
+                                            set(0, StageState::MipFilter, gfx::TextureFilter::Linear)};
 inline constexpr std::array kUnlit{set(RenderState::Lighting, 0)};
 
 // The effects' common ground: no alpha test, additive when blended, culled, unlit, lit vertices.

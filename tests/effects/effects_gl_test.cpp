@@ -47,6 +47,17 @@ class EffectsGl : public fixtures::GlTest {
         lookFrom({-1000, 0, 163}, {-1000, 0, 763});
     }
 
+    // The render states the scene draws its glowing particles with: added over what is there, no
+    // alpha test, no lighting, no depth writes.
+    void additiveParticleState() {
+        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
+        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+        device_->setRenderState(gfx::RenderState::Lighting, 0);
+        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+    }
+
     // A camera looking along +z (yaw 90, pitch 0), as the particles are turned to face.
     void lookFrom(math::Vector3 eye, math::Vector3 target) {
         math::Matrix view;
@@ -62,12 +73,7 @@ class EffectsGl : public fixtures::GlTest {
                                render::HalfSizeLayer* layer = nullptr) {
         device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
         device_->beginScene();
-        device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-        device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
-        device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-        device_->setRenderState(gfx::RenderState::Lighting, 0);
-        device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-        device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+        additiveParticleState();
         if (layer != nullptr) {
             EXPECT_TRUE(layer->begin(*device_, pool_));
         }
@@ -421,12 +427,7 @@ TEST_F(EffectsGl, OnlyTheFogAndLargeSparksGoThroughTheHalfSizeLayer) {
             device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
             device_->setViewport({0, 0, c.viewportWidth, c.viewportHeight, 0, 1});
             device_->beginScene();
-            device_->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-            device_->setRenderState(gfx::RenderState::DestBlend, gfx::Blend::One);
-            device_->setRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
-            device_->setRenderState(gfx::RenderState::Lighting, 0);
-            device_->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-            device_->setRenderState(gfx::RenderState::ZWriteEnable, 0);
+            additiveParticleState();
             fx.drawFogFireAndSparks(90, 0, {*device_, pool_, textures_}, layer, above);
             device_->endScene();
             device_->setViewport({0, 0, kWidth, kHeight, 0, 1});
@@ -452,6 +453,41 @@ TEST_F(EffectsGl, OnlyTheFogAndLargeSparksGoThroughTheHalfSizeLayer) {
             EXPECT_LE(worst, 2) << c.what;
         }
     }
+}
+
+// The chimney's smoke, close enough to fill the picture, goes through the layer as the fog does and
+// stays the same veil.
+TEST_F(EffectsGl, CloseSmokeGoesThroughTheHalfSizeLayerUnchanged) {
+    lookFrom({-1000 + 40, 150, 663}, {-1000 + 40, 150, 763});
+    auto smokeFrame = [&](render::HalfSizeLayer& layer, double above) {
+        device_->clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, kBackdrop, 1.0f, 0);
+        device_->beginScene();
+        additiveParticleState();
+        set_->drawSmoke(90, 0, {*device_, pool_, textures_}, layer, above);
+        device_->endScene();
+        device_->present();
+        gfx::FrontBufferCopy f;
+        EXPECT_EQ(device_->getFrontBuffer(f), gfx::kOk);
+        return f;
+    };
+    render::HalfSizeLayer never;
+    render::HalfSizeLayer layer;
+    const gfx::FrontBufferCopy full = smokeFrame(never, 1e9);
+    const gfx::FrontBufferCopy half = smokeFrame(layer, 1.5);
+    EXPECT_EQ(layer.timesAdded(), 1u);
+    double fullSum = 0, halfSum = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < full.pixels.size(); ++i) {
+        fullSum += level(full.pixels[i], 0);
+        halfSum += level(half.pixels[i], 0);
+        worst = std::max(worst, std::abs(level(full.pixels[i], 0) - level(half.pixels[i], 0)));
+    }
+    const double n = static_cast<double>(full.pixels.size());
+    std::printf("close smoke: mean %.3f full size, %.3f half size, worst pixel %d levels\n", fullSum / n,
+                halfSum / n, worst);
+    EXPECT_GT(fullSum / n, level(kBackdrop, 0) + 1.0);
+    EXPECT_NEAR(halfSum / n, fullSum / n, 0.1);
+    EXPECT_LE(worst, 3);
 }
 
 }  // namespace

@@ -257,10 +257,10 @@ TEST_F(OrderRig, EachDrawStepHasItsPlaceAndItsLighting) {
             const bool sky = draw.fvf == render::kLitVertexFormat && draw.vertexCount == 6 &&
                              std::fabs(std::fabs(v[0].x) - 1000) < 1;
             const std::string what = role != roles.end() ? role->second : sky ? "sky" : "other";
-            // The sky faces, seen at about their pictures' size, read the nearest mip level; the
-            // rest blends two.
+            // The sky faces and the village's still meshes read the nearest mip level; models and
+            // effects blend two.
             EXPECT_EQ(draw.state.stageState(0, gfx::StageState::MipFilter),
-                      sky ? gfx::TextureFilter::Point : gfx::TextureFilter::Linear)
+                      sky || what == "map" ? gfx::TextureFilter::Point : gfx::TextureFilter::Linear)
                 << what;
             const std::string step =
                 what + (draw.state.renderState(RenderState::Lighting) != 0 ? " lit" : " unlit");
