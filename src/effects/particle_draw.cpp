@@ -5,6 +5,7 @@
 
 #include "effects/particle_system.hpp"
 #include "math/view_matrices.hpp"
+#include "render/device_state.hpp"
 
 namespace effects {
 
@@ -71,11 +72,7 @@ void ParticleSystem::draw(float yaw, float pitch, const Renderer& renderer) {
     }
     math::Matrix view;
     renderer.device.getTransform(gfx::TransformType::View, view);
-    std::uint32_t blending = 0;
-    std::uint32_t destination = 0;
-    renderer.device.getRenderState(gfx::RenderState::AlphaBlendEnable, blending);
-    renderer.device.getRenderState(gfx::RenderState::DestBlend, destination);
-    const bool adding = blending != 0 && destination == gfx::Blend::One;
+    const bool adding = render::blendAddsLight(renderer.device);
     const TurnedSquare square = turned(quad(), yaw, pitch);
     const std::uint32_t perParticle = verticesPerParticle(shape_);
 
@@ -121,25 +118,21 @@ Coverage ParticleSystem::coverage(const math::Matrix& view, const math::Matrix& 
         if (!p.active) {
             continue;
         }
-        const math::Vector3& at = p.position;
-        const float ex = at.x * view.m[0][0] + at.y * view.m[1][0] + at.z * view.m[2][0] + view.m[3][0];
-        const float ey = at.x * view.m[0][1] + at.y * view.m[1][1] + at.z * view.m[2][1] + view.m[3][1];
-        const float ez = at.x * view.m[0][2] + at.y * view.m[1][2] + at.z * view.m[2][2] + view.m[3][2];
+        const math::Vector3 eye = math::transformCoord(p.position, view);
         const float size = p.startSize + (p.endSize - p.startSize) * p.age / p.life;
-        if (!(ez > 0.0f)) {
+        if (!(eye.z > 0.0f)) {
             continue;  // the soft ones fade out there, and the others are small
         }
-        const float z = ez;
-        const float scale = depthFade_ ? effects::depthFade(ez, size) : 1.0f;
+        const float scale = depthFade_ ? effects::depthFade(eye.z, size) : 1.0f;
         Particle sized = p;
         sized.size = size;
         if (particleBrightness(sized, scale) == 0) {
             continue;
         }
-        const float cx = width / 2.0f + ex / z * sx;
-        const float cy = height / 2.0f - ey / z * sy;
-        const float hx = size / z * sx;
-        const float hy = size / z * sy;
+        const float cx = width / 2.0f + eye.x / eye.z * sx;
+        const float cy = height / 2.0f - eye.y / eye.z * sy;
+        const float hx = size / eye.z * sx;
+        const float hy = size / eye.z * sy;
         const float left = std::max(cx - hx, 0.0f);
         const float top = std::max(cy - hy, 0.0f);
         const float right = std::min(cx + hx, width);

@@ -50,4 +50,12 @@ void applyBaseDeviceState(gfx::Device& d) {
     d.setTransform(gfx::TransformType::Projection, sceneProjection());
 }
 
+bool blendAddsLight(gfx::Device& device) {
+    std::uint32_t blending = 0;
+    std::uint32_t destination = 0;
+    device.getRenderState(gfx::RenderState::AlphaBlendEnable, blending);
+    device.getRenderState(gfx::RenderState::DestBlend, destination);
+    return blending != 0 && destination == gfx::Blend::One;
+}
+
 }  // namespace render

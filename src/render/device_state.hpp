@@ -11,4 +11,8 @@ gfx::Matrix sceneProjection();
 // lighting off, depth on, no culling.
 void applyBaseDeviceState(gfx::Device& device);
 
+// Whether what is drawn now only adds light to the target: blending on, with One as the
+// destination factor.
+bool blendAddsLight(gfx::Device& device);
+
 }  // namespace render

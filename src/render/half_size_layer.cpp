@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "render/device_state.hpp"
 #include "render/vertex_kinds.hpp"
 
 namespace render {
@@ -114,11 +115,7 @@ bool HalfSizeLayer::begin(gfx::Device& device, BufferPool& pool) {
     if (unavailable_) {
         return false;
     }
-    std::uint32_t blending = 0;
-    std::uint32_t destination = 0;
-    device.getRenderState(RenderState::AlphaBlendEnable, blending);
-    device.getRenderState(RenderState::DestBlend, destination);
-    if (blending == 0 || destination != gfx::Blend::One) {
+    if (!blendAddsLight(device)) {
         return false;  // only light that adds can be drawn apart
     }
     gfx::SurfacePtr target;
